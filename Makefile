@@ -1,0 +1,39 @@
+# Set-up and build entry points. `make test` installs what the build needs on a
+# fresh Debian machine, builds and runs the whole suite; `make` builds.
+PACKAGES := cmake ninja-build g++ clang libgtest-dev libpng-dev libcli11-dev console-setup-linux \
+            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb
+PRESET ?= default
+JOBS ?= $(shell nproc)
+
+.PHONY: all build deps test sanitize clang play clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+
+build:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS)
+
+sanitize: deps
+	$(MAKE) test PRESET=sanitize
+
+clang: deps
+	$(MAKE) test PRESET=clang
+
+clean:
+	rm -rf build build-ci build-sanitize build-clang

@@ -1,0 +1,2 @@
+// Placeholder until the front-end is written.
+int main() { return 0; }

@@ -1,0 +1,33 @@
+#pragma once
+// The command parser: from the typed line to the analysed command.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yarn {
+struct Interpreter;
+struct ParserState;
+
+// Upper-cases a..z in place; every other character stays.
+void UpperCaseMessage(std::string& text);
+
+// Line preparation and splitting.
+void PrepareCommandLine(Interpreter& in);
+void ClearWordTable(ParserState& parser);
+void SplitWords(Interpreter& in);
+std::string_view WordText(const ParserState& parser, int row);
+void DumpWords(Interpreter& in);
+
+// Classification. Sets type and index of a word; may ask the player which
+// object a partial name means.
+void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index);
+int16_t LookUpNoun(Interpreter& in, std::string_view word);
+
+// Sentence analysis.
+void AnalyseCommand(Interpreter& in);
+void DropLeadingWords(ParserState& parser, int n);
+
+// The parser's entry for a newly typed line (meta commands, preparation,
+// splitting); sets CommandRejected when nothing of the line is to run.
+void PreprocessCommand(Interpreter& in);
+}  // namespace yarn

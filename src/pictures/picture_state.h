@@ -1,0 +1,37 @@
+#pragma once
+// The picture buffer (the body of the last picture file loaded) and the
+// picture cache of the special-function action.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace yarn {
+
+inline constexpr int kPictureBufferBytes = 10002;
+inline constexpr int kPictureCacheWords = 6001;
+inline constexpr int kPictureCacheStarts = 21;
+
+struct PictureState {
+  // Word 0 (bytes 0 and 1, little-endian) is the length word; 0 = no picture.
+  std::array<uint8_t, kPictureBufferBytes> PictureBuffer{};
+  std::string PictureName;
+  std::string LoadedPictureName;
+  std::array<uint16_t, kPictureCacheWords> PictureCache{};
+  std::array<int16_t, kPictureCacheStarts> PictureCacheStart{};
+  int PictureCacheFill = 0;
+  int PictureCacheCount = 0;
+
+  uint16_t BufferWord(int index) const {
+    size_t i = static_cast<size_t>(index) * 2;
+    if (i + 1 >= PictureBuffer.size()) return 0;
+    return static_cast<uint16_t>(PictureBuffer[i] | (PictureBuffer[i + 1] << 8));
+  }
+  void SetBufferWord(int index, uint16_t value) {
+    size_t i = static_cast<size_t>(index) * 2;
+    if (i + 1 >= PictureBuffer.size()) return;
+    PictureBuffer[i] = static_cast<uint8_t>(value & 0xFF);
+    PictureBuffer[i + 1] = static_cast<uint8_t>(value >> 8);
+  }
+};
+
+}  // namespace yarn

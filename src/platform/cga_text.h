@@ -1,0 +1,15 @@
+#pragma once
+// Text in the graphics mode, drawn into the colour-graphics memory the way the
+// adapter's own text output does: 8x8 character cells, colour 3 on the
+// background (colour 0), rows 1..25 at scan lines 0..199.
+#include <array>
+#include <cstdint>
+
+namespace yarn {
+
+// Draws character `c` into the cell at (row, column), both 1-based, 40 columns.
+void DrawCgaCell(std::array<uint8_t, 16384>& video, int row, int column, unsigned char c);
+// Moves the scan lines of text rows 2..24 up by one row and blanks row 24.
+void ScrollCgaRows(std::array<uint8_t, 16384>& video);
+
+}  // namespace yarn

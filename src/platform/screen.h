@@ -1,0 +1,102 @@
+#pragma once
+// The emulated screen: 25 rows of 40 or 80 columns with the cursor rules the
+// text output relies on, and in 40 columns the 16 KB colour-graphics memory
+// (even scan lines at offset 0, odd at 8192, 80 bytes a line, 2 bits a pixel,
+// leftmost pixel in the high bits) with its background and palette settings.
+// It is the one truth every front-end presents; it never touches a device.
+//
+// Cursor rules: rows and columns count from 1. Writing a character in the last
+// column moves the cursor to column 1 of the next row; a newline, or such a
+// move, on row 24 scrolls rows 1 to 24 up and leaves the cursor on row 24.
+// Row 25 is never written by the text routines.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yarn {
+
+class Tape;
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kMaxColumns = 80;
+  static constexpr int kVideoBytes = 16384;
+  static constexpr int kOddHalf = 8192;
+
+  Screen();
+
+  // Mode change: sets the width (40 gives the graphics mode), black
+  // background, palette 1, clears text and graphics memory, cursor to 1,1.
+  void SetMode(int columns);
+  int Columns() const { return columns_; }
+  bool Graphics() const { return graphics_; }
+
+  // Clears the whole screen (text and, in graphics mode, the graphics memory)
+  // and puts the cursor at row 1, column 1. An erase for the tape.
+  void Clear();
+  // Blanks rows `first`..`last` (all columns but the very last cell of `last`,
+  // as the text window's pager writes 159 blanks). An erase for the tape.
+  void EraseRows(int first, int last);
+
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  void MoveTo(int row, int column);
+
+  // Writes characters at the cursor with the rules above.
+  void Write(std::string_view text);
+  void Put(char c);
+  // Cursor to column 1 of the next row; on row 24 (or 25) scrolls rows 1..24.
+  void NewLine();
+
+  char At(int row, int column) const;
+  // The row's cells as a string of Columns() characters.
+  std::string RowText(int row) const;
+
+  // Colour-graphics memory and its two colour settings.
+  std::array<uint8_t, kVideoBytes>& Video() { return video_; }
+  const std::array<uint8_t, kVideoBytes>& Video() const { return video_; }
+  void SetBackground(uint8_t value);
+  void SetPalette(uint8_t value);
+  uint8_t Background() const { return background_; }
+  uint8_t Palette() const { return palette_; }
+  // Marks the graphics memory as changed after direct writes (the decoder).
+  void Touch() { ++version_; }
+
+  // Grows on every change, so a front-end redraws only when it moved.
+  uint64_t Version() const { return version_; }
+
+  // The plain front-end's tape; nullptr for none.
+  void SetTape(Tape* tape) { tape_ = tape; }
+  Tape* GetTape() const { return tape_; }
+  // A line read begins: the tape writes the rows above and the cursor row so far.
+  void BeginLineInput();
+  // A line read ended (after its newline).
+  void EndLineInput();
+  // Program end: the tape writes what is still unwritten.
+  void Finish();
+
+ private:
+  void ScrollUp();
+  void DrawCell(int row, int column);
+
+  int columns_ = 80;
+  bool graphics_ = false;
+  int row_ = 1;
+  int column_ = 1;
+  std::array<std::array<char, kMaxColumns>, kRows> cells_{};
+  std::array<uint8_t, kVideoBytes> video_{};
+  uint8_t background_ = 0;
+  uint8_t palette_ = 1;
+  uint64_t version_ = 0;
+  Tape* tape_ = nullptr;
+};
+
+}  // namespace yarn
+
+namespace yarn {
+// Echoes a typed line at the cursor as the keyboard does (the tape records
+// it), then Enter moves the cursor to the next row.
+void EchoTypedLine(Screen& screen, std::string_view line);
+}  // namespace yarn

@@ -1,0 +1,67 @@
+#pragma once
+// The small services the core asks of its platform: keyboard, sound, pauses,
+// printer and files. Each has a real implementation for Linux and a scripted
+// one for tests; the front-end decides which ones a run gets.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace yarn {
+
+class Screen;
+
+inline constexpr size_t kMaxInputLine = 255;
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Reads one line (at most 255 characters) echoed on `screen` at the cursor
+  // as typed; Enter moves the cursor to the next row. Returns false when the
+  // input has ended (no more lines can ever come).
+  virtual bool ReadLine(Screen& screen, std::string& line) = 0;
+  // True when a key is waiting.
+  virtual bool KeyWaiting() = 0;
+  // Waits for a key and takes it; nothing is echoed. Returns false when the
+  // input has ended.
+  virtual bool WaitKey() = 0;
+};
+
+class Sound {
+ public:
+  virtual ~Sound() = default;
+  virtual void Beep() = 0;  // the 800 Hz beep before a key wait
+};
+
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  // A pause of `units` delay units (opcode 88 asks for about 5.3).
+  virtual void Pause(double units) = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  virtual void Write(std::string_view text) = 0;
+  virtual void NewLine() = 0;
+  virtual void WriteChar(char c) = 0;
+  // Lines are broken after `width` characters from now on.
+  virtual void SetWidth(int width) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // The first file of the current directory, in directory order, whose name
+  // matches `pattern` ("?" stands for any one character), or nothing.
+  virtual std::optional<std::string> FindFirst(std::string_view pattern) = 0;
+  // Reads a whole file by name (case-insensitive); false when it cannot.
+  virtual bool ReadFile(std::string_view name, std::string& contents) = 0;
+  // Writes a whole file by name so that a failure leaves any old file intact.
+  virtual bool WriteFile(std::string_view name, std::string_view contents) = 0;
+  // Makes `path` the current directory; errors are ignored.
+  virtual void ChangeDirectory(std::string_view path) = 0;
+};
+
+}  // namespace yarn

@@ -1,0 +1,42 @@
+#pragma once
+// The plain front-end's screen tape. Each row of the emulated screen is
+// written out once, the first time one of these happens to it: it scrolls off
+// the top; it is erased (whole-screen clear, or rows cleared by the pager);
+// a line read begins while the cursor is on a lower row; the program ends.
+// Rows go out without trailing blanks. A blank row is written only when a
+// non-blank row has been written since the last erase; at an erase or at the
+// end, rows below the last non-blank one are not written. The row on which a
+// line is read is written as it stands up to the cursor, then the echo, then a
+// line feed; rows the echo reaches count as written.
+#include <array>
+#include <ostream>
+#include <string_view>
+
+namespace yarn {
+
+class Screen;
+
+class Tape {
+ public:
+  explicit Tape(std::ostream& out) : out_(out) {}
+
+  // Hooks called by Screen.
+  void RowScrollingOff(const Screen& screen);  // row 1 is about to leave the top
+  void AfterScroll();                          // the written marks move up with their rows
+  void BeforeErase(const Screen& screen, int first, int last);
+  void BeginLineInput(const Screen& screen);
+  void EchoChar(char c);  // a character of the typed line as echoed
+  void EndLineInput(const Screen& screen);
+  void Finish(const Screen& screen);
+  bool InLineInput() const { return inInput_; }
+  void MarkWritten(int row);
+
+ private:
+  void WriteRow(const Screen& screen, int row);
+  std::ostream& out_;
+  std::array<bool, 26> written_{};
+  bool nonBlankSinceErase_ = false;
+  bool inInput_ = false;
+};
+
+}  // namespace yarn

@@ -1,0 +1,85 @@
+#pragma once
+// The Interpreter owns everything a run of the program keeps: the settings of
+// the run, the world, the parser state, the scan state, the pictures and the
+// platform services it was given. Subsystems are free functions that take it
+// (or the parts they need) by reference, so a test builds a fresh one.
+#include <string>
+
+#include "engine/random.h"
+#include "engine/scan_state.h"
+#include "parser/parser_state.h"
+#include "pictures/picture_state.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "world/world.h"
+
+namespace yarn {
+
+inline constexpr int kProgramVersion = 210;
+
+// Settings of the run, set by the start-up dialogue and kept until the program ends.
+struct Settings {
+  bool DevelopmentMode = false;
+  int ScreenColumns = 80;
+  bool GraphicsMode = false;
+  int DebugLevel = 0;
+  int16_t AdventureNumber = 99;
+  std::string PictureDirectory;
+  std::string DatabaseDirectory;
+};
+
+// Choices made on the command line before the program starts.
+struct RunOptions {
+  // When set, this database file is loaded wherever the loader would open the
+  // first file matching its pattern (play again reloads it too).
+  std::string DatabaseFile;
+};
+
+struct Platform {
+  Screen& screen;
+  Keyboard& keyboard;
+  Sound& sound;
+  Timer& timer;
+  Printer& printer;
+  FileSystem& files;
+};
+
+struct Interpreter {
+  Interpreter(Platform platform, RunOptions options = {});
+
+  // Start-up, loading and play until the program ends. Returns the exit
+  // status; a fatal error leaves its message in FatalMessage.
+  int Run();
+
+  RunOptions options;
+  Settings settings;
+  World world;
+  ParserState parser;
+  ScanState scan;
+  PictureState pictures;
+  Pcg32 random;
+
+  // The text that PrintMessage prints next.
+  std::string MessageOut;
+  bool PrinterEcho = false;
+  std::string SaveFileName = "SAVEGX.DAT";
+  std::string CarryLimitText;
+  std::string TooManyElementsText;
+  // Name of the database file that was loaded, for error messages.
+  std::string DatabaseName;
+  std::string FatalMessage;
+
+  Screen& screen;
+  Keyboard& keyboard;
+  Sound& sound;
+  Timer& timer;
+  Printer& printer;
+  FileSystem& files;
+
+  // Shorthands for the world's state.
+  int16_t& Var(int index) { return world.Var(index); }
+  int16_t& Flag(int index) { return world.Flag(index); }
+  AnalysedCommand& Command() { return parser.command; }
+};
+
+}  // namespace yarn

@@ -1,0 +1,26 @@
+#pragma once
+// Every text the player reads goes through PrintMessage: word wrapping at the
+// screen width, the grave accent as a double quote, leading backslashes that
+// take back cells, paging of the text window, and the printer echo.
+#include <string_view>
+
+namespace yarn {
+struct Interpreter;
+
+// Prints in.MessageOut from the cursor; leaves the cursor after the blank that
+// follows the last word. MessageOut is consumed.
+void PrintMessage(Interpreter& in);
+// Sets MessageOut to `text` and calls PrintMessage.
+void Print(Interpreter& in, std::string_view text);
+// Ends the current line (or pages the text window on row 24 in picture mode).
+void EndLine(Interpreter& in);
+// Waits for a key and clears the text window unless it is empty.
+void PageTextWindow(Interpreter& in);
+// Beeps and waits for a key.
+void WaitForKey(Interpreter& in);
+// Prints "<Hit any key>" and waits for a key.
+void HitAnyKey(Interpreter& in);
+// A whole line written straight to the screen, not through PrintMessage and
+// not echoed to the printer (loading lines, debug lines, the loop error).
+void WriteScreenLine(Interpreter& in, std::string_view text);
+}  // namespace yarn

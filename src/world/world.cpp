@@ -1,0 +1,54 @@
+#include "world/world.h"
+
+namespace yarn {
+
+const std::string* World::MessageText(int code) const {
+  int index;
+  if (code >= 1 && code <= 51) {
+    index = code;
+  } else if (code >= 128) {
+    index = code - 76;
+  } else {
+    return nullptr;
+  }
+  return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
+}
+
+const std::string* World::AddresseeText() const {
+  int code = state.AddresseeCode;
+  int index = code < 52 ? code : code - 76;
+  return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
+}
+
+const std::string* World::RoomDescriptionText(int room) const {
+  if (!ValidRoom(room)) return nullptr;
+  int index = state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION] - 76;
+  return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
+}
+
+bool World::IsCarried(int item) const {
+  return ValidItem(item) && state.ItemLocation[static_cast<size_t>(item)] == ITEM_CARRIED;
+}
+
+bool World::IsHere(int item) const {
+  return ValidItem(item) && state.ItemLocation[static_cast<size_t>(item)] == state.Vars[VAR_ROOM];
+}
+
+void World::ResetForLoad(bool graphicsMode) {
+  state.Flags.fill(0);
+  state.Vars.fill(0);
+  if (graphicsMode) state.Flags[FLAG_PICTURES_ON] = kTrue;
+}
+
+void World::ApplyStartState() {
+  const DatabaseHeader& h = db.header;
+  state.Vars[VAR_MAX_ITEM] = h.MaxItem;
+  state.Vars[VAR_ROOM] = h.StartRoom;
+  state.Vars[VAR_TREASURE_ROOM] = h.InitialTreasureRoom;
+  state.Vars[VAR_CARRY_LIMIT] = h.InitialCarryLimit;
+  state.Vars[VAR_LIMBO_ROOM] = h.MaxRoom;
+  state.Flags[FLAG_DARK] = kFalse;
+  state.AddresseeCode = 0;
+}
+
+}  // namespace yarn

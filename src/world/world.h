@@ -1,0 +1,160 @@
+#pragma once
+// The in-memory form of one adventure: the texts and tables the database file
+// supplies (AdventureDatabase) and the state that play changes and saved games
+// capture (GameState). Every table has a fixed capacity; the header gives each
+// table's last index, so a table whose header value is N holds entries 0..N.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace yarn {
+
+// Capacities: the largest database the interpreter accepts.
+inline constexpr int kItemCapacity = 129;
+inline constexpr int kRoomCapacity = 103;
+inline constexpr int kMessageCapacity = 301;
+inline constexpr int kNounCapacity = 201;
+inline constexpr int kVerbCapacity = 151;
+inline constexpr int kPrepositionCapacity = 64;
+inline constexpr int kAdverbCapacity = 64;
+inline constexpr int kSubstitutionCapacity = 101;
+inline constexpr int kActionTableCapacity = 8000;
+inline constexpr int kOverlayCapacity = 100;
+inline constexpr int kSpareValueCapacity = 101;
+inline constexpr int kFlagCount = 64;
+inline constexpr int kVarCount = 64;
+inline constexpr int kRoomColumns = 8;
+inline constexpr int kSavedRoomColumns = 7;  // exits 0..5 and the description
+inline constexpr int kMaxTextLength = 255;
+
+// Flags and variables whose meaning the interpreter fixes.
+enum : int {
+  FLAG_DARK = 15,
+  FLAG_ENTRY_FAILED = 33,
+  FLAG_PICTURE_STALE = 34,
+  FLAG_PICTURES_ON = 35,
+  FLAG_CATCH_ALL = 60,
+  FLAG_COMMAND_FAILED = 63,
+};
+enum : int {
+  VAR_NOUN_ITEM = 30,
+  VAR_NOUN2_ITEM = 31,
+  VAR_ROOM = 32,
+  VAR_CARRIED_COUNT = 33,
+  VAR_TREASURE_ROOM = 34,
+  VAR_LIMBO_ROOM = 35,
+  VAR_CARRY_LIMIT = 42,
+  VAR_MAX_ITEM = 43,
+  VAR_WITH_INDEX = 44,
+  VAR_WITH_ITEM = 45,
+  VAR_WITH_COUNT = 46,
+  VAR_COUNTER = 47,
+  VAR_CMD_VERB = 48,
+  VAR_CMD_NOUN = 49,
+  VAR_CMD_PREP = 50,
+  VAR_CMD_ADVERB = 51,
+  VAR_CMD_PARTP = 52,
+  VAR_CMD_NOUN2 = 53,
+  VAR_FLAGS_SWAP = 63,
+};
+
+inline constexpr int16_t ITEM_CARRIED = -1;
+inline constexpr int16_t ITEM_NOWHERE = 0;
+inline constexpr int16_t ITEM_FLAG_LIGHT = 2;
+inline constexpr int16_t kTrue = -1;
+inline constexpr int16_t kFalse = 0;
+
+// RoomTable columns.
+enum : int { ROOM_NORTH = 0, ROOM_SOUTH, ROOM_EAST, ROOM_WEST, ROOM_UP, ROOM_DOWN, ROOM_DESCRIPTION, ROOM_PICTURE };
+
+struct DatabaseHeader {
+  std::string DatabaseId;
+  int16_t MaxItem = -1;
+  int16_t MaxActionWord = -1;
+  int16_t MaxNoun = -1;
+  int16_t MaxVerb = -1;
+  int16_t MaxRoom = -1;
+  int16_t InitialCarryLimit = 0;
+  int16_t StartRoom = 0;
+  int16_t MaxMessage = -1;
+  int16_t InitialTreasureRoom = 0;
+  int16_t DatabaseVersion = 0;
+  int16_t MaxPreposition = -1;
+  int16_t MaxAdverb = -1;
+  int16_t HeaderReserved14 = 0;
+  int16_t HeaderReserved15 = 0;
+  int16_t MaxSubstitution = -1;
+  int16_t HeaderReserved17 = 0;
+  int16_t MaxPictureOverlay = -1;
+  int16_t MaxSpareValue = -1;
+};
+
+struct PictureOverlay {
+  int16_t room = 0;
+  int16_t item = 0;
+  int16_t picture = 0;
+};
+
+// The fixed part of an adventure, as the database file gives it.
+struct AdventureDatabase {
+  DatabaseHeader header;
+  std::array<int16_t, kActionTableCapacity> ActionTable{};
+  std::array<std::string, kVerbCapacity> VerbWords;
+  std::array<std::string, kNounCapacity> NounWords;
+  std::array<std::string, kPrepositionCapacity> PrepositionWords;
+  std::array<std::string, kAdverbCapacity> AdverbWords;
+  std::array<std::string, kSubstitutionCapacity> SubstitutionList;
+  std::array<std::string, kMessageCapacity> Messages;
+  std::array<std::string, kItemCapacity> ItemName;
+  std::array<int16_t, kItemCapacity> ItemNoun{};
+  std::array<PictureOverlay, kOverlayCapacity> PictureOverlays{};
+  std::array<int16_t, kSpareValueCapacity> SpareValues{};
+  std::array<std::string, 6> DirectionNames;
+};
+
+// The part of the world that play changes. RoomTable keeps all eight columns
+// together because actions address any cell; only columns 0..6 are saved.
+struct GameState {
+  std::array<int16_t, kItemCapacity> ItemLocation{};
+  std::array<int16_t, kItemCapacity> ItemFlags{};
+  std::array<std::array<int16_t, kRoomColumns>, kRoomCapacity> RoomTable{};
+  std::array<int16_t, kFlagCount> Flags{};
+  std::array<int16_t, kVarCount> Vars{};
+  int16_t AddresseeCode = 0;
+};
+
+struct World {
+  AdventureDatabase db;
+  GameState state;
+
+  const DatabaseHeader& header() const { return db.header; }
+  int16_t& Var(int index) { return state.Vars[static_cast<size_t>(index)]; }
+  int16_t& Flag(int index) { return state.Flags[static_cast<size_t>(index)]; }
+
+  // The message-code rule: 0 is empty, 1..51 Messages[code], 128.. Messages[code - 76].
+  // Returns nullptr for a code the rule does not cover or that lies outside the table.
+  const std::string* MessageText(int code) const;
+  // Messages[AddresseeCode] below 52, else Messages[AddresseeCode - 76]; nullptr when outside.
+  const std::string* AddresseeText() const;
+  // Messages[RoomDescription[room] - 76]; nullptr when outside.
+  const std::string* RoomDescriptionText(int room) const;
+  bool IsCarried(int item) const;
+  bool IsHere(int item) const;
+  // Validity of references, so no rule reads outside a table.
+  bool ValidItem(int item) const { return item >= 0 && item <= db.header.MaxItem && item < kItemCapacity; }
+  bool ValidRoom(int room) const { return room >= 0 && room <= db.header.MaxRoom && room < kRoomCapacity; }
+  bool ValidMessage(int index) const {
+    return index >= 0 && index <= db.header.MaxMessage && index < kMessageCapacity;
+  }
+  bool ValidNoun(int noun) const { return noun >= 0 && noun <= db.header.MaxNoun && noun < kNounCapacity; }
+  bool ValidVerb(int verb) const { return verb >= 0 && verb <= db.header.MaxVerb && verb < kVerbCapacity; }
+  static bool ValidFlag(int f) { return f >= 0 && f < kFlagCount; }
+  static bool ValidVar(int v) { return v >= 0 && v < kVarCount; }
+
+  // Clears Flags and Vars, then sets FLAG_PICTURES_ON in graphics mode.
+  void ResetForLoad(bool graphicsMode);
+  // Start values after the tables are read.
+  void ApplyStartState();
+};
+
+}  // namespace yarn
