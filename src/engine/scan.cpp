@@ -4,7 +4,5 @@
 
 namespace yarn {
 void ActionScan(Interpreter&) {}
-int16_t NextValue(Interpreter&) { return 0; }
-void FetchArgument(Interpreter&) {}
 void IgnoreRestOfInput(Interpreter& in) { in.parser.PendingCommandStart = 0; }
 }  // namespace yarn

@@ -1,0 +1,71 @@
+// Reading values and action arguments from the action table.
+#include <string>
+
+#include "engine/engine_error.h"
+#include "engine/scan.h"
+#include "play/interpreter.h"
+#include "play/transfer.h"
+#include "util/int16.h"
+
+namespace yarn {
+
+void EngineError(Interpreter& in, std::string_view what) {
+  std::string message = "action table entry";
+  AppendNumberText(message, in.scan.EntryNumber);
+  message += " at position";
+  AppendNumberText(message, in.scan.EntryStart);
+  if (in.scan.CurrentOpcode != 0) {
+    message += ", opcode";
+    AppendNumberText(message, in.scan.CurrentOpcode);
+  }
+  message += ": ";
+  message += what;
+  FatalError(std::move(message));
+}
+
+namespace {
+int16_t ReadElement(Interpreter& in) {
+  int pos = in.scan.TablePos + 1;
+  if (pos < 0 || pos > in.world.db.header.MaxActionWord || pos >= kActionTableCapacity)
+    EngineError(in, "reads past the end of the action table");
+  in.scan.TablePos = pos;
+  return in.world.db.ActionTable[static_cast<size_t>(pos)];
+}
+}  // namespace
+
+int16_t NextValue(Interpreter& in) {
+  int16_t e = ReadElement(in);
+  if ((e & 0x80) == 0) return e;
+  int16_t low = ReadElement(in);
+  return Wrap16((e & 0x7F) * 256 + low);
+}
+
+void FetchArgument(Interpreter& in) {
+  ScanState& s = in.scan;
+  int16_t v = NextValue(in);
+  s.ArgValue = v;
+  s.ArgItem = v;
+  s.ArgWord = v;
+  const AnalysedCommand& cmd = in.parser.command;
+  switch (v) {
+    case 998:
+      s.ArgItem = in.Var(VAR_NOUN_ITEM);
+      s.ArgWord = cmd.Noun;
+      break;
+    case 999:
+      s.ArgItem = in.Var(VAR_NOUN2_ITEM);
+      s.ArgWord = cmd.Noun2;
+      break;
+    case 997: {
+      s.ArgItem = in.Var(VAR_WITH_ITEM);
+      int index = in.Var(VAR_WITH_INDEX);
+      if (index < 0 || index > kWithlistCapacity) EngineError(in, "with-list position outside 0 to 10");
+      s.ArgWord = cmd.Withlist[static_cast<size_t>(index)];
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace yarn
