@@ -1,7 +1,320 @@
-// Placeholder until this module is written.
+// The condition evaluator: reads an entry's condition list, tests each
+// condition against the world and the command, and folds the results into one
+// verdict under the control condition's modes (and, or, exclusive or;
+// negation; groups; a postponed verdict; exact or partial-name words).
 #include "engine/conditions.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/encoding.h"
+#include "engine/engine_error.h"
+#include "engine/opcode_table.h"
 #include "play/interpreter.h"
+#include "text/output.h"
+#include "util/int16.h"
 
 namespace yarn {
-bool EvaluateConditions(Interpreter&) { return true; }
+
+namespace {
+
+enum CombineKind : int { CombineAnd = 0, CombineOr = 1, CombineXor = 2 };
+enum NegateKind : int { NegateOnce = 3, NegateAll = 4, NegateNone = 5 };
+
+inline constexpr int kGroupStackSlots = 6;
+
+// The evaluation state of one condition list.
+struct Evaluation {
+  int16_t TestResult = kTrue;
+  int16_t ConditionValue = kTrue;
+  bool FirstTerm = true;
+  CombineKind CombineMode = CombineAnd;
+  NegateKind NegateMode = NegateNone;
+  bool DeferVerdict = false;
+  bool ExactWords = true;
+  std::array<int16_t, kGroupStackSlots> GroupStack{};
+  int GroupTop = -1;
+};
+
+[[noreturn]] void OutsideTable(Interpreter& in, std::string_view what, int number) {
+  std::string text(what);
+  AppendNumberText(text, number);
+  text += " is outside its table";
+  EngineError(in, text);
+}
+
+int16_t Location(Interpreter& in, int item) {
+  if (!in.world.ValidItem(item)) OutsideTable(in, "condition item", item);
+  return in.world.state.ItemLocation[static_cast<size_t>(item)];
+}
+
+int16_t VarValue(Interpreter& in, int var) {
+  if (!World::ValidVar(var)) OutsideTable(in, "condition variable", var);
+  return in.Var(var);
+}
+
+int16_t FlagValue(Interpreter& in, int flag) {
+  if (!World::ValidFlag(flag)) OutsideTable(in, "condition flag", flag);
+  return in.Flag(flag);
+}
+
+std::string_view NounEntry(Interpreter& in, int noun) {
+  if (!in.world.ValidNoun(noun)) OutsideTable(in, "condition noun", noun);
+  return in.world.db.NounWords[static_cast<size_t>(noun)];
+}
+
+// The argument in the form its group kind asks for: the command's items for
+// item and flag kinds, its nouns for the word kind, else the number as read.
+int16_t Resolve(Interpreter& in, char kind, int argument) {
+  const AnalysedCommand& cmd = in.parser.command;
+  if (kind == 'i' || kind == 'g') {
+    switch (argument) {
+      case 998: return in.Var(VAR_NOUN_ITEM);
+      case 999: return in.Var(VAR_NOUN2_ITEM);
+      case 997: return in.Var(VAR_WITH_ITEM);
+      default: return static_cast<int16_t>(argument);
+    }
+  }
+  if (kind == 'w') {
+    switch (argument) {
+      case 998: return cmd.Noun;
+      case 999: return cmd.Noun2;
+      case 997: {
+        int index = in.Var(VAR_WITH_INDEX);
+        if (index < 0 || index > kWithlistCapacity) OutsideTable(in, "with-list position", index);
+        return cmd.Withlist[static_cast<size_t>(index)];
+      }
+      default: return static_cast<int16_t>(argument);
+    }
+  }
+  return static_cast<int16_t>(argument);
+}
+
+// Whether noun entry x lists the word of noun entry y as one of its partial
+// names: y's entry without its enclosing commas, cut at its first "#", must
+// stand in x's entry as "," + name + "#".
+bool PartialNameMatches(Interpreter& in, int x, int y) {
+  std::string_view target = NounEntry(in, x);
+  std::string_view name = NounEntry(in, y);
+  if (name.size() < 2) return false;
+  name = name.substr(1, name.size() - 2);
+  name = name.substr(0, name.find('#'));
+  for (size_t pos = target.find(','); pos != std::string_view::npos; pos = target.find(',', pos + 1)) {
+    std::string_view rest = target.substr(pos + 1);
+    if (rest.size() > name.size() && rest.substr(0, name.size()) == name && rest[name.size()] == '#')
+      return true;
+  }
+  return false;
+}
+
+bool WordsMatch(Interpreter& in, const Evaluation& ev, int x, int y) {
+  return y == x || (!ev.ExactWords && PartialNameMatches(in, x, y));
+}
+
+// One function per condition opcode, named as in the opcode table; a and b are
+// the first and second group's arguments, resolved by their kinds.
+using TestFunction = bool (*)(Interpreter&, Evaluation&, int16_t, int16_t);
+
+bool AlwaysTrue(Interpreter&, Evaluation&, int16_t, int16_t) { return true; }
+constexpr TestFunction Test_COND_TRUE_0 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_6 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_7 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_11 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_12 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_24 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_25 = AlwaysTrue;
+constexpr TestFunction Test_COND_TRUE_27 = AlwaysTrue;
+
+int16_t Room(Interpreter& in) { return in.Var(VAR_ROOM); }
+int16_t Counter(Interpreter& in) { return in.Var(VAR_COUNTER); }
+
+bool Test_COND_CARRIED(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+  return Location(in, i) == ITEM_CARRIED;
+}
+bool Test_COND_HERE(Interpreter& in, Evaluation&, int16_t i, int16_t) { return Location(in, i) == Room(in); }
+bool Test_COND_PRESENT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+  int16_t loc = Location(in, i);
+  return loc == Room(in) || loc == ITEM_CARRIED;
+}
+bool Test_COND_IN_ROOM(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Room(in) == a; }
+bool Test_COND_ROOM_TEXT(Interpreter& in, Evaluation&, int16_t var, int16_t code) {
+  int room = VarValue(in, var);
+  if (!in.world.ValidRoom(room)) OutsideTable(in, "condition room", room);
+  return in.world.state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION] == code;
+}
+bool Test_COND_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) { return FlagValue(in, f) != 0; }
+bool Test_COND_NOT_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) { return FlagValue(in, f) == 0; }
+bool Test_COND_ANY_AT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+  int16_t place = i == 0 ? ITEM_CARRIED : i;
+  int last = in.world.db.header.MaxItem;
+  for (int x = 0; x <= last && x < kItemCapacity; ++x)
+    if (in.world.state.ItemLocation[static_cast<size_t>(x)] == place) return true;
+  return false;
+}
+bool Test_COND_EXISTS(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+  return Location(in, i) != ITEM_NOWHERE;
+}
+bool Test_COND_NOWHERE(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+  return Location(in, i) == ITEM_NOWHERE;
+}
+bool Test_COND_COUNTER_LE(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Counter(in) <= a; }
+bool Test_COND_COUNTER_GT(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Counter(in) > a; }
+bool Test_COND_VARS_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t b) {
+  return VarValue(in, a) == VarValue(in, b);
+}
+bool Test_COND_VARS_GT(Interpreter& in, Evaluation&, int16_t a, int16_t b) {
+  return VarValue(in, a) > VarValue(in, b);
+}
+bool Test_COND_COUNTER_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Counter(in) == a; }
+bool Test_COND_VAR_EQ(Interpreter& in, Evaluation&, int16_t v, int16_t n) { return VarValue(in, v) == n; }
+bool Test_COND_VAR_GE(Interpreter& in, Evaluation&, int16_t v, int16_t n) { return VarValue(in, v) >= n; }
+bool Test_COND_VAR_ZERO(Interpreter& in, Evaluation&, int16_t v, int16_t) { return VarValue(in, v) == 0; }
+bool Test_COND_ITEM_IN_VAR_ROOM(Interpreter& in, Evaluation&, int16_t i, int16_t v) {
+  return Location(in, i) == VarValue(in, v);
+}
+bool Test_COND_ITEM_AT(Interpreter& in, Evaluation&, int16_t i, int16_t place) {
+  return Location(in, i) == place;
+}
+bool Test_COND_WORD_IS(Interpreter& in, Evaluation& ev, int16_t w, int16_t w2) {
+  return WordsMatch(in, ev, w, w2);
+}
+bool Test_COND_ITEM_NOUN_IS(Interpreter& in, Evaluation& ev, int16_t i, int16_t w2) {
+  Location(in, i);  // refuses an item outside the table
+  return WordsMatch(in, ev, in.world.db.ItemNoun[static_cast<size_t>(i)], w2);
+}
+bool Test_COND_ITEM_FLAGS(Interpreter& in, Evaluation&, int16_t i, int16_t mask) {
+  Location(in, i);
+  return (in.world.state.ItemFlags[static_cast<size_t>(i)] & mask) != 0;
+}
+// The control condition is carried out by the evaluator itself.
+constexpr TestFunction Test_COND_CONTROL = AlwaysTrue;
+
+struct ConditionRule {
+  int opcode;
+  TestFunction test;
+  std::string_view kinds;
+};
+
+constexpr ConditionRule kConditionRules[] = {
+#define YARN_X(num, NAME, src, kinds) {num, Test_##NAME, kinds},
+    YARN_CONDITION_OPCODES(YARN_X)
+#undef YARN_X
+};
+
+constexpr bool RulesInOpcodeOrder() {
+  int n = 0;
+  for (const ConditionRule& r : kConditionRules)
+    if (r.opcode != n++ || r.kinds.empty() || r.kinds.size() > 2) return false;
+  return n == 32;
+}
+static_assert(RulesInOpcodeOrder(), "the condition table must list opcodes 0 to 31 in order");
+
+void Trace(Interpreter& in, std::string_view word, int number) {
+  if (in.settings.DebugLevel == 0) return;
+  in.MessageOut.assign(word);
+  AppendNumberText(in.MessageOut, number);
+  PrintMessage(in);
+}
+
+// Carries out control code `code`; true when the code yields a result to be
+// combined like a test's (closing a group).
+bool Control(Interpreter& in, Evaluation& ev, int code) {
+  switch (code) {
+    case CTL_AND: ev.CombineMode = CombineAnd; break;
+    case CTL_OR:
+      ev.CombineMode = CombineOr;
+      ev.DeferVerdict = true;
+      break;
+    case CTL_XOR: ev.CombineMode = CombineXor; break;
+    case CTL_NOT_NEXT: ev.NegateMode = NegateOnce; break;
+    case CTL_NOT_ALL: ev.NegateMode = NegateAll; break;
+    case CTL_NOT_OFF: ev.NegateMode = NegateNone; break;
+    case CTL_OPEN:
+      if (ev.GroupTop + 1 >= kGroupStackSlots) EngineError(in, "more than 6 condition groups open");
+      ev.GroupStack[static_cast<size_t>(++ev.GroupTop)] = ev.ConditionValue;
+      ev.FirstTerm = true;
+      break;
+    case CTL_CLOSE:
+      if (ev.GroupTop < 0) EngineError(in, "a condition group is closed that was never opened");
+      ev.TestResult = ev.ConditionValue;
+      ev.ConditionValue = ev.GroupStack[static_cast<size_t>(ev.GroupTop--)];
+      return true;
+    case CTL_DEFER: ev.DeferVerdict = true; break;
+    case CTL_PARTIAL_WORDS: ev.ExactWords = false; break;
+    case CTL_EXACT_WORDS: ev.ExactWords = true; break;
+    default: break;
+  }
+  return false;
+}
+
+int16_t Truth(int value) { return value != 0 ? kTrue : kFalse; }
+
+// A false value fails the entry at once unless the verdict is postponed.
+bool TakeVerdict(Interpreter& in, const Evaluation& ev) {
+  if (!ev.DeferVerdict && ev.ConditionValue == kFalse) {
+    in.Flag(FLAG_ENTRY_FAILED) = kTrue;
+    return false;
+  }
+  Trace(in, "=", ev.ConditionValue);
+  return true;
+}
+
+// Negates and combines the test result; false when the entry fails here.
+bool CombineResult(Interpreter& in, Evaluation& ev) {
+  if (ev.NegateMode == NegateOnce) {
+    ev.TestResult = static_cast<int16_t>(~ev.TestResult);
+    ev.NegateMode = NegateNone;
+  } else if (ev.NegateMode == NegateAll) {
+    ev.TestResult = static_cast<int16_t>(~ev.TestResult);
+  }
+  ev.TestResult = Truth(ev.TestResult);
+  if (ev.FirstTerm) {
+    ev.ConditionValue = ev.TestResult;
+    ev.FirstTerm = false;
+  } else if (ev.CombineMode == CombineAnd) {
+    ev.ConditionValue = Truth(ev.TestResult & ev.ConditionValue);
+  } else if (ev.CombineMode == CombineOr) {
+    ev.ConditionValue = Truth(ev.TestResult | ev.ConditionValue);
+  } else {
+    ev.ConditionValue = Truth(ev.TestResult ^ ev.ConditionValue);
+  }
+  return TakeVerdict(in, ev);
+}
+
+}  // namespace
+
+bool EvaluateConditions(Interpreter& in) {
+  Evaluation ev;
+  for (;;) {
+    ConditionGroup group = ReadConditionGroup(in);
+    Trace(in, "LGL:", group.opcode);
+    ev.TestResult = kTrue;
+    const ConditionRule& rule = kConditionRules[group.opcode];
+    int16_t a = Resolve(in, rule.kinds[0], group.argument);
+    int16_t b = 0;
+    if (rule.kinds.size() == 2) {
+      // Of the second group only the argument counts; the last-group flag is
+      // the one of the group read last.
+      ConditionGroup second = ReadConditionGroup(in);
+      b = Resolve(in, rule.kinds[1], second.argument);
+      group.last = second.last;
+    }
+    bool combine = true;
+    if (group.opcode == COND_CONTROL) {
+      combine = Control(in, ev, a);
+    } else {
+      ev.TestResult = rule.test(in, ev, a, b) ? kTrue : kFalse;
+    }
+    if (combine && !CombineResult(in, ev)) return false;
+    if (!group.last) continue;
+    if (ev.DeferVerdict) {
+      // The postponed verdict is taken at the end of the list.
+      ev.DeferVerdict = false;
+      if (!TakeVerdict(in, ev)) return false;
+    }
+    return true;
+  }
+}
+
 }  // namespace yarn

@@ -1,8 +1,338 @@
-// Placeholder until this module is written.
+// The action scan. One scan walks the action table entry by entry: an entry is
+// read (header, verb, noun), selected or skipped, its conditions evaluated,
+// and its actions run; the scan then ends, goes on with the next entry, or
+// jumps (a restart, a loop back). The mode follows from the command's Verb,
+// which every test reads afresh, since actions may replace the command.
 #include "engine/scan.h"
+
+#include <string_view>
+
+#include "engine/conditions.h"
+#include "engine/encoding.h"
+#include "engine/engine_error.h"
+#include "engine/handlers.h"
 #include "play/interpreter.h"
+#include "text/output.h"
+#include "util/int16.h"
 
 namespace yarn {
-void ActionScan(Interpreter&) {}
-void IgnoreRestOfInput(Interpreter& in) { in.parser.PendingCommandStart = 0; }
+
+namespace {
+
+// Far beyond any real game; a table whose loops never end stops here.
+constexpr long kMaxEntriesPerScan = 1000000;
+
+// Where the scan goes next.
+enum class Step { ReadEntry, SkipEntry, EndScan, Done };
+
+bool CommandPass(const Interpreter& in) { return in.parser.command.Verb != 0; }
+bool DebugOn(const Interpreter& in) { return in.settings.DebugLevel != 0; }
+
+void TraceNumber(Interpreter& in, std::string_view word, int number) {
+  if (!DebugOn(in)) return;
+  in.MessageOut.assign(word);
+  AppendNumberText(in.MessageOut, number);
+  PrintMessage(in);
+}
+
+void TraceText(Interpreter& in, std::string_view text) {
+  if (DebugOn(in)) Print(in, text);
+}
+
+void ResetScan(Interpreter& in) {
+  ScanState& s = in.scan;
+  s.TablePos = -1;
+  s.EntryNumber = -1;
+  s.EntryStart = 0;
+  s.ActionEnd = 0;
+  s.DidSomething = false;
+  s.ContinuationMode = false;
+  s.ScanRequest = NoRequest;
+  s.LoopTop = -1;
+  s.LoopMarkPending = false;
+  s.LoopBreak = false;
+  s.CurrentOpcode = 0;
+  s.EntriesRead = 0;
+  in.parser.CommandRejected = true;
+  in.Flag(FLAG_ENTRY_FAILED) = kFalse;
+  // A command pass starts at the first command entry: the automatic entries
+  // before it are not walked for every command.
+  if (CommandPass(in) && s.FirstCommandEntryKnown) {
+    s.TablePos = s.FirstCommandEntry.position;
+    s.EntryNumber = s.FirstCommandEntry.entry;
+  }
+}
+
+// Reads the qualifier area of a command entry, word by word, for the three
+// phases of matching: prepositions, participle pairs, adverbs.
+class QualifierMatch {
+ public:
+  QualifierMatch(Interpreter& in, int areaEnd) : in_(in), end_(areaEnd), cmd_(in.parser.command) {}
+
+  bool Matches() { return Prepositions() && Participles() && Adverbs(); }
+
+ private:
+  bool Exhausted() const { return in_.scan.TablePos >= end_; }
+  void Read() { word_ = DecodeQualifier(ReadTableElement(in_)); }
+  bool Is(QualifierKind kind) const { return word_.kind == kind; }
+  void DropPairNoun() { NextValue(in_); }
+
+  // Alternatives for Prep; an area that does not start with one is not tested.
+  bool Prepositions() {
+    if (Exhausted()) return true;
+    Read();
+    if (!Is(QualifierKind::Preposition)) return true;
+    while (!QualifierAccepts(word_.value, cmd_.Prep)) {
+      if (Exhausted()) return false;
+      Read();
+      if (!Is(QualifierKind::Preposition)) return false;
+    }
+    return true;
+  }
+
+  // One pair must match Partp and Noun2; an entry without pairs accepts only
+  // a command without a participle.
+  bool Participles() {
+    for (;;) {
+      if (Exhausted()) return cmd_.Partp == 0;
+      if (Is(QualifierKind::Participle)) break;
+      Read();
+    }
+    for (;;) {
+      if (word_.value == 1 && cmd_.Partp == 0) return true;  // its noun stays unread
+      if (word_.value == 0 || word_.value == cmd_.Partp) {
+        int16_t noun = NextValue(in_);
+        if (noun == 0 || noun == cmd_.Noun2) {
+          if (!Exhausted()) Read();
+          return true;
+        }
+      } else {
+        DropPairNoun();
+      }
+      if (Exhausted()) return false;
+      Read();
+      if (!Is(QualifierKind::Participle)) return false;
+    }
+  }
+
+  // Alternatives for Adverb. Words of other kinds before the first adverb
+  // word are passed over; once testing has begun, every word read is tested
+  // as an adverb word whatever its kind.
+  bool Adverbs() {
+    if (Exhausted() && !Is(QualifierKind::Adverb)) return true;
+    while (!Is(QualifierKind::Adverb)) {
+      if (Is(QualifierKind::Participle)) DropPairNoun();
+      if (Exhausted()) return true;
+      Read();
+    }
+    for (;;) {
+      if (QualifierAccepts(word_.value, cmd_.Adverb)) return true;
+      if (Exhausted()) return false;
+      Read();
+    }
+  }
+
+  Interpreter& in_;
+  int end_;
+  const AnalysedCommand& cmd_;
+  QualifierWord word_;  // kind None before the first read
+};
+
+// The failure replies of a command pass.
+void FailCommand(Interpreter& in, std::string_view reply) {
+  in.Flag(FLAG_COMMAND_FAILED) = kTrue;
+  Print(in, reply);
+  EndLine(in);
+  IgnoreRestOfInput(in);
+}
+
+Step EndScan(Interpreter& in) {
+  ScanState& s = in.scan;
+  if (s.ScanRequest == KeepScanning) {
+    // The entry at hand is not examined again; the scan goes on after it.
+    s.ScanRequest = NoRequest;
+    return Step::SkipEntry;
+  }
+  if (!CommandPass(in)) return Step::Done;
+  if (in.parser.CommandRejected) {
+    FailCommand(in, "I didn't completely understand your commmand.");
+  } else if (!s.DidSomething) {
+    FailCommand(in, "I can't do that yet.");
+  }
+  return Step::Done;
+}
+
+Step NextOrEnd(Interpreter& in) {
+  return in.scan.TablePos < in.world.db.header.MaxActionWord ? Step::ReadEntry : Step::EndScan;
+}
+
+Step EndOfEntry(Interpreter& in) {
+  return CommandPass(in) && !in.scan.ContinuationMode ? Step::EndScan : Step::SkipEntry;
+}
+
+void PrintCode(Interpreter& in, int code) {
+  const std::string* text = in.world.MessageText(code);
+  if (text == nullptr) EngineError(in, "the message is outside the table");
+  in.MessageOut.assign(*text);
+  PrintMessage(in);
+}
+
+Step RunActions(Interpreter& in) {
+  ScanState& s = in.scan;
+  for (;;) {
+    s.CurrentOpcode = 0;
+    int opcode = NextValue(in);
+    Continue next = Continue::EndOfAction;
+    if (opcode != 0) {
+      s.CurrentOpcode = opcode;
+      if (opcode < 52 || opcode >= 128) {
+        PrintCode(in, opcode);
+      } else {
+        TraceNumber(in, "ACT:", opcode);
+        next = RunHandler(in, opcode);
+      }
+    }
+    if (next == Continue::ScanNextEntry) return Step::ReadEntry;
+    if (next == Continue::EndOfEntry) return EndOfEntry(in);
+    if (s.ScanRequest == RestartScan) {
+      // The rest of the entry is dropped; the scan starts again at entry 0.
+      s.ScanRequest = NoRequest;
+      s.EntryNumber = -1;
+      s.TablePos = -1;
+      return NextOrEnd(in);
+    }
+    if (s.TablePos < s.ActionEnd) continue;
+    if (s.TablePos > s.ActionEnd) EngineError(in, "an action reads past the end of its entry's action area");
+    return EndOfEntry(in);
+  }
+}
+
+// A selected entry: its conditions from TablePos + 1, then its actions.
+Step RunEntry(Interpreter& in) {
+  ScanState& s = in.scan;
+  in.parser.CommandRejected = false;
+  if (DebugOn(in)) {
+    in.MessageOut.assign("CMD:");
+    AppendNumberText(in.MessageOut, s.EntryNumber);
+    in.MessageOut.push_back(' ');
+    AppendNumberText(in.MessageOut, s.EntryStart - 1);
+    PrintMessage(in);
+    Print(in, "P ");
+  }
+  if (!EvaluateConditions(in)) return Step::SkipEntry;
+  TraceText(in, " DID");
+  s.DidSomething = true;
+  s.ActionEnd = s.TablePos + s.A + 1;
+  return RunActions(in);
+}
+
+Step SelectEntry(Interpreter& in, int qualifierEnd) {
+  ScanState& s = in.scan;
+  const AnalysedCommand& cmd = in.parser.command;
+  bool continuation = false;
+  if (s.ContinuationMode) {
+    if (s.EntryVerb == 0 && (CommandPass(in) || s.EntryNoun == 0)) {
+      continuation = true;
+    } else {
+      s.ContinuationMode = false;
+      if (CommandPass(in)) return Step::EndScan;
+    }
+  }
+  if (!continuation) {
+    if (!CommandPass(in) && s.EntryVerb != 0) return Step::EndScan;
+    if (CommandPass(in) && s.FirstCommandEntryKnown && s.EntryStart - 1 == s.FirstCommandEntry.position &&
+        in.Flag(FLAG_CATCH_ALL) != 0) {
+      // The catch-all entry: selected whatever the command, its conditions
+      // read from right after its noun.
+      return RunEntry(in);
+    }
+    if (!CommandPass(in) && in.Flag(FLAG_COMMAND_FAILED) != 0) {
+      in.Flag(FLAG_COMMAND_FAILED) = kFalse;
+      return Step::EndScan;
+    }
+    if (s.EntryVerb != cmd.Verb) return Step::SkipEntry;
+  }
+  if ((!CommandPass(in) && !s.ContinuationMode) || (s.EntryVerb == 0 && s.EntryNoun != 0)) {
+    int draw = in.random.Percent() + 1;
+    if (draw > s.EntryNoun) return Step::SkipEntry;
+  } else if (s.EntryNoun != 0 && s.EntryNoun != cmd.Noun) {
+    return Step::SkipEntry;
+  }
+  if (CommandPass(in) && !s.ContinuationMode && !QualifierMatch(in, qualifierEnd).Matches())
+    return Step::SkipEntry;
+  // The conditions start right after the qualifier area, wherever matching
+  // stopped inside it.
+  s.TablePos = qualifierEnd;
+  return RunEntry(in);
+}
+
+// Reads the entry after element `last` (the TablePos of the moment, passed
+// along so that a skip goes straight to the next entry).
+Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
+  ScanState& s = in.scan;
+  s.CurrentOpcode = 0;
+  if (++s.EntriesRead > kMaxEntriesPerScan) EngineError(in, "the scan has read a million entries without ending");
+  ++s.EntryNumber;
+  s.EntryStart = last + 1;
+  if (s.LoopMarkPending) {
+    if (s.LoopTop + 1 >= kLoopStackSlots) EngineError(in, "more than 11 loops open");
+    if (s.LoopTop + 1 < 0) EngineError(in, "a loop start falls below the loop stack: more loops forgotten than open");
+    s.LoopStack[static_cast<size_t>(++s.LoopTop)] = {s.EntryStart - 1, s.EntryNumber - 1};
+    s.LoopMarkPending = false;
+  }
+  // The whole layout is found once, so that a skipped entry is left with one
+  // jump; header, verb and noun count as read.
+  EntryLayout layout;
+  LayoutError error = LayOutEntry(table, s.EntryStart, layout);
+  if (error != LayoutError::None) RefuseLayout(in, error);
+  s.Q = layout.header.Q;
+  s.A = layout.header.A;
+  s.EntryVerb = static_cast<int16_t>(layout.verb);
+  s.EntryNoun = static_cast<int16_t>(layout.noun);
+  s.EntryLast = layout.last;
+  s.TablePos = layout.qualifierStart - 1;
+  int qualifierEnd = layout.conditionStart - 1;
+  if (!s.FirstCommandEntryKnown && s.EntryVerb != 0) {
+    s.FirstCommandEntryKnown = true;
+    s.FirstCommandEntry = {s.EntryStart - 1, s.EntryNumber - 1};
+  }
+  return SelectEntry(in, qualifierEnd);
+}
+
+}  // namespace
+
+void ActionScan(Interpreter& in) {
+  ResetScan(in);
+  const std::span<const int16_t> table = LoadedTable(in);
+  Step step = Step::ReadEntry;
+  for (;;) {
+    switch (step) {
+      case Step::ReadEntry:
+        step = ReadEntry(in, table, in.scan.TablePos);
+        break;
+      case Step::SkipEntry: {
+        // Advancing past the entry: to its last element, by its layout.
+        int last = in.scan.EntryLast;
+        in.scan.TablePos = last;
+        step = last < in.world.db.header.MaxActionWord ? ReadEntry(in, table, last) : EndScan(in);
+        break;
+      }
+      case Step::EndScan:
+        step = EndScan(in);
+        break;
+      case Step::Done:
+        in.scan.CurrentOpcode = 0;
+        return;
+    }
+  }
+}
+
+void IgnoreRestOfInput(Interpreter& in) {
+  if (in.parser.PendingCommandStart != 0) {
+    Print(in, "The rest of your input was ignored.");
+    EndLine(in);
+  }
+  in.parser.PendingCommandStart = 0;
+}
+
 }  // namespace yarn

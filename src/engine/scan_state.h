@@ -34,6 +34,7 @@ struct ScanState {
   int16_t EntryNoun = 0;
   int Q = 0;
   int A = 0;
+  int EntryLast = 0;  // index of the current entry's last element, by its layout
   int CurrentOpcode = 0;
   // Set by FetchArgument.
   int16_t ArgValue = 0;

@@ -1,7 +1,58 @@
-// Placeholder until this module is written.
+// Graphics-mode text: each character cell is 8x8 pixels, two video bytes per
+// scan line, the character's pixels in colour 3 and the rest in colour 0, the
+// way the adapter's own text output draws in the four-colour mode.
 #include "platform/cga_text.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cga_font.h"
+
 namespace yarn {
-void DrawCgaCell(std::array<uint8_t, 16384>&, int, int, unsigned char) {}
-void ScrollCgaRows(std::array<uint8_t, 16384>&) {}
+namespace {
+
+constexpr int kLineBytes = 80;
+constexpr int kOddHalf = 8192;
+constexpr int kCellRows = 8;
+constexpr int kTextColumns = 40;
+constexpr int kTextRows = 25;
+// One text row is four scan lines of each half.
+constexpr int kRowBytesPerHalf = kCellRows / 2 * kLineBytes;
+constexpr int kScrollRows = 24;
+
+// A scan line of a glyph, eight one-bit pixels, as two video bytes of eight
+// two-bit pixels: every set bit becomes colour 3.
+constexpr uint16_t WidenToColour3(uint8_t bits) {
+  uint16_t out = 0;
+  for (int b = 7; b >= 0; --b) out = static_cast<uint16_t>((out << 2) | (((bits >> b) & 1) ? 3 : 0));
+  return out;
+}
+
+constexpr int ScanLineOffset(int line) { return (line & 1) * kOddHalf + (line >> 1) * kLineBytes; }
+
+}  // namespace
+
+void DrawCgaCell(std::array<uint8_t, 16384>& video, int row, int column, unsigned char c) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
+  const auto& glyph = kCgaFont[c];
+  const int firstLine = (row - 1) * kCellRows;
+  const int byteColumn = (column - 1) * 2;
+  for (int y = 0; y < kCellRows; ++y) {
+    const uint16_t pixels = WidenToColour3(glyph[static_cast<size_t>(y)]);
+    const size_t at = static_cast<size_t>(ScanLineOffset(firstLine + y) + byteColumn);
+    video[at] = static_cast<uint8_t>(pixels >> 8);
+    video[at + 1] = static_cast<uint8_t>(pixels & 0xFF);
+  }
+}
+
+void ScrollCgaRows(std::array<uint8_t, 16384>& video) {
+  // Text rows are whole groups of four lines in each half, so each half moves
+  // as one block: rows 2..24 up to rows 1..23, then row 24 blanked.
+  for (int half = 0; half < 2; ++half) {
+    uint8_t* base = video.data() + half * kOddHalf;
+    std::memmove(base, base + kRowBytesPerHalf, static_cast<size_t>((kScrollRows - 1) * kRowBytesPerHalf));
+    std::fill_n(base + (kScrollRows - 1) * kRowBytesPerHalf, kRowBytesPerHalf, uint8_t{0});
+  }
+}
+
 }  // namespace yarn

@@ -53,6 +53,8 @@ class Screen {
   char At(int row, int column) const;
   // The row's cells as a string of Columns() characters.
   std::string RowText(int row) const;
+  // The same without a copy; empty for a row outside the screen.
+  std::string_view RowView(int row) const;
 
   // Colour-graphics memory and its two colour settings.
   std::array<uint8_t, kVideoBytes>& Video() { return video_; }

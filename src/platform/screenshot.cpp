@@ -1,6 +1,92 @@
-// Placeholder until the screenshot writer is written.
+// Screenshots as PNG files: in graphics mode the 320x200 colour-graphics
+// memory in its colours; in 80 columns the text grid drawn with the 8x8
+// character set, light grey on black, 640x200.
 #include "platform/screenshot.h"
 
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/cga_font.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+
 namespace yarn {
-bool WriteScreenshot(const Screen&, const std::string&) { return false; }
+namespace {
+
+constexpr int kHeight = 200;
+constexpr int kGraphicsWidth = 320;
+constexpr int kTextWidth = 640;
+
+void PutPixel(std::vector<uint8_t>& rgb, int width, int x, int y, Rgb c) {
+  const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  rgb[at] = c.r;
+  rgb[at + 1] = c.g;
+  rgb[at + 2] = c.b;
+}
+
+void RenderGraphics(const Screen& screen, std::vector<uint8_t>& rgb) {
+  const auto& video = screen.Video();
+  for (int y = 0; y < kHeight; ++y) {
+    const size_t line = static_cast<size_t>((y & 1) * Screen::kOddHalf + (y >> 1) * 80);
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const int shift = 6 - 2 * (x & 3);
+      const int pixel = (video[line + static_cast<size_t>(x >> 2)] >> shift) & 3;
+      PutPixel(rgb, kGraphicsWidth, x, y, ColourOf(screen, pixel));
+    }
+  }
+}
+
+void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {
+  const Rgb ink = kCgaColours[kTextForeground];
+  const Rgb paper = kCgaColours[kTextBackground];
+  const int columns = screen.Columns();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= columns && column * 8 <= kTextWidth; ++column) {
+      const auto& glyph = kCgaFont[static_cast<unsigned char>(screen.At(row, column))];
+      for (int y = 0; y < 8; ++y) {
+        const int py = (row - 1) * 8 + y;
+        for (int x = 0; x < 8; ++x) {
+          const bool set = (glyph[static_cast<size_t>(y)] >> (7 - x)) & 1;
+          PutPixel(rgb, kTextWidth, (column - 1) * 8 + x, py, set ? ink : paper);
+        }
+      }
+    }
+  }
+}
+
+bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rgb) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  // volatile: libpng reports errors by longjmp back to the setjmp below
+  volatile bool ok = false;
+  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < kHeight; ++y)
+      png_write_row(png, rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+bool WriteScreenshot(const Screen& screen, const std::string& path) {
+  const int width = screen.Graphics() ? kGraphicsWidth : kTextWidth;
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * kHeight * 3, 0);
+  if (screen.Graphics())
+    RenderGraphics(screen, rgb);
+  else
+    RenderText(screen, rgb);
+  return WritePng(path, width, rgb);
+}
+
 }  // namespace yarn

@@ -33,6 +33,10 @@ class Tape {
 
  private:
   void WriteRow(const Screen& screen, int row);
+  // Writes the unwritten rows first..last up to the last one holding text.
+  void WriteUpToLastText(const Screen& screen, int first, int last);
+  // Ends the line being read: its line feed.
+  void EndLine();
   std::ostream& out_;
   std::array<bool, 26> written_{};
   bool nonBlankSinceErase_ = false;

@@ -68,6 +68,9 @@ struct Interpreter {
   // Name of the database file that was loaded, for error messages.
   std::string DatabaseName;
   std::string FatalMessage;
+  // Whole-file scratch for picture files and saved games, reused so that play
+  // does not allocate.
+  std::string FileText;
 
   Screen& screen;
   Keyboard& keyboard;

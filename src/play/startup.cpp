@@ -1,8 +1,127 @@
-// Placeholder until this module is written.
+// The start-up dialogue, asked once per run: the development marker, the
+// banner, the columns question (which also decides pictures and debug
+// tracing), in development mode the adventure number and the directories,
+// then the screen mode and, with pictures, the title picture.
 #include "play/startup.h"
+
+#include <string>
+
+#include "pictures/pictures.h"
+#include "play/input.h"
 #include "play/interpreter.h"
+#include "text/output.h"
+#include "util/int16.h"
 
 namespace yarn {
-void StartUp(Interpreter&) {}
-void ChangeDirectory(Interpreter& in, std::string_view path) { in.files.ChangeDirectory(path); }
+
+namespace {
+
+// Only its presence matters; the contents are never looked at.
+constexpr std::string_view kMarkerFile = "YARNSPIN.DEV";
+constexpr std::string_view kAdventureTitles = "1 The Demo Adventure, 99 the first one found";
+constexpr int kWindowTop = 21;
+
+// "Print an empty line": end the row the cursor is on.
+void EmptyLine(Interpreter& in) {
+  in.screen.NewLine();
+}
+
+// A line written directly at the cursor, then a new row.
+void PrintLine(Interpreter& in, std::string_view text) {
+  in.screen.Write(text);
+  in.screen.NewLine();
+}
+
+int16_t AskColumns(Interpreter& in) {
+  const bool dev = in.settings.DevelopmentMode;
+  for (;;) {
+    EmptyLine(in);
+    Print(in, " I) If using a monochrome monitor or no pictures are desired reply 80.");
+    EmptyLine(in);
+    EmptyLine(in);
+    Print(in, "II) If using a color monitor and pictures are desired reply 40.");
+    EmptyLine(in);
+    if (dev) {
+      EmptyLine(in);
+      PrintLine(in, "Debug to skip opening commands reply -1");
+    }
+    EmptyLine(in);
+    int16_t answer = AskNumber(in, "How many columns(40/80)");
+    in.settings.DebugLevel = 0;
+    // The debug answer is taken in every mode, hint shown or not.
+    if (answer == -1) {
+      answer = 80;
+      in.settings.DebugLevel = 4;
+    }
+    if (answer == 40 || answer == 80) return answer;
+  }
+}
+
+}  // namespace
+
+void StartUp(Interpreter& in) {
+  Settings& settings = in.settings;
+  settings.DevelopmentMode = in.files.ReadFile(kMarkerFile, in.FileText);
+  in.FileText.clear();
+
+  in.screen.Clear();
+  // Until the columns are chosen, text wraps at the width the screen has.
+  settings.ScreenColumns = in.screen.Columns();
+  EmptyLine(in);
+  PrintLine(in, "           Yarnspin");
+  PrintLine(in, "   Illustrated text adventures");
+  std::string line = "YARNSPIN version:";
+  AppendNumberText(line, kProgramVersion);
+  PrintLine(in, line);
+  EmptyLine(in);
+  if (settings.DevelopmentMode) {
+    line = "Memory/string free";
+    AppendNumberText(line, in.world.TextBytesFree());
+    line += ' ';
+    PrintLine(in, line);
+  }
+
+  const int16_t columns = AskColumns(in);
+  settings.ScreenColumns = columns;
+  settings.GraphicsMode = columns == 40;
+  in.screen.SetMode(columns);
+
+  if (settings.DevelopmentMode) {
+    EmptyLine(in);
+    line = "Adventure number (";
+    line += kAdventureTitles;
+    line += ')';
+    Print(in, line);
+    EmptyLine(in);
+    settings.AdventureNumber = AskNumber(in, "");
+    EmptyLine(in);
+  } else {
+    settings.AdventureNumber = 99;
+  }
+
+  settings.PictureDirectory.clear();
+  settings.DatabaseDirectory.clear();
+  if (settings.DevelopmentMode && settings.GraphicsMode) {
+    AskText(in, "What directory for pictures (i.e. \\LARKIN\\PAK)", settings.PictureDirectory);
+    AskText(in, "What directory for database(i.e \\LARKIN)", settings.DatabaseDirectory);
+  }
+
+  if (settings.GraphicsMode) {
+    ChangeDirectory(in, settings.PictureDirectory);
+    // The mode change above gave the cleared graphics screen.
+    in.screen.SetBackground(0);
+    in.screen.SetPalette(1);
+    // So that the title picture counts as lit and shown.
+    in.Flag(FLAG_DARK) = kFalse;
+    in.Flag(FLAG_PICTURES_ON) = kTrue;
+    in.screen.MoveTo(kWindowTop, 1);
+    ShowScenePicture(in, 0);
+    DrawPicture(in);
+  }
+}
+
+void ChangeDirectory(Interpreter& in, std::string_view path) {
+  in.files.ChangeDirectory(path);
+}
+
 }  // namespace yarn

@@ -1,10 +1,100 @@
-// Placeholder until this module is written.
+// The turn loop: after every load, the opening automatic pass and then, for
+// ever, prompt, read, pre-process, analyse, command pass, automatic pass. The
+// loop describes nothing and draws nothing itself; the adventure's actions do.
 #include "play/turn_loop.h"
+
+#include "engine/scan.h"
+#include "parser/parser.h"
+#include "play/input.h"
 #include "play/interpreter.h"
 #include "play/transfer.h"
+#include "text/output.h"
 
 namespace yarn {
-void BeginPlay(Interpreter&) { EndProgram(0); }
-void CommandPrompt(Interpreter&) {}
-void AutomaticPass(Interpreter&) {}
+
+namespace {
+
+constexpr int kWindowTop = 21;
+
+bool PicturesOn(Interpreter& in) { return in.Flag(FLAG_PICTURES_ON) != 0; }
+
+// The command record's fields, in the order the variables 48..53 hold them.
+void CopyCommandToVars(Interpreter& in) {
+  const AnalysedCommand& cmd = in.parser.command;
+  in.Var(VAR_CMD_VERB) = cmd.Verb;
+  in.Var(VAR_CMD_NOUN) = cmd.Noun;
+  in.Var(VAR_CMD_PREP) = cmd.Prep;
+  in.Var(VAR_CMD_ADVERB) = cmd.Adverb;
+  in.Var(VAR_CMD_PARTP) = cmd.Partp;
+  in.Var(VAR_CMD_NOUN2) = cmd.Noun2;
+}
+
+// Shows the prompt and reads a line; false when the line is empty.
+bool ReadNewLine(Interpreter& in) {
+  const std::string* addressee = in.world.AddresseeText();
+  if (addressee == nullptr) FatalError("the addressee message is outside the message table");
+  in.MessageOut.assign(*addressee);
+  in.MessageOut += ", I WANT YOU TO ";
+  PrintMessage(in);
+
+  ReadCommandLine(in, in.MessageOut);
+  if (in.PrinterEcho) {
+    in.printer.Write(in.MessageOut);
+    in.printer.WriteChar(' ');
+  }
+  if (in.MessageOut.empty()) return false;
+  if (!PicturesOn(in)) EndLine(in);
+  UpperCaseMessage(in.MessageOut);
+  in.parser.CommandLine.assign(in.MessageOut);
+  PreprocessCommand(in);
+  return true;
+}
+
+}  // namespace
+
+void BeginPlay(Interpreter& in) {
+  in.screen.Clear();
+  in.screen.MoveTo(kWindowTop, 1);
+  if (in.settings.DebugLevel == 4) {
+    // Debug mode asked to skip the opening actions.
+    in.settings.DebugLevel = 2;
+  } else {
+    AutomaticPass(in);
+  }
+  for (;;) CommandPrompt(in);
+}
+
+void CommandPrompt(Interpreter& in) {
+  ParserState& parser = in.parser;
+  parser.CommandRejected = false;
+  bool pending = parser.PendingCommandStart != 0;
+  if (!pending && PicturesOn(in)) {
+    PageTextWindow(in);
+  } else {
+    EndLine(in);
+  }
+  if (!pending && !ReadNewLine(in)) return;
+  if (parser.CommandRejected) return;
+
+  if (parser.PendingCommandStart != 0) DropLeadingWords(parser, parser.PendingCommandStart);
+  parser.PendingCommandStart = 0;
+  AnalyseCommand(in);
+  if (parser.CommandRejected) {
+    Print(in, "Try again please.");
+    EndLine(in);
+    IgnoreRestOfInput(in);
+    return;
+  }
+  CopyCommandToVars(in);
+  ActionScan(in);
+  AutomaticPass(in);
+}
+
+void AutomaticPass(Interpreter& in) {
+  int16_t verb = in.parser.command.Verb;
+  in.parser.command.Verb = 0;
+  ActionScan(in);
+  in.parser.command.Verb = verb;
+}
+
 }  // namespace yarn

@@ -1,8 +1,129 @@
-// Placeholder until this module is written.
+// Saved games: four save areas A to D, the files SAVEGA.DAT to SAVEGD.DAT in
+// the current directory. A file is plain text, one number per line (the
+// number text, one blank, CR LF): the addressee code; each item's location
+// and flags; each flag with the variable of the same index; each room's six
+// exits and its description. It names neither the game nor a count, so it is
+// read against the loaded database.
+//
+// A save is written whole beside the old file and takes its place only when
+// complete; a restore reads and checks the whole file before anything in the
+// game changes. Either way a failure is "Save area not found!" and the game
+// goes on as it was.
 #include "save/save.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "parser/parser.h"
+#include "pictures/pictures.h"
+#include "play/input.h"
 #include "play/interpreter.h"
+#include "text/output.h"
+#include "util/int16.h"
+#include "world/field_reader.h"
 
 namespace yarn {
-void SaveGame(Interpreter&) {}
-void RestoreDialogue(Interpreter&) {}
+namespace {
+
+constexpr size_t kAreaLetterPosition = 5;  // the X of SAVEGX.DAT
+constexpr std::string_view kNotFound = "Save area not found!";
+
+// Games whose database identifier starts with this use area A without asking.
+bool UsesAreaAOnly(const Interpreter& in) { return in.world.header().DatabaseId.starts_with("LARK"); }
+
+bool IsArea(char c) { return c >= 'A' && c <= 'D'; }
+
+// Asks with an empty prompt (the player sees "? ") and gives the answer's
+// first character upper-cased, or 0 for an empty answer.
+char AskFirstCharacter(Interpreter& in) {
+  std::string answer;
+  AskText(in, "", answer);
+  UpperCaseMessage(answer);
+  return answer.empty() ? '\0' : answer[0];
+}
+
+void UseArea(Interpreter& in, char area) {
+  in.SaveFileName[kAreaLetterPosition] = area;
+  Print(in, std::string_view(&area, 1));
+}
+
+int LastItem(const Interpreter& in) { return std::min<int>(in.world.header().MaxItem, kItemCapacity - 1); }
+int LastRoom(const Interpreter& in) { return std::min<int>(in.world.header().MaxRoom, kRoomCapacity - 1); }
+
+// Visits every saved value of `state` in file order.
+template <typename State, typename Visit>
+bool ForEachSavedValue(const Interpreter& in, State& state, Visit&& visit) {
+  if (!visit(state.AddresseeCode)) return false;
+  for (int i = 0; i <= LastItem(in); ++i) {
+    const auto item = static_cast<size_t>(i);
+    if (!visit(state.ItemLocation[item]) || !visit(state.ItemFlags[item])) return false;
+  }
+  for (size_t i = 0; i < kFlagCount; ++i)
+    if (!visit(state.Flags[i]) || !visit(state.Vars[i])) return false;
+  for (int r = 0; r <= LastRoom(in); ++r)
+    for (int column = 0; column < kSavedRoomColumns; ++column)
+      if (!visit(state.RoomTable[static_cast<size_t>(r)][static_cast<size_t>(column)])) return false;
+  return true;
+}
+
+}  // namespace
+
+void SaveGame(Interpreter& in) {
+  Print(in, "Saving game.");
+  char area = 'A';
+  if (!UsesAreaAOnly(in)) {
+    do {
+      Print(in, "SAVE GAME AREA (A-D)");
+      area = AskFirstCharacter(in);
+    } while (!IsArea(area));
+  }
+  UseArea(in, area);
+
+  std::string& text = in.FileText;
+  text.clear();
+  ForEachSavedValue(in, in.world.state, [&text](int16_t value) {
+    AppendNumberText(text, value);
+    text += " \r\n";
+    return true;
+  });
+  if (!in.files.WriteFile(in.SaveFileName, text)) Print(in, kNotFound);
+}
+
+void RestoreDialogue(Interpreter& in) {
+  char area = '\0';
+  while (area == '\0') {
+    Print(in, "Want to use your old saved game");
+    const char answer = AskFirstCharacter(in);
+    if (IsArea(answer)) {
+      area = answer;
+    } else if (answer != 'Y') {
+      return;
+    } else if (UsesAreaAOnly(in)) {
+      area = 'A';
+    } else {
+      Print(in, "Which save game area (A-D)");
+      const char chosen = AskFirstCharacter(in);
+      if (IsArea(chosen)) area = chosen;  // otherwise the dialogue starts again
+    }
+  }
+  UseArea(in, area);
+
+  // Everything is read into a copy first, so a file that is missing, short
+  // or malformed changes nothing. Values beyond those needed are ignored.
+  GameState restored = in.world.state;
+  bool ok = in.files.ReadFile(in.SaveFileName, in.FileText);
+  if (ok) {
+    FieldReader reader(in.FileText);
+    ok = ForEachSavedValue(in, restored,
+                           [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; });
+  }
+  if (!ok) {
+    Print(in, kNotFound);
+    return;
+  }
+  in.world.state = restored;
+  ShowRoomPicture(in);
+}
+
 }  // namespace yarn

@@ -1,13 +1,115 @@
-// Placeholder until this module is written.
+// The one text-output routine and its companions. PrintMessage keeps no line
+// memory of its own: it reads the cursor before every word, so each message
+// continues exactly where the previous one stopped.
 #include "text/output.h"
+
+#include <string>
+
 #include "play/interpreter.h"
+#include "play/transfer.h"
+#include "world/world.h"
 
 namespace yarn {
-void PrintMessage(Interpreter& in) { in.screen.Write(in.MessageOut); in.screen.Put(' '); }
-void Print(Interpreter& in, std::string_view text) { in.MessageOut = text; PrintMessage(in); }
-void EndLine(Interpreter& in) { in.screen.NewLine(); }
-void PageTextWindow(Interpreter&) {}
-void WaitForKey(Interpreter& in) { in.keyboard.WaitKey(); }
-void HitAnyKey(Interpreter& in) { Print(in, "<Hit any key>"); WaitForKey(in); }
-void WriteScreenLine(Interpreter& in, std::string_view text) { in.screen.Write(text); in.screen.NewLine(); }
+
+namespace {
+
+constexpr char kGraveAccent = '`';
+constexpr char kTakeBack = '\\';
+// What the printer receives for each cell taken back.
+constexpr char kPrinterRubout = 127;
+constexpr int kWindowTop = 21;
+constexpr int kLastTextRow = 24;
+
+bool PicturesOn(Interpreter& in) {
+  return in.Flag(FLAG_PICTURES_ON) != 0;
+}
+
+// One cell back: the last cell of the row above from column 1. At the very
+// first cell there is nothing earlier, so the cursor stays put.
+void StepBack(Interpreter& in) {
+  int row = in.screen.Row();
+  int column = in.screen.Column();
+  if (column > 1) {
+    in.screen.MoveTo(row, column - 1);
+  } else if (row > 1) {
+    in.screen.MoveTo(row - 1, in.settings.ScreenColumns);
+  }
+  if (in.PrinterEcho) in.printer.WriteChar(kPrinterRubout);
+}
+
+}  // namespace
+
+void PrintMessage(Interpreter& in) {
+  std::string& text = in.MessageOut;
+  for (char& c : text)
+    if (c == kGraveAccent) c = '"';
+
+  size_t takeBack = 0;
+  while (takeBack < text.size() && text[takeBack] == kTakeBack) {
+    StepBack(in);
+    ++takeBack;
+  }
+  text.erase(0, takeBack);
+  text.push_back(' ');
+
+  const std::string_view all(text);
+  size_t p = 0;
+  for (;;) {
+    // The word runs from p up to and including the next blank; there always
+    // is one, since a blank was appended.
+    size_t x = all.find(' ', p);
+    int row = in.screen.Row();
+    int column = in.screen.Column();
+    // On the last text row two cells are kept free, so that the trailing
+    // blank never reaches the last cell and scrolls the screen.
+    int limit = row == kLastTextRow ? in.settings.ScreenColumns - 2 : in.settings.ScreenColumns;
+    if (column + static_cast<int>(x - p) > limit) EndLine(in);
+
+    std::string_view word = all.substr(p, x - p + 1);
+    in.screen.Write(word);
+    if (in.PrinterEcho) in.printer.Write(word);
+
+    p = x + 1;
+    while (p < all.size() && all[p] == ' ') ++p;
+    if (p >= all.size()) return;
+  }
+}
+
+void Print(Interpreter& in, std::string_view text) {
+  in.MessageOut = text;
+  PrintMessage(in);
+}
+
+void EndLine(Interpreter& in) {
+  if (in.screen.Row() == kLastTextRow && PicturesOn(in)) {
+    PageTextWindow(in);
+  } else {
+    in.screen.NewLine();
+  }
+  if (in.PrinterEcho) in.printer.NewLine();
+}
+
+void PageTextWindow(Interpreter& in) {
+  if (in.screen.Row() == kWindowTop && in.screen.Column() == 1) return;
+  WaitForKey(in);
+  // Rows 21 to 24 are blanked but for the very last cell, which would scroll.
+  in.screen.EraseRows(kWindowTop, kLastTextRow);
+  in.screen.MoveTo(kWindowTop, 1);
+}
+
+void WaitForKey(Interpreter& in) {
+  in.sound.Beep();
+  if (!in.keyboard.WaitKey()) EndProgram(0);
+}
+
+void HitAnyKey(Interpreter& in) {
+  Print(in, "<Hit any key>");
+  WaitForKey(in);
+}
+
+void WriteScreenLine(Interpreter& in, std::string_view text) {
+  in.screen.Write(text);
+  in.screen.NewLine();
+}
+
 }  // namespace yarn

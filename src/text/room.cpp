@@ -1,8 +1,90 @@
-// Placeholder until this module is written.
+// The room description: the light test, the room's sentence continued by the
+// items lying there, and the exits.
 #include "text/room.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/engine_error.h"
 #include "play/interpreter.h"
+#include "text/items.h"
+#include "text/output.h"
+#include "world/world.h"
 
 namespace yarn {
-bool RoomIsLit(const Interpreter&) { return true; }
-void DescribeRoom(Interpreter&) {}
+
+namespace {
+
+constexpr int kDirections = 6;
+// Built into the program, in the order of the exit columns.
+constexpr std::array<std::string_view, kDirections> kDirectionNames = {"north", "south", "east",
+                                                                       "west",  "up",    "down"};
+
+}  // namespace
+
+bool RoomIsLit(const Interpreter& in) {
+  const GameState& state = in.world.state;
+  if (state.Flags[FLAG_DARK] == 0) return true;
+  const int16_t room = state.Vars[VAR_ROOM];
+  const int last = std::min<int>(in.world.header().MaxItem, kItemCapacity - 1);
+  for (int i = 0; i <= last; ++i) {
+    const int16_t where = state.ItemLocation[static_cast<size_t>(i)];
+    if ((where == room || where == ITEM_CARRIED) &&
+        (state.ItemFlags[static_cast<size_t>(i)] & ITEM_FLAG_LIGHT) != 0)
+      return true;
+  }
+  return false;
+}
+
+void DescribeRoom(Interpreter& in) {
+  EndLine(in);
+  if (!RoomIsLit(in)) {
+    Print(in, "I can't see, its too dark.");
+    return;
+  }
+
+  const int16_t room = in.Var(VAR_ROOM);
+  if (!in.world.ValidRoom(room)) EngineError(in, "the current room is outside the room table");
+  const std::string* description = in.world.RoomDescriptionText(room);
+  if (description == nullptr) EngineError(in, "the room's description is outside the message table");
+
+  // A description that starts with "*" is a sentence of its own.
+  std::string& out = in.MessageOut;
+  if (!description->empty() && description->front() == '*') {
+    out.assign(*description, 1);
+  } else {
+    out = "I'm in a ";
+    out += *description;
+  }
+  out += '.';
+  PrintMessage(in);
+
+  // The header's two backslashes take back the full stop and its blank, so
+  // the items continue the room's sentence.
+  ListItems(in, "\\\\, and I see here", room);
+
+  const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
+  int count = 0;
+  for (int d = 0; d < kDirections; ++d)
+    if (exits[static_cast<size_t>(d)] != 0) ++count;
+  if (count == 0) {
+    EndLine(in);
+    return;
+  }
+
+  int listed = 0;
+  for (int d = 0; d < kDirections; ++d) {
+    if (exits[static_cast<size_t>(d)] == 0) continue;
+    if (listed == 0) Print(in, count == 1 ? "I see an exit" : "I see exits to the");
+    ++listed;
+    out = kDirectionNames[static_cast<size_t>(d)];
+    out += ',';
+    if (listed == count - 1) out += " and";
+    PrintMessage(in);
+  }
+  Print(in, "\\\\.");
+  EndLine(in);
+}
+
 }  // namespace yarn

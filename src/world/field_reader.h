@@ -17,11 +17,17 @@ class FieldReader {
   FieldError ReadNumber(int16_t& value);
   // A string field, quoted or not, at most 255 characters, NULs dropped.
   FieldError ReadString(std::string& value);
+  // On an error the position stays at the start of the failing field.
   // Line number (from 1) of the reading position, for messages.
   int Line() const;
   bool AtEnd() const;
 
  private:
+  void SkipBlanks();
+  void SkipLineEnd();
+  void SkipSeparator();
+  static void Keep(std::string& value, std::string_view part, bool dropLineFeeds);
+
   std::string_view text_;
   size_t pos_ = 0;
 };

@@ -1,8 +1,317 @@
-// Placeholder until this module is written.
+// The database loader: the header, then tables 2 to 12 in file order, each
+// entry field by field. Every failure names the record, the entry and the
+// line, so a broken database can be mended by hand.
 #include "world/loader.h"
+
+#include <array>
+#include <string>
+
 #include "play/interpreter.h"
+#include "play/startup.h"
+#include "play/transfer.h"
+#include "text/output.h"
+#include "util/int16.h"
+#include "world/field_reader.h"
 
 namespace yarn {
-bool ParseDatabase(std::string_view, World&, std::string&) { return false; }
-void LoadAdventure(Interpreter&) {}
+
+namespace {
+
+constexpr std::array<const char*, 6> kDirectionNames = {"north", "south", "east", "west", "up", "down"};
+
+// The header's numbers, fields 2 to 19, with the capacity of the table whose
+// last index each one gives (0 for the values that are no table size).
+struct HeaderNumber {
+  int16_t DatabaseHeader::*member;
+  int capacity;
+};
+constexpr std::array<HeaderNumber, 18> kHeaderNumbers = {{
+    {&DatabaseHeader::MaxItem, kItemCapacity},
+    {&DatabaseHeader::MaxActionWord, kActionTableCapacity},
+    {&DatabaseHeader::MaxNoun, kNounCapacity},
+    {&DatabaseHeader::MaxVerb, kVerbCapacity},
+    {&DatabaseHeader::MaxRoom, kRoomCapacity},
+    {&DatabaseHeader::InitialCarryLimit, 0},
+    {&DatabaseHeader::StartRoom, 0},
+    {&DatabaseHeader::MaxMessage, kMessageCapacity},
+    {&DatabaseHeader::InitialTreasureRoom, 0},
+    {&DatabaseHeader::DatabaseVersion, 0},
+    {&DatabaseHeader::MaxPreposition, kPrepositionCapacity},
+    {&DatabaseHeader::MaxAdverb, kAdverbCapacity},
+    {&DatabaseHeader::HeaderReserved14, 0},
+    {&DatabaseHeader::HeaderReserved15, 0},
+    {&DatabaseHeader::MaxSubstitution, kSubstitutionCapacity},
+    {&DatabaseHeader::HeaderReserved17, 0},
+    {&DatabaseHeader::MaxPictureOverlay, kOverlayCapacity},
+    {&DatabaseHeader::MaxSpareValue, kSpareValueCapacity},
+}};
+
+// Reads fields and remembers where it is, for the error message.
+class RecordReader {
+ public:
+  RecordReader(std::string_view text, std::string& error) : reader_(text), error_(error) {}
+
+  void Record(const char* name) {
+    record_ = name;
+    entry_ = -1;
+    field_ = 0;
+  }
+  // `field` counts from 1 inside a record of several fields; 0 for none.
+  void At(int entry, int field = 0) {
+    entry_ = entry;
+    field_ = field;
+  }
+  bool Number(int16_t& value) { return Check(reader_.ReadNumber(value)); }
+  bool Text(std::string& value) { return Check(reader_.ReadString(value)); }
+
+  bool Fail(std::string_view reason) {
+    error_ = record_;
+    if (entry_ >= 0) {
+      error_ += ", entry";
+      AppendNumberText(error_, entry_);
+    }
+    if (field_ > 0) {
+      error_ += ", field";
+      AppendNumberText(error_, field_);
+    }
+    error_ += ", line";
+    AppendNumberText(error_, reader_.Line());
+    error_ += ": ";
+    error_ += reason;
+    return false;
+  }
+
+ private:
+  bool Check(FieldError e) {
+    switch (e) {
+      case FieldError::None:
+        return true;
+      case FieldError::EndOfFile:
+        return Fail("the file ends before all fields are read");
+      case FieldError::OutOfRange:
+        return Fail("number outside -32768..32767");
+      case FieldError::Malformed:
+        return Fail("malformed number");
+    }
+    return Fail("unreadable field");
+  }
+
+  FieldReader reader_;
+  std::string& error_;
+  const char* record_ = "";
+  int entry_ = -1;
+  int field_ = 0;
+};
+
+template <size_t N>
+void ClearTexts(std::array<std::string, N>& texts) {
+  for (std::string& text : texts) text.clear();
+}
+
+// Empties every table the file fills, so that nothing of an earlier load
+// lingers beyond the new table ends, and fills the built-in direction words.
+void ResetTables(World& world) {
+  AdventureDatabase& db = world.db;
+  db.header = DatabaseHeader{};
+  db.ActionTable.fill(0);
+  ClearTexts(db.VerbWords);
+  ClearTexts(db.NounWords);
+  ClearTexts(db.PrepositionWords);
+  ClearTexts(db.AdverbWords);
+  ClearTexts(db.SubstitutionList);
+  ClearTexts(db.Messages);
+  ClearTexts(db.ItemName);
+  db.ItemNoun.fill(0);
+  db.PictureOverlays.fill(PictureOverlay{});
+  db.SpareValues.fill(0);
+  for (size_t d = 0; d < kDirectionNames.size(); ++d) db.DirectionNames[d] = kDirectionNames[d];
+  world.state.ItemLocation.fill(0);
+  world.state.ItemFlags.fill(0);
+  for (auto& room : world.state.RoomTable) room.fill(0);
+}
+
+bool ReadHeader(RecordReader& r, DatabaseHeader& header) {
+  r.Record("header");
+  r.At(-1, 1);
+  if (!r.Text(header.DatabaseId)) return false;
+  int field = 2;
+  for (const HeaderNumber& number : kHeaderNumbers) {
+    r.At(-1, field++);
+    int16_t& value = header.*number.member;
+    if (!r.Number(value)) return false;
+    if (number.capacity == 0) continue;
+    // Refused here rather than trusted: a table end beyond its capacity
+    // would have the loader write past the table.
+    if (value < -1 || value >= number.capacity) {
+      std::string reason = "table end " + std::to_string(value);
+      reason += " outside -1..";
+      reason += std::to_string(number.capacity - 1);
+      return r.Fail(reason);
+    }
+  }
+  return true;
+}
+
+template <size_t N>
+bool ReadTexts(RecordReader& r, const char* name, std::array<std::string, N>& texts, int last) {
+  r.Record(name);
+  for (int i = 0; i <= last; ++i) {
+    r.At(i);
+    if (!r.Text(texts[static_cast<size_t>(i)])) return false;
+  }
+  return true;
+}
+
+template <size_t N>
+bool ReadNumbers(RecordReader& r, const char* name, std::array<int16_t, N>& numbers, int last) {
+  r.Record(name);
+  for (int i = 0; i <= last; ++i) {
+    r.At(i);
+    if (!r.Number(numbers[static_cast<size_t>(i)])) return false;
+  }
+  return true;
+}
+
+// Tables 2 to 12; the header has been read and its table ends checked.
+bool ReadTables(RecordReader& r, World& world) {
+  AdventureDatabase& db = world.db;
+  GameState& state = world.state;
+  const DatabaseHeader& h = db.header;
+
+  if (!ReadNumbers(r, "action table", db.ActionTable, h.MaxActionWord)) return false;
+  if (!ReadTexts(r, "verbs", db.VerbWords, h.MaxVerb)) return false;
+  if (!ReadTexts(r, "nouns", db.NounWords, h.MaxNoun)) return false;
+
+  r.Record("rooms");
+  for (int i = 0; i <= h.MaxRoom; ++i) {
+    auto& room = state.RoomTable[static_cast<size_t>(i)];
+    for (int column = 0; column < kRoomColumns; ++column) {
+      r.At(i, column + 1);
+      if (!r.Number(room[static_cast<size_t>(column)])) return false;
+    }
+  }
+
+  if (!ReadTexts(r, "messages", db.Messages, h.MaxMessage)) return false;
+
+  r.Record("items");
+  for (int i = 0; i <= h.MaxItem; ++i) {
+    const auto item = static_cast<size_t>(i);
+    r.At(i, 1);
+    if (!r.Text(db.ItemName[item])) return false;
+    r.At(i, 2);
+    if (!r.Number(state.ItemLocation[item])) return false;
+    r.At(i, 3);
+    if (!r.Number(db.ItemNoun[item])) return false;
+    r.At(i, 4);
+    if (!r.Number(state.ItemFlags[item])) return false;
+  }
+
+  if (!ReadTexts(r, "adverbs", db.AdverbWords, h.MaxAdverb)) return false;
+  if (!ReadTexts(r, "prepositions", db.PrepositionWords, h.MaxPreposition)) return false;
+  if (!ReadTexts(r, "substitutions", db.SubstitutionList, h.MaxSubstitution)) return false;
+
+  r.Record("picture overlays");
+  for (int i = 0; i <= h.MaxPictureOverlay; ++i) {
+    PictureOverlay& overlay = db.PictureOverlays[static_cast<size_t>(i)];
+    r.At(i, 1);
+    if (!r.Number(overlay.room)) return false;
+    r.At(i, 2);
+    if (!r.Number(overlay.item)) return false;
+    r.At(i, 3);
+    if (!r.Number(overlay.picture)) return false;
+  }
+
+  return ReadNumbers(r, "spare values", db.SpareValues, h.MaxSpareValue);
+}
+
+// The version times 100 as a decimal number without trailing zeros or a
+// leading zero, a blank (or minus sign) before it and a blank after it:
+// 210 gives " 2.1 ", 50 gives " .5 ", 100 gives " 1 ".
+void AppendVersionText(std::string& out, int16_t version) {
+  const int magnitude = version < 0 ? -version : version;
+  const int whole = magnitude / 100;
+  int hundredths = magnitude % 100;
+  out.push_back(version < 0 ? '-' : ' ');
+  if (whole != 0 || hundredths == 0) {
+    const size_t at = out.size();
+    AppendNumberText(out, whole);
+    out.erase(at, 1);  // the sign position is already written
+  }
+  if (hundredths != 0) {
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + hundredths / 10));
+    if (hundredths % 10 != 0) out.push_back(static_cast<char>('0' + hundredths % 10));
+  }
+  out.push_back(' ');
+}
+
+// "YRN", the last two characters of the number text of AdventureNumber + 100
+// (adventure 5 gives "05"), or "??" for adventure 99, then "?.DAT".
+std::string DatabasePattern(int16_t adventure) {
+  std::string pattern = "YRN";
+  if (adventure == 99) {
+    pattern += "??";
+  } else {
+    const std::string number = NumberText(static_cast<long>(adventure) + 100);
+    pattern += number.substr(number.size() - 2);
+  }
+  pattern += "?.DAT";
+  return pattern;
+}
+
+}  // namespace
+
+bool ParseDatabase(std::string_view text, World& world, std::string& error) {
+  ResetTables(world);
+  RecordReader reader(text, error);
+  return ReadHeader(reader, world.db.header) && ReadTables(reader, world);
+}
+
+void LoadAdventure(Interpreter& in) {
+  const std::string pattern = DatabasePattern(in.settings.AdventureNumber);
+  ChangeDirectory(in, in.settings.DatabaseDirectory);
+  in.SaveFileName = "SAVEGX.DAT";
+  if (!in.options.DatabaseFile.empty()) {
+    in.DatabaseName = in.options.DatabaseFile;
+  } else if (auto found = in.files.FindFirst(pattern)) {
+    in.DatabaseName = *found;
+  } else {
+    FatalError("No database file matches " + pattern);
+  }
+  if (!in.files.ReadFile(in.DatabaseName, in.FileText))
+    FatalError("Cannot read the database file " + in.DatabaseName);
+
+  in.CarryLimitText = "I've too much to carry. Try -TAKE INVENTORY-";
+  in.TooManyElementsText =
+      "Your sentence has too many elements for me to understand. Please try to simplify it.";
+  in.world.ResetForLoad(in.settings.GraphicsMode);
+  ResetTables(in.world);
+
+  std::string error;
+  RecordReader reader(in.FileText, error);
+  if (!ReadHeader(reader, in.world.db.header)) FatalError(in.DatabaseName + ": " + error);
+
+  std::string line = "Database version:";
+  AppendVersionText(line, in.world.db.header.DatabaseVersion);
+  line += "now loading!";
+  WriteScreenLine(in, line);
+
+  if (!ReadTables(reader, in.world)) FatalError(in.DatabaseName + ": " + error);
+
+  line = "Memory/string free";
+  AppendNumberText(line, in.world.TextBytesFree());
+  line += ' ';
+  WriteScreenLine(in, line);
+
+  ChangeDirectory(in, in.settings.PictureDirectory);
+
+  in.world.ApplyStartState();
+  in.scan.FirstCommandEntryKnown = false;
+  in.scan.FirstCommandEntry = LoopSlot{};
+  in.parser.PendingCommandStart = 0;
+  in.PrinterEcho = false;
+  in.pictures.PictureCacheFill = 0;
+  in.pictures.PictureCacheCount = 0;
+}
+
 }  // namespace yarn

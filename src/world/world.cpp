@@ -51,4 +51,21 @@ void World::ApplyStartState() {
   state.AddresseeCode = 0;
 }
 
+long World::TextBytesFree() const {
+  long used = static_cast<long>(db.header.DatabaseId.size());
+  long slots = 1;
+  auto count = [&used, &slots](const auto& texts) {
+    for (const std::string& text : texts) used += static_cast<long>(text.size());
+    slots += static_cast<long>(texts.size());
+  };
+  count(db.VerbWords);
+  count(db.NounWords);
+  count(db.PrepositionWords);
+  count(db.AdverbWords);
+  count(db.SubstitutionList);
+  count(db.Messages);
+  count(db.ItemName);
+  return slots * kMaxTextLength - used;
+}
+
 }  // namespace yarn

@@ -87,12 +87,16 @@ struct DatabaseHeader {
   int16_t HeaderReserved17 = 0;
   int16_t MaxPictureOverlay = -1;
   int16_t MaxSpareValue = -1;
+
+  bool operator==(const DatabaseHeader&) const = default;
 };
 
 struct PictureOverlay {
   int16_t room = 0;
   int16_t item = 0;
   int16_t picture = 0;
+
+  bool operator==(const PictureOverlay&) const = default;
 };
 
 // The fixed part of an adventure, as the database file gives it.
@@ -110,6 +114,8 @@ struct AdventureDatabase {
   std::array<PictureOverlay, kOverlayCapacity> PictureOverlays{};
   std::array<int16_t, kSpareValueCapacity> SpareValues{};
   std::array<std::string, 6> DirectionNames;
+
+  bool operator==(const AdventureDatabase&) const = default;
 };
 
 // The part of the world that play changes. RoomTable keeps all eight columns
@@ -121,6 +127,8 @@ struct GameState {
   std::array<int16_t, kFlagCount> Flags{};
   std::array<int16_t, kVarCount> Vars{};
   int16_t AddresseeCode = 0;
+
+  bool operator==(const GameState&) const = default;
 };
 
 struct World {
@@ -150,6 +158,10 @@ struct World {
   bool ValidVerb(int verb) const { return verb >= 0 && verb <= db.header.MaxVerb && verb < kVerbCapacity; }
   static bool ValidFlag(int f) { return f >= 0 && f < kFlagCount; }
   static bool ValidVar(int v) { return v >= 0 && v < kVarCount; }
+
+  // Bytes of text capacity (every text slot of every table, 255 each) that
+  // the loaded texts leave unused; shown after "Memory/string free".
+  long TextBytesFree() const;
 
   // Clears Flags and Vars, then sets FLAG_PICTURES_ON in graphics mode.
   void ResetForLoad(bool graphicsMode);

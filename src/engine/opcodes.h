@@ -1,0 +1,43 @@
+#pragma once
+// The action opcode handlers, one function per opcode of the opcode table,
+// and the small helpers they share for reading arguments and reaching into
+// the world's tables. Only the dispatch (handlers.cpp) and the handler files
+// (opcodes_items.cpp, opcodes_values.cpp, opcodes_control.cpp) include this.
+//
+// Every handler reads exactly the arguments its table row gives, in their
+// order. A number that names an item, flag, variable, room or table cell
+// outside its table stops the program with an engine error rather than
+// reaching outside the table; a room number used as a location is not such a
+// reference and is stored as written.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/opcode_table.h"
+#include "engine/scan_state.h"
+
+namespace yarn {
+struct Interpreter;
+
+#define YARN_X(num, Name, src, args, what) Continue Op##Name(Interpreter& in);
+YARN_ACTION_OPCODES(YARN_X)
+#undef YARN_X
+
+// Stops the program naming the kind of reference and its number.
+[[noreturn]] void RefuseReference(Interpreter& in, std::string_view kind, int number);
+
+// Checked access to the world's state by number.
+int16_t& VarAt(Interpreter& in, int number);
+int16_t& FlagAt(Interpreter& in, int number);
+int16_t& ItemLocationAt(Interpreter& in, int item);
+int16_t& RoomCellAt(Interpreter& in, int room, int column);
+
+// Reads the next argument and returns the form its kind uses.
+int16_t FetchValue(Interpreter& in);  // number, room, code, function
+int16_t FetchItem(Interpreter& in);   // an item number, checked against the item table
+int16_t& FetchVar(Interpreter& in);   // the variable the argument names
+int16_t& FetchFlag(Interpreter& in);  // the flag the argument names
+
+// Puts the number text of `value` in MessageOut and prints it.
+void PrintNumber(Interpreter& in, int16_t value);
+
+}  // namespace yarn

@@ -1,0 +1,33 @@
+#pragma once
+// A front-end gives the run its keyboard, sound and timer and presents the
+// emulated screen. main picks one from a small table by name.
+#include <memory>
+
+#include "platform/screen.h"
+#include "platform/services.h"
+
+namespace yarn {
+
+struct FrontEndOptions {
+  double delayUnitMs = 190.0;  // one delay unit of the game's pauses
+};
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  virtual Keyboard& keyboard() = 0;
+  virtual Sound& sound() = 0;
+  virtual Timer& timer() = 0;
+  // The run is over: give the terminal or window back before main reports.
+  virtual void Close() {}
+};
+
+using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(Screen& screen, const FrontEndOptions& options);
+
+struct FrontEndEntry {
+  const char* name;
+  bool interactive;  // wants standard input and output to be terminals
+  MakeFrontEnd make;  // nullptr when not built in
+};
+
+}  // namespace yarn

@@ -1,0 +1,197 @@
+// The command line and its words: upper-casing, preparing the typed line
+// (padding, possessives, punctuation, the database's word substitutions) and
+// cutting it into the word table. Everything works in place on CommandLine,
+// whose capacity is reserved, so a turn allocates nothing here.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "parser/parser.h"
+#include "parser/word_lists.h"
+#include "play/interpreter.h"
+#include "text/output.h"
+#include "util/int16.h"
+
+namespace yarn {
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+// Blanked in this order.
+constexpr std::array<char, 11> PunctuationTable = {'.', ',', ';', ':', '!', '(', ')', '?', '-', '\'', '='};
+
+// The longest the substitutions may make the prepared line: what CommandLine
+// and MessageOut (which receives the line in debug mode) have reserved, less
+// room for the blank that PrintMessage appends. A substitution that would go
+// past it is not made, so a database whose replacements keep growing the line
+// cannot exhaust memory.
+constexpr size_t kLongestPreparedLine = 1000;
+
+// Cuts out every "'S"; a cut can bring a new pair together, so the search
+// goes on from the character in front of the cut.
+void RemovePossessives(std::string& line) {
+  size_t p = line.find("'S");
+  while (p != npos) {
+    line.erase(p, 2);
+    p = line.find("'S", p == 0 ? 0 : p - 1);
+  }
+}
+
+// Where `element` occurs with a blank on each side, its leading blank at or
+// after `from`: the position of the element's first character, or npos.
+size_t FindPattern(std::string_view line, std::string_view element, size_t from) {
+  for (size_t p = line.find(element, from + 1); p != npos; p = line.find(element, p + 1)) {
+    const size_t after = p + element.size();
+    if (line[p - 1] == ' ' && after < line.size() && line[after] == ' ') return p;
+  }
+  return npos;
+}
+
+// Removes one blank of the first pair of blanks in a row until no pair is
+// left, which shortens every run of blanks to one blank. `mark` keeps pointing
+// at the same character; when that is a blank that goes, at the blank of its
+// run that stays.
+void CollapseBlanks(std::string& line, size_t& mark) {
+  size_t kept = 0;
+  size_t newMark = mark;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const bool drop = line[i] == ' ' && kept > 0 && line[kept - 1] == ' ';
+    if (i == mark) newMark = drop ? kept - 1 : kept;
+    if (!drop) line[kept++] = line[i];
+  }
+  if (mark >= line.size()) newMark = kept;
+  line.resize(kept);
+  mark = newMark;
+}
+
+// The replacement of the element that begins at `elementStart` of `entry`:
+// the text from the first "=" at or after it to the next ",". An entry whose
+// text ends without that "," gives the rest of the entry.
+std::string_view ReplacementOf(std::string_view entry, size_t elementStart) {
+  const size_t equals = entry.find('=', elementStart);
+  if (equals == npos) return {};
+  const size_t end = entry.find(',', equals + 1);
+  return entry.substr(equals + 1, end == npos ? npos : end - equals - 1);
+}
+
+// Replaces every whole-word occurrence of `element` by `replacement`,
+// collapsing double blanks after each replacement. Each search starts again at
+// the start of the line, so occurrences made by a replacement or a collapse
+// are replaced too; only an element whose replacement holds the element
+// itself would then never end, and for it the search goes on after the
+// inserted text, so each of its occurrences is replaced once.
+void Substitute(std::string& line, std::string_view element, std::string_view replacement) {
+  const bool holdsItself = HoldsWholeWord(replacement, element);
+  size_t from = 0;
+  for (;;) {
+    const size_t p = FindPattern(line, element, from);
+    if (p == npos) return;
+    if (line.size() - element.size() + replacement.size() > kLongestPreparedLine) return;
+    line.replace(p, element.size(), replacement);
+    size_t after = p + replacement.size();
+    CollapseBlanks(line, after);
+    from = holdsItself ? after : 0;
+  }
+}
+
+// Every entry from the first to the last, and in an entry every element
+// from left to right. An element that begins with "=" is the replacement of
+// the elements before it; it is searched for like any other element.
+void ApplySubstitutions(const AdventureDatabase& db, std::string& line) {
+  const int last = std::min<int>(db.header.MaxSubstitution, kSubstitutionCapacity - 1);
+  for (int e = 0; e <= last; ++e) {
+    const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e)];
+    // The first character is a separator.
+    size_t start = 1;
+    while (start < entry.size()) {
+      size_t end = entry.find(',', start);
+      if (end == npos) end = entry.size();  // the last element lacks its ","
+      Substitute(line, entry.substr(start, end - start), ReplacementOf(entry, start));
+      start = end + 1;
+    }
+  }
+}
+
+}  // namespace
+
+void UpperCaseMessage(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+void PrepareCommandLine(Interpreter& in) {
+  std::string& line = in.parser.CommandLine;
+  // Every word, the first and the last included, gets a blank on each side.
+  line.insert(line.begin(), ' ');
+  line.push_back(' ');
+  RemovePossessives(line);
+  for (char mark : PunctuationTable) std::replace(line.begin(), line.end(), mark, ' ');
+  ApplySubstitutions(in.world.db, line);
+  if (in.settings.DebugLevel != 0) {
+    in.MessageOut.assign(line);
+    PrintMessage(in);
+    EndLine(in);
+  }
+}
+
+void ClearWordTable(ParserState& parser) {
+  for (WordRow& row : parser.WordTable) {
+    row.type = 0;
+    row.length = 0;
+  }
+}
+
+void SplitWords(Interpreter& in) {
+  ParserState& parser = in.parser;
+  const std::string_view line = parser.CommandLine;
+  parser.LastWord = -1;
+  size_t p = 0;
+  while (p < line.size()) {
+    if (line[p] == ' ') {
+      ++p;
+      continue;
+    }
+    if (++parser.LastWord == kWordTableRows) {
+      parser.LastWord = kWordTableRows - 1;
+      Print(in, "Too many words!");
+      parser.CommandRejected = true;
+      return;
+    }
+    size_t end = line.find(' ', p);
+    if (end == npos) end = line.size();
+    WordRow& row = parser.WordTable[static_cast<size_t>(parser.LastWord)];
+    row.start = static_cast<int16_t>(p);
+    row.length = static_cast<int16_t>(end - p);
+    // The answer to a disambiguation question is read into MessageOut, so
+    // the word's text in CommandLine stays valid meanwhile.
+    ClassifyWord(in, line.substr(p, end - p), parser.LastWord == 0, row.type, row.index);
+    p = end;
+  }
+}
+
+std::string_view WordText(const ParserState& parser, int row) {
+  if (row < 0 || row >= kWordTableRows) return {};
+  const WordRow& r = parser.WordTable[static_cast<size_t>(row)];
+  const std::string_view line = parser.CommandLine;
+  if (r.start < 0 || r.length <= 0 || static_cast<size_t>(r.start) >= line.size()) return {};
+  return line.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
+}
+
+void DumpWords(Interpreter& in) {
+  const ParserState& parser = in.parser;
+  for (int r = 0; r <= parser.LastWord; ++r) {
+    const WordRow& row = parser.WordTable[static_cast<size_t>(r)];
+    std::string& text = in.MessageOut;
+    text.assign(WordText(parser, r));
+    text.push_back(':');
+    AppendNumberText(text, row.type);
+    text.push_back(' ');
+    AppendNumberText(text, row.index);
+    PrintMessage(in);
+  }
+  EndLine(in);
+}
+
+}  // namespace yarn

@@ -1,0 +1,73 @@
+// Pre-processing of a newly typed line: the few commands the interpreter
+// handles itself (a comment, the picture switch, the printer switches), then
+// preparing and splitting the line, the puppet reply and the rule that a
+// command may not begin with a word of the WITH kind. Whatever is handled or
+// refused here sets CommandRejected, and the turn loop simply prompts again.
+#include <string_view>
+
+#include "parser/parser.h"
+#include "parser/word_lists.h"
+#include "pictures/pictures.h"
+#include "play/interpreter.h"
+#include "text/output.h"
+
+namespace yarn {
+
+namespace {
+
+constexpr int kWindowTop = 21;
+constexpr int kPrinterWidth = 132;
+
+}  // namespace
+
+void PreprocessCommand(Interpreter& in) {
+  ParserState& parser = in.parser;
+  ClearWordTable(parser);
+
+  // The meta commands are the typed line itself, before padding and
+  // substitution, so the vocabulary can neither redefine nor produce them.
+  const std::string_view typed = parser.CommandLine;
+  if (!typed.empty() && typed[0] == '#') {
+    parser.CommandRejected = true;
+    return;
+  }
+  if (typed == "Z" && in.settings.GraphicsMode) {
+    in.screen.Clear();
+    int16_t& picturesOn = in.Flag(FLAG_PICTURES_ON);
+    picturesOn = static_cast<int16_t>(~picturesOn);
+    if (picturesOn != 0) {
+      ShowRoomPicture(in);
+      in.screen.MoveTo(kWindowTop, 1);
+    }
+    parser.CommandRejected = true;
+    return;
+  }
+  if (typed == "PON") {
+    in.PrinterEcho = true;
+    in.printer.SetWidth(kPrinterWidth);
+    parser.CommandRejected = true;
+    return;
+  }
+  if (typed == "POFF") {
+    in.PrinterEcho = false;
+    parser.CommandRejected = true;
+    return;
+  }
+
+  PrepareCommandLine(in);
+  // A typed "?" has been blanked; only a substitution can bring one here.
+  if (parser.CommandLine.find('?') != std::string::npos) {
+    Print(in, "I'm only your puppet! You must figure things out for yourself!");
+    parser.CommandRejected = true;
+    return;
+  }
+  // A line with too many words is refused, but still checked and listed.
+  SplitWords(in);
+  if (parser.LastWord >= 0 && ListHasWord(kUseWords, WordText(parser, 0))) {
+    Print(in, "-USE- May NOT be the first word of your command!");
+    parser.CommandRejected = true;
+  }
+  if (in.settings.DebugLevel != 0) DumpWords(in);
+}
+
+}  // namespace yarn

@@ -1,0 +1,134 @@
+// Word classification: which of the database's word lists a word belongs to,
+// or whether it is one of the parser's own pronouns or repetition words; and
+// noun lookup with partial names, which may ask the player which object was
+// meant.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "parser/parser.h"
+#include "parser/word_lists.h"
+#include "play/input.h"
+#include "play/interpreter.h"
+#include "text/output.h"
+
+namespace yarn {
+
+namespace {
+
+// The number of the first entry from 0 to `last` that holds `word`, or -1.
+template <size_t N>
+int FirstEntryWith(const std::array<std::string, N>& list, int last, std::string_view word) {
+  last = std::min<int>(last, static_cast<int>(N) - 1);
+  for (int e = 0; e <= last; ++e)
+    if (ListHasWord(list[static_cast<size_t>(e)], word)) return e;
+  return -1;
+}
+
+// Asks whether the partial name `word` meant `item` until the answer begins
+// with Y or N (in either case). The answer is read into MessageOut, which is
+// free again once the question is printed.
+bool PlayerMeans(Interpreter& in, std::string_view word, int item) {
+  for (;;) {
+    std::string& text = in.MessageOut;
+    text.assign("When you say ");
+    text.append(word);
+    text.append(" do you mean ");
+    text.append(in.world.db.ItemName[static_cast<size_t>(item)]);
+    PrintMessage(in);
+    AskText(in, "", text);
+    const char first = text.empty() ? '\0' : text[0];
+    if (first == 'Y' || first == 'y') return true;
+    if (first == 'N' || first == 'n') return false;
+  }
+}
+
+}  // namespace
+
+void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index) {
+  const AdventureDatabase& db = in.world.db;
+  type = WORD_UNKNOWN;
+  index = 0;
+  if (!firstWord) {
+    if (ListHasWord(kPronounWords, word)) {
+      type = WORD_PRONOUN;
+      return;
+    }
+    const int preposition = FirstEntryWith(db.PrepositionWords, db.header.MaxPreposition, word);
+    if (preposition >= 0) {
+      type = WORD_PREPOSITION;
+      index = static_cast<int16_t>(preposition);
+      return;
+    }
+    const int16_t noun = LookUpNoun(in, word);
+    if (noun > 0) {
+      type = WORD_NOUN;
+      index = noun;
+      return;
+    }
+  }
+  const int verb = FirstEntryWith(db.VerbWords, db.header.MaxVerb, word);
+  if (verb >= 0) {
+    type = WORD_VERB;
+    index = static_cast<int16_t>(verb);
+    return;
+  }
+  // A repetition word wins over an adverb of the same spelling.
+  const int adverb = FirstEntryWith(db.AdverbWords, db.header.MaxAdverb, word);
+  if (ListHasWord(kRepetitionWords, word)) {
+    type = WORD_REPETITION;
+  } else if (adverb >= 0) {
+    type = WORD_ADVERB;
+    index = static_cast<int16_t>(adverb);
+  }
+}
+
+int16_t LookUpNoun(Interpreter& in, std::string_view word) {
+  World& world = in.world;
+  const AdventureDatabase& db = world.db;
+
+  // Synonyms; entry 0 does not count.
+  const int lastNoun = std::min<int>(db.header.MaxNoun, kNounCapacity - 1);
+  for (int n = 1; n <= lastNoun; ++n)
+    if (ListHasWord(db.NounWords[static_cast<size_t>(n)], word)) return static_cast<int16_t>(n);
+
+  // Partial names: the items whose noun entry carries the word with "#".
+  ParserState& parser = in.parser;
+  parser.CandidateCount = 0;
+  int presentCount = 0;
+  int16_t presentNoun = 0;
+  const int lastItem = std::min<int>(db.header.MaxItem, kItemCapacity - 1);
+  for (int item = 0; item <= lastItem; ++item) {
+    const int16_t noun = db.ItemNoun[static_cast<size_t>(item)];
+    // An item whose noun lies outside the noun list has no entry to carry the name.
+    if (!world.ValidNoun(noun) || !ListHasWord(db.NounWords[static_cast<size_t>(noun)], word, '#')) continue;
+    const int16_t location = world.state.ItemLocation[static_cast<size_t>(item)];
+    const bool present = location == ITEM_CARRIED || location == world.Var(VAR_ROOM);
+    const auto slot = static_cast<size_t>(parser.CandidateCount++);
+    parser.CandidateList[slot] = static_cast<int16_t>(item);
+    parser.CandidatePresent[slot] = present;
+    if (present) {
+      ++presentCount;
+      presentNoun = noun;
+    }
+  }
+  if (parser.CandidateCount == 0) return 0;
+  if (presentCount == 1) return presentNoun;
+
+  // Ask about the present candidates first, then about the absent ones.
+  for (const bool present : {true, false}) {
+    for (int c = 0; c < parser.CandidateCount; ++c) {
+      if (parser.CandidatePresent[static_cast<size_t>(c)] != present) continue;
+      const int item = parser.CandidateList[static_cast<size_t>(c)];
+      if (PlayerMeans(in, word, item)) {
+        Print(in, "Thank-you!");
+        EndLine(in);
+        return db.ItemNoun[static_cast<size_t>(item)];
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace yarn

@@ -1,0 +1,129 @@
+// The picture decoder: a run-length coded rectangle in the layout of the
+// four-colour graphics memory, drawn straight into the emulated memory one
+// byte at a time. The body's header:
+//   0 length word L (the coded data ends before index L - 8)
+//   2 background colour byte   4 palette byte
+//   6 doubling word            8 start offset S
+//  10 end offset E            12 width W in video bytes
+//  16 the coded data: control byte c < 128 is followed by c + 1 literal bytes,
+//     c >= 128 by one byte drawn c - 127 times.
+// Lines of the even half are drawn from S while below E, then the lines of the
+// odd half from S + 8192 while below E + 8192.
+#include <array>
+
+#include "pictures/pictures.h"
+#include "platform/screen.h"
+
+namespace yarn {
+namespace {
+
+constexpr int kHeaderBytes = 16;
+constexpr int kLineBytes = 80;
+
+// Doubling widens every pixel: p0 p1 p2 p3 becomes p0 p0 p1 p1, p2 p2 p3 p3,
+// the two video bytes packed high then low.
+constexpr std::array<uint16_t, 256> MakeDoubledBytes() {
+  std::array<uint16_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    uint16_t out = 0;
+    for (int p = 3; p >= 0; --p) {
+      const int pixel = (b >> (2 * p)) & 3;
+      out = static_cast<uint16_t>((out << 4) | (pixel << 2) | pixel);
+    }
+    table[static_cast<size_t>(b)] = out;
+  }
+  return table;
+}
+constexpr std::array<uint16_t, 256> kDoubled = MakeDoubledBytes();
+
+// The output side of the decoder: where the next byte goes and when the
+// rectangle is full. Put returns false once nothing more may be drawn, either
+// because the rectangle is full or because the next write would fall outside
+// the graphics memory (a malformed body).
+class RectangleWriter {
+ public:
+  RectangleWriter(std::array<uint8_t, Screen::kVideoBytes>& video, bool doubling, int start, int end, int width)
+      : video_(video), doubling_(doubling), start_(start), end_(end), width_(width), pos_(start - 1),
+        left_(width) {}
+
+  bool Put(uint8_t data) {
+    ++pos_;
+    if (left_ <= 0 && !NextLine()) return false;
+    if (doubling_) {
+      if (pos_ < 0 || pos_ + 1 >= Screen::kVideoBytes) return false;
+      const uint16_t wide = kDoubled[data];
+      video_[static_cast<size_t>(pos_)] = static_cast<uint8_t>(wide >> 8);
+      ++pos_;
+      video_[static_cast<size_t>(pos_)] = static_cast<uint8_t>(wide & 0xFF);
+      left_ -= 2;
+    } else {
+      if (pos_ < 0 || pos_ >= Screen::kVideoBytes) return false;
+      video_[static_cast<size_t>(pos_)] = data;
+      left_ -= 1;
+    }
+    return true;
+  }
+
+ private:
+  // The position has just passed the line's last byte. With doubling and an
+  // odd width a line takes one byte more than W, and the next line then
+  // starts one byte further right, as the step back by W implies.
+  bool NextLine() {
+    pos_ += kLineBytes - width_;
+    left_ = width_;
+    const int limit = pos_ > Screen::kOddHalf ? end_ + Screen::kOddHalf : end_;
+    if (pos_ < limit) return true;
+    if (secondHalf_) return false;  // the rectangle is full
+    secondHalf_ = true;
+    pos_ = start_ + Screen::kOddHalf;
+    return true;
+  }
+
+  std::array<uint8_t, Screen::kVideoBytes>& video_;
+  const bool doubling_;
+  const int start_;
+  const int end_;
+  const int width_;
+  int pos_;
+  int left_;
+  bool secondHalf_ = false;
+};
+
+uint16_t WordAt(std::span<const uint8_t> body, size_t index) {
+  return static_cast<uint16_t>(body[index] | (body[index + 1] << 8));
+}
+
+}  // namespace
+
+void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
+  if (body.size() > 2) screen.SetBackground(body[2]);
+  if (body.size() > 4) screen.SetPalette(body[4]);
+  if (body.size() < kHeaderBytes) return;
+
+  // Unsigned 16-bit, as the length word always was: L of 1 to 7 gives a
+  // limit near 65535, and the data then ends with the body.
+  const uint32_t limit = static_cast<uint16_t>(WordAt(body, 0) - 8);
+  RectangleWriter out(screen.Video(), WordAt(body, 6) != 0, WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+
+  const size_t size = body.size();
+  size_t i = kHeaderBytes;
+  while (i < size) {
+    const uint8_t c = body[i++];
+    if (i > limit) break;
+    if (c < 128) {
+      // A literal run is not held to the length word, only to the body.
+      bool drawing = true;
+      for (int n = 0; n <= c && drawing; ++n) drawing = i < size && out.Put(body[i++]);
+      if (!drawing) break;
+    } else {
+      if (i >= size) break;
+      const uint8_t data = body[i++];
+      bool drawing = true;
+      for (int n = 0; n <= c - 128 && drawing; ++n) drawing = out.Put(data);
+      if (!drawing) break;
+    }
+  }
+  screen.Touch();
+}
+
+}  // namespace yarn

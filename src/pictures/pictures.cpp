@@ -1,0 +1,130 @@
+// Picture selection and loading: which picture files to show for the room,
+// its overlays and the scenes; loading a file's body into the picture buffer;
+// the light test before drawing; and the stale-picture mark.
+//
+// A picture file is the mark 0xFD, two ignored words, the body length n
+// (little-endian) and the n body bytes. In 80 columns nothing is loaded or
+// drawn, and only FLAG_PICTURE_STALE is kept up to date.
+#include <algorithm>
+#include <string>
+
+#include "pictures/pictures.h"
+#include "play/interpreter.h"
+#include "text/room.h"
+#include "util/int16.h"
+
+namespace yarn {
+namespace {
+
+constexpr uint8_t kFileMark = 0xFD;
+constexpr size_t kFileHeaderBytes = 7;
+// A body must at least hold the decoder's header.
+constexpr size_t kMinBodyBytes = 16;
+constexpr int kPictureAreaBytes = 6400;  // scan lines 0..159 of each half
+
+bool PicturesOn(Interpreter& in) { return in.Flag(FLAG_PICTURES_ON) != 0; }
+
+int LastOverlay(const Interpreter& in) {
+  return std::min<int>(in.world.header().MaxPictureOverlay, kOverlayCapacity - 1);
+}
+
+// Reads PictureName + ".PAK" into PictureBuffer; false when the file is
+// missing, has no file mark, ends before its body does, or holds a body that
+// is too short to draw or longer than the buffer.
+bool ReadPictureFile(Interpreter& in) {
+  PictureState& p = in.pictures;
+  std::string fileName = p.PictureName;  // short enough to stay off the heap
+  fileName += ".PAK";
+  std::string& file = in.FileText;
+  if (!in.files.ReadFile(fileName, file)) return false;
+  if (file.size() < kFileHeaderBytes || static_cast<uint8_t>(file[0]) != kFileMark) return false;
+  const size_t n = static_cast<uint8_t>(file[5]) | (static_cast<uint8_t>(file[6]) << 8);
+  if (n < kMinBodyBytes || n > p.PictureBuffer.size() || file.size() - kFileHeaderBytes < n) return false;
+  std::copy_n(file.begin() + kFileHeaderBytes, n, p.PictureBuffer.begin());
+  return true;
+}
+
+void LoadAndDraw(Interpreter& in) {
+  LoadPicture(in);
+  DrawPicture(in);
+}
+
+}  // namespace
+
+void SetPictureName(Interpreter& in, char letter, int number) {
+  // The last three characters of the number text of number + 1000: 7 gives
+  // "007", 123 gives "123".
+  std::string& name = in.pictures.PictureName;
+  name.clear();
+  name.push_back(letter);
+  AppendNumberText(name, Wrap16(number + 1000));
+  if (name.size() > 4) name.erase(1, name.size() - 4);
+}
+
+void LoadPicture(Interpreter& in) {
+  PictureState& p = in.pictures;
+  if (p.PictureName == p.LoadedPictureName || !PicturesOn(in)) return;
+  // The name is kept also when the load fails, so a missing file is not
+  // looked for again until another picture has been loaded.
+  p.LoadedPictureName = p.PictureName;
+  if (!ReadPictureFile(in)) p.SetBufferWord(0, 0);
+}
+
+void DrawPicture(Interpreter& in) {
+  if (in.pictures.BufferWord(0) == 0 || !PicturesOn(in) || !in.settings.GraphicsMode) return;
+  if (!RoomIsLit(in)) {
+    ClearPictureArea(in);
+    return;
+  }
+  DecodePicture(in.pictures.PictureBuffer, in.screen);
+}
+
+void ClearPictureArea(Interpreter& in) {
+  if (!in.settings.GraphicsMode) return;
+  auto& video = in.screen.Video();
+  std::fill_n(video.begin(), kPictureAreaBytes, uint8_t{0});
+  std::fill_n(video.begin() + Screen::kOddHalf, kPictureAreaBytes, uint8_t{0});
+  in.screen.Touch();
+}
+
+void ShowRoomPicture(Interpreter& in) {
+  if (!in.settings.GraphicsMode) return;
+  const int16_t room = in.Var(VAR_ROOM);
+  // A room outside the table has no picture of its own; its overlays still apply.
+  if (in.world.ValidRoom(room)) {
+    SetPictureName(in, 'R', in.world.state.RoomTable[static_cast<size_t>(room)][ROOM_PICTURE]);
+    LoadPicture(in);
+    // Blank what the room picture does not cover; a room picture that failed
+    // to load leaves the old picture on screen.
+    if (in.pictures.BufferWord(0) != 0 && PicturesOn(in)) ClearPictureArea(in);
+    DrawPicture(in);
+  }
+  const auto& state = in.world.state;
+  for (int i = 0; i <= LastOverlay(in); ++i) {
+    const PictureOverlay& overlay = in.world.db.PictureOverlays[static_cast<size_t>(i)];
+    if (overlay.room != room || !in.world.ValidItem(overlay.item)) continue;
+    if (state.ItemLocation[static_cast<size_t>(overlay.item)] != room) continue;
+    SetPictureName(in, 'B', overlay.picture);
+    LoadAndDraw(in);
+  }
+  in.Flag(FLAG_PICTURE_STALE) = kFalse;
+}
+
+void CheckOverlayChange(Interpreter& in, int16_t item) {
+  if (in.Flag(FLAG_PICTURE_STALE) != 0) return;
+  const int16_t room = in.Var(VAR_ROOM);
+  for (int i = 0; i <= LastOverlay(in); ++i) {
+    const PictureOverlay& overlay = in.world.db.PictureOverlays[static_cast<size_t>(i)];
+    if (overlay.item == item && overlay.room == room) {
+      in.Flag(FLAG_PICTURE_STALE) = kTrue;
+      return;
+    }
+  }
+}
+
+void ShowScenePicture(Interpreter& in, int number) {
+  SetPictureName(in, 'S', number);
+  LoadPicture(in);
+}
+
+}  // namespace yarn

@@ -1,0 +1,25 @@
+#pragma once
+// The simple devices: a beep that makes no sound, and pauses measured in the
+// game's delay units.
+#include "platform/services.h"
+
+namespace yarn {
+
+class SilentSound : public Sound {
+ public:
+  void Beep() override {}
+};
+
+// Sleeps `units` delay units of `unitMs` milliseconds each; a unit of 0 makes
+// every pause take no time.
+class SleepTimer : public Timer {
+ public:
+  static constexpr double kDefaultUnitMs = 190.0;
+  explicit SleepTimer(double unitMs = kDefaultUnitMs) : unitMs_(unitMs) {}
+  void Pause(double units) override;
+
+ private:
+  double unitMs_;
+};
+
+}  // namespace yarn

@@ -1,0 +1,147 @@
+// The emulated screen. Text cells and the cursor follow the rules the text
+// output relies on; in the graphics mode every cell that changes is also
+// drawn into the colour-graphics memory, as the adapter's own text output
+// does, so the memory alone shows what the player sees.
+#include "platform/screen.h"
+
+#include <algorithm>
+
+#include "platform/cga_text.h"
+#include "platform/tape.h"
+
+namespace yarn {
+namespace {
+
+constexpr int kLastScrollRow = 24;
+
+size_t Index(int oneBased) { return static_cast<size_t>(oneBased - 1); }
+
+}  // namespace
+
+Screen::Screen() {
+  for (auto& row : cells_) row.fill(' ');
+}
+
+void Screen::SetMode(int columns) {
+  // The tape writes out the old screen at its old width first.
+  Clear();
+  columns_ = columns == 40 ? 40 : 80;
+  graphics_ = columns_ == 40;
+  background_ = 0;
+  palette_ = 1;
+  video_.fill(0);
+  ++version_;
+}
+
+void Screen::Clear() {
+  if (tape_ != nullptr) tape_->BeforeErase(*this, 1, kRows);
+  for (auto& row : cells_) row.fill(' ');
+  if (graphics_) video_.fill(0);
+  row_ = 1;
+  column_ = 1;
+  ++version_;
+}
+
+void Screen::EraseRows(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kRows);
+  if (first > last) return;
+  if (tape_ != nullptr) tape_->BeforeErase(*this, first, last);
+  for (int row = first; row <= last; ++row) {
+    // The last cell of the last row stays: writing it would scroll the screen.
+    const int lastColumn = row == last ? columns_ - 1 : columns_;
+    for (int column = 1; column <= lastColumn; ++column) {
+      cells_[Index(row)][Index(column)] = ' ';
+      DrawCell(row, column);
+    }
+  }
+  ++version_;
+}
+
+void Screen::MoveTo(int row, int column) {
+  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, columns_);
+  ++version_;
+}
+
+void Screen::Write(std::string_view text) {
+  for (char c : text) Put(c);
+}
+
+void Screen::Put(char c) {
+  if (tape_ != nullptr && tape_->InLineInput()) {
+    tape_->EchoChar(c);
+    tape_->MarkWritten(row_);
+  }
+  cells_[Index(row_)][Index(column_)] = c;
+  DrawCell(row_, column_);
+  ++version_;
+  if (++column_ > columns_) NewLine();
+}
+
+void Screen::NewLine() {
+  column_ = 1;
+  // Row 25 is outside the scrolling area; a line end there acts as on row 24.
+  if (row_ >= kLastScrollRow) {
+    ScrollUp();
+    row_ = kLastScrollRow;
+  } else {
+    ++row_;
+  }
+  ++version_;
+}
+
+char Screen::At(int row, int column) const {
+  if (row < 1 || row > kRows || column < 1 || column > columns_) return ' ';
+  return cells_[Index(row)][Index(column)];
+}
+
+std::string Screen::RowText(int row) const { return std::string(RowView(row)); }
+
+std::string_view Screen::RowView(int row) const {
+  if (row < 1 || row > kRows) return {};
+  return std::string_view(cells_[Index(row)].data(), static_cast<size_t>(columns_));
+}
+
+void Screen::SetBackground(uint8_t value) {
+  background_ = value;
+  ++version_;
+}
+
+void Screen::SetPalette(uint8_t value) {
+  palette_ = value;
+  ++version_;
+}
+
+void Screen::BeginLineInput() {
+  if (tape_ != nullptr) tape_->BeginLineInput(*this);
+}
+
+void Screen::EndLineInput() {
+  if (tape_ != nullptr) tape_->EndLineInput(*this);
+}
+
+void Screen::Finish() {
+  if (tape_ != nullptr) tape_->Finish(*this);
+}
+
+void Screen::ScrollUp() {
+  if (tape_ != nullptr) tape_->RowScrollingOff(*this);
+  std::copy(cells_.begin() + 1, cells_.begin() + kLastScrollRow, cells_.begin());
+  cells_[Index(kLastScrollRow)].fill(' ');
+  if (graphics_) ScrollCgaRows(video_);
+  if (tape_ != nullptr) tape_->AfterScroll();
+}
+
+void Screen::DrawCell(int row, int column) {
+  if (graphics_) DrawCgaCell(video_, row, column, static_cast<unsigned char>(cells_[Index(row)][Index(column)]));
+}
+
+void EchoTypedLine(Screen& screen, std::string_view line) {
+  screen.BeginLineInput();
+  screen.Write(line);
+  screen.NewLine();
+  screen.EndLineInput();
+}
+
+}  // namespace yarn

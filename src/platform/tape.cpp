@@ -1,0 +1,104 @@
+// The screen tape: the emulated screen turned into a stream of lines, each row
+// once, in the order the player read them. Rows are written lazily, when they
+// can no longer change in a way the reader would have seen: when they scroll
+// away, are erased, or a line read shows everything above the cursor.
+#include "platform/tape.h"
+
+#include <algorithm>
+
+#include "platform/screen.h"
+
+namespace yarn {
+namespace {
+
+constexpr int kLastScrollRow = 24;
+
+std::string_view TrimTrailingBlanks(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+bool ValidRow(int row) { return row >= 1 && row <= Screen::kRows; }
+
+}  // namespace
+
+void Tape::WriteRow(const Screen& screen, int row) {
+  if (!ValidRow(row) || written_[static_cast<size_t>(row)]) return;
+  written_[static_cast<size_t>(row)] = true;
+  const std::string_view text = TrimTrailingBlanks(screen.RowView(row));
+  if (text.empty()) {
+    // Leading blank rows of a screenful are dropped.
+    if (nonBlankSinceErase_) out_.put('\n');
+    return;
+  }
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.put('\n');
+  nonBlankSinceErase_ = true;
+}
+
+void Tape::WriteUpToLastText(const Screen& screen, int first, int last) {
+  // Rows below the last one with text are not written; rows already written
+  // do not count, since their changes are no longer shown.
+  int lastText = first - 1;
+  for (int row = first; row <= last; ++row)
+    if (!written_[static_cast<size_t>(row)] && !IsBlank(screen.RowView(row))) lastText = row;
+  for (int row = first; row <= lastText; ++row) WriteRow(screen, row);
+}
+
+void Tape::MarkWritten(int row) {
+  if (ValidRow(row)) written_[static_cast<size_t>(row)] = true;
+}
+
+void Tape::RowScrollingOff(const Screen& screen) { WriteRow(screen, 1); }
+
+void Tape::AfterScroll() {
+  std::copy(written_.begin() + 2, written_.begin() + kLastScrollRow + 1, written_.begin() + 1);
+  written_[kLastScrollRow] = false;
+}
+
+void Tape::BeforeErase(const Screen& screen, int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, Screen::kRows);
+  if (inInput_) EndLine();
+  WriteUpToLastText(screen, first, last);
+  for (int row = first; row <= last; ++row) written_[static_cast<size_t>(row)] = false;
+  nonBlankSinceErase_ = false;
+}
+
+void Tape::BeginLineInput(const Screen& screen) {
+  const int row = screen.Row();
+  for (int above = 1; above < row; ++above) WriteRow(screen, above);
+  if (!written_[static_cast<size_t>(row)]) {
+    // The prompt as it stands, blanks included; the echo follows on this line.
+    const std::string_view prompt = screen.RowView(row).substr(0, static_cast<size_t>(screen.Column() - 1));
+    out_.write(prompt.data(), static_cast<std::streamsize>(prompt.size()));
+    written_[static_cast<size_t>(row)] = true;
+  }
+  inInput_ = true;
+  // A program driving us through a pipe must see the prompt before it answers.
+  out_.flush();
+}
+
+void Tape::EchoChar(char c) { out_.put(c); }
+
+void Tape::EndLineInput(const Screen&) {
+  if (!inInput_) return;
+  EndLine();
+  out_.flush();
+}
+
+void Tape::Finish(const Screen& screen) {
+  if (inInput_) EndLine();
+  WriteUpToLastText(screen, 1, Screen::kRows);
+  out_.flush();
+}
+
+void Tape::EndLine() {
+  out_.put('\n');
+  nonBlankSinceErase_ = true;
+  inInput_ = false;
+}
+
+}  // namespace yarn

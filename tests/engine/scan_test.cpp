@@ -1,0 +1,353 @@
+#include "engine/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/opcode_table.h"
+#include "play/transfer.h"
+#include "play/turn_loop.h"
+#include "support/entry_builder.h"
+#include "support/scripted_platform.h"
+
+namespace yarn {
+namespace {
+
+using test::Entry;
+
+constexpr const char* kNotUnderstood = "I didn't completely understand your commmand. \n";
+constexpr const char* kCannotYet = "I can't do that yet. \n";
+
+// Messages "M0".."M60"; item 1 carried, item 2 out of play. What the scan
+// prints is read from the printer echo.
+struct ScanRig : test::Rig {
+  ScanRig() {
+    World& w = in->world;
+    w.db.header.MaxItem = 5;
+    w.db.header.MaxRoom = 5;
+    w.db.header.MaxMessage = 60;
+    for (int i = 0; i <= 60; ++i) w.db.Messages[static_cast<size_t>(i)] = "M" + std::to_string(i);
+    w.state.ItemLocation[1] = ITEM_CARRIED;
+    in->PrinterEcho = true;
+  }
+  void Table(const std::vector<Entry>& entries) {
+    std::vector<int16_t> all;
+    for (const Entry& e : entries) {
+      std::vector<int16_t> b = e.Build();
+      all.insert(all.end(), b.begin(), b.end());
+    }
+    ASSERT_LE(all.size(), static_cast<size_t>(kActionTableCapacity));
+    World& w = in->world;
+    w.db.ActionTable.fill(0);
+    std::copy(all.begin(), all.end(), w.db.ActionTable.begin());
+    w.db.header.MaxActionWord = static_cast<int16_t>(all.size() - 1);
+    in->scan.FirstCommandEntryKnown = false;
+  }
+  void Command(int verb, int noun = 0) {
+    in->parser.command = {};
+    in->parser.command.Verb = static_cast<int16_t>(verb);
+    in->parser.command.Noun = static_cast<int16_t>(noun);
+  }
+  // One scan with the current command; returns what it printed.
+  std::string Scan() {
+    printer.text.clear();
+    screen.MoveTo(1, 1);  // no line wraps in the short texts of a test
+    ActionScan(*in);
+    return printer.text;
+  }
+  std::string Automatic() {
+    printer.text.clear();
+    screen.MoveTo(1, 1);
+    AutomaticPass(*in);
+    return printer.text;
+  }
+  std::string ErrorOf() {
+    try {
+      Scan();
+    } catch (const Transfer& t) {
+      return t.message;
+    }
+    return "";
+  }
+};
+
+TEST(ActionScan, QualifierPhasesAgainstCommands) {
+  struct Fields {
+    int prep, partp, noun2, adverb;
+  };
+  struct Case {
+    const char* shape;
+    Entry entry;
+    Fields command;
+    bool matches;
+  } cases[] = {
+      {"none", Entry(5, 0), {3, 0, 0, 4}, true},  // prepositions and adverbs untested
+      {"none", Entry(5, 0), {0, 2, 1, 0}, false},  // a participle needs a pair
+      {"prep 3", Entry(5, 0).Prep(3), {3, 0, 0, 0}, true},
+      {"prep 3", Entry(5, 0).Prep(3), {4, 0, 0, 0}, false},
+      {"prep 3", Entry(5, 0).Prep(3), {0, 0, 0, 0}, false},
+      {"prep 1", Entry(5, 0).Prep(1), {0, 0, 0, 0}, true},
+      {"prep 1", Entry(5, 0).Prep(1), {1, 0, 0, 0}, true},
+      {"prep 1", Entry(5, 0).Prep(1), {2, 0, 0, 0}, false},
+      {"prep 3 or 4", Entry(5, 0).Prep(3).Prep(4), {4, 0, 0, 0}, true},
+      {"prep 3 or 4", Entry(5, 0).Prep(3).Prep(4), {3, 0, 0, 0}, true},
+      {"prep 0", Entry(5, 0).Prep(0), {9, 0, 0, 0}, true},
+      {"partp 2 any", Entry(5, 0).Partp(2, 0), {0, 2, 9, 0}, true},
+      {"partp 2 any", Entry(5, 0).Partp(2, 0), {0, 0, 0, 0}, false},
+      {"partp 2 noun 7", Entry(5, 0).Partp(2, 7), {0, 2, 7, 0}, true},
+      {"partp 2 noun 7", Entry(5, 0).Partp(2, 7), {0, 2, 8, 0}, false},
+      {"partp 2 noun 300", Entry(5, 0).Partp(2, 300), {0, 2, 300, 0}, true},
+      {"partp 1 noun 7", Entry(5, 0).Partp(1, 7), {0, 0, 0, 0}, true},
+      {"partp 1 noun 7", Entry(5, 0).Partp(1, 7), {0, 1, 7, 0}, true},
+      {"partp 1 noun 7", Entry(5, 0).Partp(1, 7), {0, 1, 8, 0}, false},
+      {"partp 0 noun 0", Entry(5, 0).Partp(0, 0), {0, 0, 0, 0}, true},
+      {"partp 0 noun 7", Entry(5, 0).Partp(0, 7), {0, 0, 0, 0}, false},
+      {"partp 2|3", Entry(5, 0).Partp(2, 7).Partp(3, 0), {0, 3, 1, 0}, true},
+      {"partp 2|3", Entry(5, 0).Partp(2, 7).Partp(3, 0), {0, 4, 1, 0}, false},
+      {"adverb 4", Entry(5, 0).Adverb(4), {0, 0, 0, 4}, true},
+      {"adverb 4", Entry(5, 0).Adverb(4), {0, 0, 0, 0}, false},
+      {"adverb 1", Entry(5, 0).Adverb(1), {0, 0, 0, 0}, true},
+      // Without participle pairs only the last adverb word is tested.
+      {"adverb 4|5", Entry(5, 0).Adverb(4).Adverb(5), {0, 0, 0, 5}, true},
+      {"adverb 4|5", Entry(5, 0).Adverb(4).Adverb(5), {0, 0, 0, 4}, false},
+      {"prep adverb", Entry(5, 0).Prep(3).Adverb(4), {3, 0, 0, 4}, true},
+      {"prep adverb", Entry(5, 0).Prep(3).Adverb(4), {3, 0, 0, 0}, false},
+      {"prep adverb", Entry(5, 0).Prep(3).Adverb(4), {4, 0, 0, 4}, false},
+      {"partp adverb", Entry(5, 0).Partp(2, 0).Adverb(6), {0, 2, 1, 6}, true},
+      {"partp adverb", Entry(5, 0).Partp(2, 0).Adverb(6), {0, 2, 1, 7}, false},
+      {"partp 1 adverb", Entry(5, 0).Partp(1, 7).Adverb(4), {0, 0, 0, 4}, true},
+      {"partp 1 adverb", Entry(5, 0).Partp(1, 7).Adverb(4), {0, 0, 0, 5}, false},
+      // With pairs, the adverb words are alternatives; matching stops at the
+      // first that accepts, and the conditions still start after the area.
+      {"partp adverb 4|5", Entry(5, 0).Partp(2, 0).Adverb(4).Adverb(5), {0, 2, 1, 4}, true},
+      {"partp adverb 4|5", Entry(5, 0).Partp(2, 0).Adverb(4).Adverb(5), {0, 2, 1, 5}, true},
+      {"all three", Entry(5, 0).Prep(3).Prep(9).Partp(2, 0).Adverb(6), {9, 2, 1, 6}, true},
+      {"all three", Entry(5, 0).Prep(3).Prep(9).Partp(2, 0).Adverb(6), {9, 0, 0, 6}, false},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    Entry entry = c.entry;
+    rig.Table({entry.Cond(COND_CARRIED, 1).Act(1), Entry(6, 0)});
+    rig.Command(5);
+    AnalysedCommand& cmd = rig->parser.command;
+    cmd.Prep = static_cast<int16_t>(c.command.prep);
+    cmd.Partp = static_cast<int16_t>(c.command.partp);
+    cmd.Noun2 = static_cast<int16_t>(c.command.noun2);
+    cmd.Adverb = static_cast<int16_t>(c.command.adverb);
+    EXPECT_EQ(rig.Scan(), c.matches ? "M1 " : kNotUnderstood)
+        << c.shape << " against prep " << c.command.prep << " partp " << c.command.partp << " noun2 "
+        << c.command.noun2 << " adverb " << c.command.adverb;
+  }
+}
+
+TEST(ActionScan, CommandPassRunsTheFirstEntryThatPassesAndRepliesOnFailure) {
+  ScanRig rig;
+  rig.Table({
+      Entry(0, 100).Act(9),
+      Entry(5, 2).Cond(COND_CARRIED, 2).Act(1),          // fails
+      Entry(5, 0).Cond(COND_FLAG, FLAG_ENTRY_FAILED).Act(2),  // sees the failure
+      Entry(5, 0).Act(3),                                 // not examined
+      Entry(6, 3).Cond(COND_CARRIED, 2).Act(4),
+  });
+  rig.Command(5, 2);
+  EXPECT_EQ(rig.Scan(), "M2 ");
+  EXPECT_EQ(rig->Flag(FLAG_COMMAND_FAILED), kFalse);
+
+  rig.Command(6, 3);  // matches, fails its conditions
+  rig->parser.PendingCommandStart = 4;
+  EXPECT_EQ(rig.Scan(), std::string(kCannotYet) + "The rest of your input was ignored. \n");
+  EXPECT_EQ(rig->parser.PendingCommandStart, 0);
+  EXPECT_EQ(rig->Flag(FLAG_COMMAND_FAILED), kTrue);
+  // The automatic pass of the same turn runs nothing and clears the flag.
+  EXPECT_EQ(rig.Automatic(), "");
+  EXPECT_EQ(rig->Flag(FLAG_COMMAND_FAILED), kFalse);
+  EXPECT_EQ(rig.Automatic(), "M9 ");
+
+  rig.Command(6, 4);  // matches nothing
+  EXPECT_EQ(rig.Scan(), kNotUnderstood);
+  EXPECT_EQ(rig->Flag(FLAG_COMMAND_FAILED), kTrue);
+}
+
+TEST(ActionScan, AutomaticEntriesDrawTheirChanceAndStopAtTheFirstCommandEntry) {
+  ScanRig rig;
+  rig.Table({Entry(0, 30).Act(1), Entry(0, 0).Act(2), Entry(0, 100).Act(3), Entry(5, 0).Act(4),
+             Entry(0, 100).Act(5)});
+  rig.Command(0);
+  Pcg32 copy = rig->random;
+  std::string expected;
+  std::string got;
+  for (int turn = 0; turn < 200; ++turn) {
+    // One draw per automatic entry reaching the chance test: entries 0, 1 and 2.
+    if (copy.Percent() + 1 <= 30) expected += "M1 ";
+    copy.Percent();
+    copy.Percent();
+    expected += "M3 ";
+    got += rig.Scan();
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_NE(expected.find("M1"), std::string::npos);
+
+  // Without automatic entries the pass ends at entry 0 and leaves the flag alone.
+  rig.Table({Entry(5, 0).Act(4)});
+  rig->Flag(FLAG_COMMAND_FAILED) = kTrue;
+  EXPECT_EQ(rig.Scan(), "");
+  EXPECT_EQ(rig->Flag(FLAG_COMMAND_FAILED), kTrue);
+}
+
+TEST(ActionScan, ContinuationEntriesFollowTheEntryThatSwitchedItOn) {
+  ScanRig rig;
+  rig.Table({
+      Entry(0, 100).Act(OP_ContinuationOn).Act(1),
+      Entry(0, 0).Act(2),
+      Entry(0, 0).Cond(COND_CARRIED, 2).Act(3),  // its conditions decide
+      Entry(0, 100).Act(4),  // automatic pass: a new automatic entry, continuation off
+      Entry(0, 0).Act(5),
+      Entry(5, 0).Act(OP_ContinuationOn).Act(6),
+      Entry(0, 0).Act(7),
+      Entry(0, 100).Act(8),  // command pass: runs with its chance, continuation goes on
+      Entry(0, 0).Act(9),
+      Entry(5, 0).Act(10),  // ends the command pass unexamined
+  });
+  rig.Command(0);
+  EXPECT_EQ(rig.Scan(), "M1 M2 M4 ");
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "M6 M7 M8 M9 ");
+}
+
+TEST(ActionScan, LoopsOfEntriesRepeatUntilBroken) {
+  ScanRig rig;
+  rig.Table({
+      Entry(5, 0).Act(OP_LoopStart),
+      Entry(0, 0).Act(OP_AddCounter, {1}).Act(1),
+      Entry(0, 0).Cond(COND_COUNTER_EQ, 3).Act(OP_BreakLoop),
+      Entry(0, 0).Act(OP_LoopEnd).Act(2),
+      Entry(0, 0).Act(3),
+      Entry(6, 0).Act(4),
+  });
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "M1 M1 M1 M2 M3 ");
+  EXPECT_EQ(rig->scan.LoopTop, -1);
+
+  // A loop that is never broken is stopped.
+  rig.Table({Entry(5, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopEnd)});
+  EXPECT_NE(rig.ErrorOf().find("million"), std::string::npos);
+  // Twelve loop starts at once do not fit the stack.
+  rig.Table({Entry(5, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart),
+             Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart),
+             Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart),
+             Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart),
+             Entry(0, 0)});
+  EXPECT_NE(rig.ErrorOf().find("more than 11 loops"), std::string::npos);
+}
+
+TEST(ActionScan, KeepScanningGoesOnAfterTheEntryAtHand) {
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    int verb;
+    std::string printed;
+  } cases[] = {
+      {"a later entry matches", {Entry(5, 0).Act(OP_KeepScanning).Act(1), Entry(5, 0).Act(2)}, 5, "M1 M2 "},
+      {"nothing later matches", {Entry(5, 0).Act(OP_KeepScanning).Act(1), Entry(6, 0).Act(2)}, 5,
+       std::string("M1 ") + kNotUnderstood},
+      {"cancelled", {Entry(5, 0).Act(OP_KeepScanning).Act(OP_CancelRequest).Act(1), Entry(5, 0).Act(2)}, 5,
+       std::string("M1 ") + kNotUnderstood},
+      // Continuation ends at a command entry, which is skipped unexamined.
+      {"after continuation",
+       {Entry(5, 0).Act(OP_KeepScanning).Act(OP_ContinuationOn), Entry(0, 0).Act(1), Entry(5, 0).Act(2),
+        Entry(5, 0).Act(3)},
+       5,
+       "M1 M3 "},
+      // The automatic pass goes on after the first command entry.
+      {"automatic pass", {Entry(0, 100).Act(OP_KeepScanning), Entry(5, 0).Act(1), Entry(0, 100).Act(2)}, 0,
+       "M2 "},
+      {"at the end of the table", {Entry(6, 0), Entry(5, 0).Act(OP_KeepScanning).Act(1)}, 5,
+       std::string("M1 ") + kNotUnderstood},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.Table(c.entries);
+    rig.Command(c.verb);
+    EXPECT_EQ(rig.Scan(), c.printed) << c.what;
+  }
+}
+
+TEST(ActionScan, RestartScanDropsTheRestOfTheEntryAndStartsAtEntryZero) {
+  ScanRig rig;
+  rig.Table({
+      Entry(0, 100).Act(1),
+      Entry(5, 0).Cond(COND_NOT_FLAG, 7).Act(OP_SetFlag, {7}).Act(OP_RestartScan).Act(2),
+      Entry(5, 0).Act(3),
+  });
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "M3 ");
+}
+
+TEST(ActionScan, CatchAllEntryIsTriedBeforeEveryCommand) {
+  ScanRig rig;
+  rig.Table({Entry(0, 100), Entry(9, 9).Cond(COND_FLAG, 8).Act(1), Entry(5, 0).Act(2)});
+  rig->Flag(FLAG_CATCH_ALL) = kTrue;
+  rig->Flag(8) = kTrue;
+  rig.Command(5, 3);
+  EXPECT_EQ(rig.Scan(), "M1 ");  // learns the first command entry as it goes
+  EXPECT_EQ(rig.Scan(), "M1 ");  // starts there
+  rig->Flag(8) = kFalse;
+  EXPECT_EQ(rig.Scan(), "M2 ");
+  rig->Flag(FLAG_CATCH_ALL) = kFalse;
+  rig->Flag(8) = kTrue;
+  EXPECT_EQ(rig.Scan(), "M2 ");
+}
+
+TEST(ActionScan, DebugTracesCountEntriesFromTheStartOfTheTable) {
+  ScanRig rig;
+  rig.Table({Entry(0, 0), Entry(5, 0).Cond(COND_CARRIED, 1).Act(OP_SetFlag, {7}).Act(1)});
+  rig->settings.DebugLevel = 2;
+  rig.Command(0);
+  EXPECT_EQ(rig.Scan(), "");  // learns the first command entry, at position 5
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "CMD: 1 5 P LGL: 1 =-1  DID ACT: 58 M1 ");
+}
+
+TEST(ActionScan, MessageOpcodesAndMalformedActionAreas) {
+  ScanRig rig;
+  rig.Table({Entry(5, 0).Act(51).Act(128).Act(136).Act(0)});
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "M51 M52 M60 ");
+
+  rig.Table({Entry(5, 0).Act(137)});
+  EXPECT_NE(rig.ErrorOf().find("message"), std::string::npos);
+
+  // The header says two action elements; opcode 99 reads three.
+  rig.Table({Entry(5, 0).Act(OP_SetVar, {1, 2}), Entry(6, 0)});
+  rig->world.db.ActionTable[0] = 1;
+  std::string error = rig.ErrorOf();
+  EXPECT_NE(error.find("past the end of its entry's action area"), std::string::npos) << error;
+  EXPECT_NE(error.find("opcode 99"), std::string::npos) << error;
+}
+
+TEST(ActionScan, ACommandPassOverAFullTableIsQuick) {
+  ScanRig rig;
+  // About 8,000 elements: automatic entries, then command entries with
+  // qualifiers and conditions, the matching one last.
+  std::vector<Entry> entries(20, Entry(0, 100).Cond(COND_FLAG, 9).Act(1));
+  entries.resize(20 + 710, Entry(6, 300).Prep(3).Adverb(2).Cond(COND_CARRIED, 1).Cond(COND_FLAG, 2).Act(1));
+  entries.push_back(Entry(5, 0).Act(2));
+  rig.Table(entries);
+  EXPECT_GT(rig->world.db.header.MaxActionWord, 7800);
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "M2 ");
+  auto start = std::chrono::steady_clock::now();
+  constexpr int kTurns = 200;
+  for (int i = 0; i < kTurns; ++i) {
+    ActionScan(*rig);
+    AutomaticPass(*rig);
+  }
+  auto perTurn = (std::chrono::steady_clock::now() - start) / kTurns;
+  EXPECT_LT(perTurn, std::chrono::milliseconds(1));
+}
+
+}  // namespace
+}  // namespace yarn

@@ -1,0 +1,117 @@
+#include "platform/tape.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace yarn {
+namespace {
+
+// Counts flushes, so a test can see that a prompt went out before a read.
+class FlushCountingBuffer : public std::stringbuf {
+ public:
+  int flushes = 0;
+
+ protected:
+  int sync() override {
+    ++flushes;
+    return std::stringbuf::sync();
+  }
+};
+
+struct TapeRig {
+  explicit TapeRig(int columns = 80) {
+    screen.SetTape(&tape);
+    screen.SetMode(columns);
+  }
+  void Text(int row, std::string_view text) {
+    screen.MoveTo(row, 1);
+    screen.Write(text);
+  }
+  std::string Finish() {
+    screen.Finish();
+    return buffer.str();
+  }
+  FlushCountingBuffer buffer;
+  std::ostream out{&buffer};
+  Tape tape{out};
+  Screen screen;
+};
+
+TEST(Tape, RowsGoOutAsTheyScrollOffWithoutLeadingBlankRows) {
+  TapeRig rig;
+  rig.Text(2, "first");
+  rig.Text(4, "second  ");
+  rig.screen.MoveTo(24, 1);
+  for (int i = 0; i < 4; ++i) rig.screen.NewLine();
+  EXPECT_EQ(rig.buffer.str(), "first\n\nsecond\n");
+  EXPECT_EQ(rig.Finish(), "first\n\nsecond\n");
+}
+
+TEST(Tape, AnEraseWritesUpToTheLastTextAndStartsAFreshScreenful) {
+  TapeRig rig;
+  rig.Text(3, "x");
+  rig.Text(5, "y");
+  rig.screen.Clear();
+  EXPECT_EQ(rig.buffer.str(), "x\n\ny\n");
+  rig.Text(2, "z");
+  rig.Text(21, "window");
+  rig.Text(23, "text");
+  rig.screen.EraseRows(21, 24);
+  // Row 2 is above the erased rows and stays for later.
+  EXPECT_EQ(rig.buffer.str(), "x\n\ny\nwindow\n\ntext\n");
+  EXPECT_EQ(rig.Finish(), "x\n\ny\nwindow\n\ntext\nz\n");
+}
+
+TEST(Tape, ALineReadShowsThePromptWithItsBlanksAndTheEcho) {
+  TapeRig rig;
+  rig.Text(2, "text");
+  rig.Text(3, "Prompt? ");
+  EchoTypedLine(rig.screen, "yes");
+  EXPECT_EQ(rig.buffer.str(), "text\nPrompt? yes\n");
+  EXPECT_GT(rig.buffer.flushes, 0);
+  // Later changes to a written row are not shown; blank rows after text are.
+  rig.Text(3, "CHANGED");
+  rig.Text(5, "later");
+  EXPECT_EQ(rig.Finish(), "text\nPrompt? yes\n\nlater\n");
+}
+
+TEST(Tape, ThePromptIsFlushedBeforeTheLineIsTyped) {
+  TapeRig rig;
+  rig.Text(1, "Name? ");
+  rig.buffer.flushes = 0;
+  rig.screen.BeginLineInput();
+  EXPECT_EQ(rig.buffer.str(), "Name? ");
+  EXPECT_EQ(rig.buffer.flushes, 1);
+  // Input ended before Enter: the program end still closes the line.
+  rig.Text(3, "bye");
+  EXPECT_EQ(rig.Finish(), "Name? \nbye\n");
+}
+
+TEST(Tape, RowsTheEchoWrapsOntoCountAsWritten) {
+  for (int startRow : {5, 24}) {
+    SCOPED_TRACE(startRow);
+    TapeRig rig(40);
+    rig.Text(startRow, "> ");
+    const std::string typed(45, 'k');  // wraps after 38 characters
+    EchoTypedLine(rig.screen, typed);
+    EXPECT_EQ(rig.screen.Row(), startRow == 24 ? 24 : startRow + 2);
+    rig.screen.Write("next");
+    EXPECT_EQ(rig.Finish(), "> " + typed + "\nnext\n");
+  }
+}
+
+TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
+  TapeRig rig;
+  rig.screen.MoveTo(24, 1);
+  EchoTypedLine(rig.screen, "");
+  EchoTypedLine(rig.screen, "");
+  rig.screen.Write("x");
+  EXPECT_EQ(rig.Finish(), "\n\nx\n");
+}
+
+}  // namespace
+}  // namespace yarn

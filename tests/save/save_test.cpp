@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "save/save.h"
+#include "support/scripted_platform.h"
+
+namespace yarn {
+namespace {
+
+bool SameState(const GameState& a, const GameState& b) {
+  return a.AddresseeCode == b.AddresseeCode && a.ItemLocation == b.ItemLocation && a.ItemFlags == b.ItemFlags &&
+         a.Flags == b.Flags && a.Vars == b.Vars && a.RoomTable == b.RoomTable;
+}
+
+// A game of items 0..10 and rooms 0..20 whose every saved value differs.
+class SaveTest : public ::testing::Test {
+ protected:
+  SaveTest() {
+    auto& h = in().world.db.header;
+    h.DatabaseId = "TEST";
+    h.MaxItem = 10;
+    h.MaxRoom = 20;
+    Fill(in().world.state, 1);
+  }
+  Interpreter& in() { return *rig; }
+
+  // Distinct values from `seed`, negative ones included; room pictures too.
+  static void Fill(GameState& s, int seed) {
+    int v = seed;
+    auto next = [&v]() { return static_cast<int16_t>((v++ * 37) % 601 - 300); };
+    s.AddresseeCode = next();
+    for (int i = 0; i <= 10; ++i) {
+      s.ItemLocation[static_cast<size_t>(i)] = next();
+      s.ItemFlags[static_cast<size_t>(i)] = next();
+    }
+    for (size_t i = 0; i < kFlagCount; ++i) {
+      s.Flags[i] = next();
+      s.Vars[i] = next();
+    }
+    for (int r = 0; r <= 20; ++r)
+      for (auto& cell : s.RoomTable[static_cast<size_t>(r)]) cell = next();
+  }
+
+  std::string Screen() {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += rig.screen.RowText(row) + "\n";
+    return text;
+  }
+  static size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  std::string& File(const std::string& name) { return rig.files.files[name]; }
+
+  test::Rig rig{80};
+};
+
+TEST_F(SaveTest, FileHoldsOneNumberALineInTheGivenOrder) {
+  GameState& s = in().world.state;
+  s.AddresseeCode = -3;
+  s.ItemLocation[0] = 5;
+  s.ItemFlags[10] = -1;
+  s.Flags[0] = -1;
+  s.Vars[63] = 32767;
+  s.RoomTable[0][0] = 0;
+  s.RoomTable[20][ROOM_DESCRIPTION] = 140;
+  rig.keyboard.lines = {"x", "", "c"};
+  SaveGame(in());
+
+  EXPECT_EQ(Count(Screen(), "SAVE GAME AREA (A-D)"), 3u) << Screen();
+  EXPECT_EQ(in().SaveFileName, "SAVEGC.DAT");
+  ASSERT_TRUE(rig.files.files.count("SAVEGC.DAT"));
+  std::vector<std::string> lines;
+  std::istringstream file(File("SAVEGC.DAT"));
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 298u);  // 1 + 2 x 11 + 128 + 7 x 21
+  const std::regex numberLine("[ -][0-9]+ \r");
+  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, numberLine)) << line;
+  EXPECT_EQ(lines[0], "-3 \r");
+  EXPECT_EQ(lines[1], " 5 \r");             // item 0 location
+  EXPECT_EQ(lines[22], "-1 \r");            // item 10 flags
+  EXPECT_EQ(lines[23], "-1 \r");            // flag 0
+  EXPECT_EQ(lines[150], " 32767 \r");       // variable 63
+  EXPECT_EQ(lines[151], " 0 \r");           // room 0, north
+  EXPECT_EQ(lines[297], " 140 \r");         // room 20, description
+}
+
+TEST_F(SaveTest, RestoreIntoAFreshGameReproducesEverySavedValue) {
+  rig.keyboard.lines = {"a"};
+  SaveGame(in());
+  const GameState saved = in().world.state;
+
+  GameState fresh;
+  Fill(fresh, 5000);
+  in().world.state = fresh;
+  rig.keyboard.lines = {"y", "a"};
+  RestoreDialogue(in());
+
+  GameState expected = saved;
+  for (int r = 0; r < kRoomCapacity; ++r)  // room pictures come from the database
+    expected.RoomTable[static_cast<size_t>(r)][ROOM_PICTURE] =
+        fresh.RoomTable[static_cast<size_t>(r)][ROOM_PICTURE];
+  EXPECT_TRUE(SameState(in().world.state, expected));
+  EXPECT_EQ(Count(Screen(), "Save area not found!"), 0u);
+}
+
+TEST_F(SaveTest, RestoreDialogueAnswers) {
+  for (char area : {'A', 'B', 'C', 'D'}) {
+    GameState s = in().world.state;
+    s.AddresseeCode = static_cast<int16_t>(area);
+    in().world.state = s;
+    rig.keyboard.lines = {std::string(1, area)};
+    SaveGame(in());
+  }
+  struct Case {
+    std::vector<std::string> answers;
+    int16_t addressee;  // 0: nothing restored
+  };
+  const std::vector<Case> cases = {
+      {{"b"}, 'B'},                // an area letter restores at once
+      {{" c "}, 'C'},              // blanks around the answer are dropped
+      {{"N"}, 0},
+      {{""}, 0},
+      {{"yes", "d"}, 'D'},
+      {{"y", "x", "n"}, 0},        // a wrong area starts again from the first question
+      {{"y", "x", "a"}, 'A'},
+  };
+  for (const Case& c : cases) {
+    in().world.state.AddresseeCode = 0;
+    rig.keyboard.lines.assign(c.answers.begin(), c.answers.end());
+    RestoreDialogue(in());
+    EXPECT_EQ(in().world.state.AddresseeCode, c.addressee) << c.answers.front();
+    EXPECT_TRUE(rig.keyboard.lines.empty()) << c.answers.front();
+  }
+  EXPECT_EQ(Count(Screen(), "Save area not found!"), 0u);
+}
+
+TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
+  rig.keyboard.lines = {"b"};
+  SaveGame(in());
+  const std::string good = File("SAVEGB.DAT");
+  std::string shortFile = good.substr(0, good.rfind(" \r\n", good.size() - 4) + 3);  // 297 lines
+  std::string malformed = good;
+  malformed.replace(malformed.find(" \r\n") + 3, 1, "x");
+  const GameState before = [] {
+    GameState s;
+    Fill(s, 777);
+    return s;
+  }();
+
+  int failures = 0;
+  // no file, a file one value short, a file with a malformed number
+  for (const std::optional<std::string>& file : {std::optional<std::string>(), std::optional(shortFile),
+                                                 std::optional(malformed)}) {
+    if (file)
+      File("SAVEGB.DAT") = *file;
+    else
+      rig.files.files.erase("SAVEGB.DAT");
+    in().world.state = before;
+    rig.keyboard.lines = {"b"};
+    RestoreDialogue(in());
+    EXPECT_TRUE(SameState(in().world.state, before));
+    EXPECT_EQ(Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
+  }
+
+  // Values beyond those the game needs are ignored.
+  File("SAVEGB.DAT") = good + " 99 \r\n";
+  in().world.state = before;
+  rig.keyboard.lines = {"b"};
+  RestoreDialogue(in());
+  EXPECT_FALSE(SameState(in().world.state, before));
+  EXPECT_EQ(Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
+}
+
+TEST_F(SaveTest, LarkGamesUseAreaAWithoutAsking) {
+  in().world.db.header.DatabaseId = "LARK01";
+  SaveGame(in());
+  EXPECT_TRUE(rig.files.files.count("SAVEGA.DAT"));
+  EXPECT_EQ(Count(Screen(), "SAVE GAME AREA"), 0u);
+
+  const GameState saved = in().world.state;
+  in().world.state = GameState{};
+  rig.keyboard.lines = {"y"};
+  RestoreDialogue(in());
+  EXPECT_TRUE(rig.keyboard.lines.empty());
+  EXPECT_EQ(Count(Screen(), "Which save game area"), 0u);
+  EXPECT_EQ(in().world.state.Vars, saved.Vars);
+}
+
+TEST_F(SaveTest, FailedWriteKeepsTheOldFile) {
+  File("SAVEGB.DAT") = "old game";
+  rig.files.failWrites = true;
+  rig.keyboard.lines = {"b"};
+  SaveGame(in());
+  EXPECT_EQ(File("SAVEGB.DAT"), "old game");
+  EXPECT_EQ(Count(Screen(), "Save area not found!"), 1u);
+}
+
+}  // namespace
+}  // namespace yarn

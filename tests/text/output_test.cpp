@@ -1,0 +1,219 @@
+#include "text/output.h"
+
+#include <gtest/gtest.h>
+
+#include "play/transfer.h"
+#include "text/text_fixture.h"
+
+namespace yarn {
+namespace {
+
+using test::Cursor;
+using test::CursorOf;
+using test::Rig;
+using test::Trimmed;
+
+std::string At(const Screen& screen, Cursor at, size_t length) {
+  return screen.RowText(at.row).substr(static_cast<size_t>(at.column - 1), length);
+}
+
+struct WrapCase {
+  int columns;
+  Cursor start;
+  Cursor first;   // where "abcdefghi" stands at the end
+  Cursor second;  // where "xy" stands at the end
+  Cursor after;
+};
+
+// "abcdefghi " takes ten cells: its blank lands in column start + 9. On row
+// 24 the limit is two columns short of the width, and a line end there scrolls.
+TEST(PrintMessage, WrapsWhenTheTrailingBlankPassesTheLineLimit) {
+  const WrapCase cases[] = {
+      {40, {5, 31}, {5, 31}, {6, 1}, {6, 4}},      // blank in the last column still fits
+      {40, {5, 32}, {6, 1}, {6, 11}, {6, 14}},     // one column further does not
+      {40, {24, 29}, {23, 29}, {24, 1}, {24, 4}},  // blank in column 38 fits; "xy" then scrolls
+      {40, {24, 30}, {24, 1}, {24, 11}, {24, 14}}, {80, {3, 71}, {3, 71}, {4, 1}, {4, 4}},
+      {80, {3, 72}, {4, 1}, {4, 11}, {4, 14}},     {80, {24, 69}, {23, 69}, {24, 1}, {24, 4}},
+      {80, {24, 70}, {24, 1}, {24, 11}, {24, 14}},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " columns from " << c.start);
+    Rig rig(c.columns);
+    rig.screen.MoveTo(c.start.row, c.start.column);
+    Print(*rig, "abcdefghi xy");
+    EXPECT_EQ(At(rig.screen, c.first, 9), "abcdefghi");
+    EXPECT_EQ(At(rig.screen, c.second, 2), "xy");
+    EXPECT_EQ(CursorOf(rig.screen), c.after);
+  }
+}
+
+TEST(PrintMessage, BlanksGraveAccentsAndInnerBackslashes) {
+  struct Case {
+    const char* message;
+    const char* shown;  // on the screen and on the printer
+  } cases[] = {
+      {"", " "},
+      {"  two spaces", " two spaces "},
+      {"a  b   c", "a b c "},
+      {"say `hi`", "say \"hi\" "},
+      {"back\\slash", "back\\slash "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Rig rig(80);
+    rig->PrinterEcho = true;
+    Print(*rig, c.message);
+    const std::string shown = c.shown;
+    EXPECT_EQ(rig.screen.RowText(1).substr(0, shown.size()), shown);
+    EXPECT_EQ(CursorOf(rig.screen), (Cursor{1, static_cast<int>(shown.size()) + 1}));
+    EXPECT_EQ(rig.printer.text, shown);
+  }
+}
+
+TEST(PrintMessage, LeavesTheChangedTextInMessageOut) {
+  Rig rig(80);
+  rig->MessageOut = "\\say  `hi`";
+  PrintMessage(*rig);
+  EXPECT_EQ(rig->MessageOut, "say  \"hi\" ");
+}
+
+TEST(PrintMessage, WordLongerThanTheLineGetsOneLineEndThenWraps) {
+  Rig rig(40);
+  rig.screen.MoveTo(2, 1);
+  const std::string word(45, 'w');
+  Print(*rig, word);
+  EXPECT_EQ(Trimmed(rig.screen, 2), "");
+  EXPECT_EQ(Trimmed(rig.screen, 3), std::string(40, 'w'));
+  EXPECT_EQ(Trimmed(rig.screen, 4), "wwwww");
+  EXPECT_EQ(CursorOf(rig.screen), (Cursor{4, 7}));
+}
+
+TEST(PrintMessage, LeadingBackslashesStepBackOneCellEach) {
+  struct Case {
+    int columns;
+    Cursor start;
+    int backslashes;
+    Cursor x;  // where the "X" that follows is printed
+    bool lineEnd;
+  } cases[] = {
+      {40, {22, 1}, 2, {21, 39}, false},  // column 1 goes to the last cell of the row above
+      // Back in the last column "X " no longer fits: the line end that follows
+      // shows on the printer.
+      {40, {22, 1}, 1, {22, 1}, true},
+      {80, {5, 10}, 2, {5, 8}, false},
+      {80, {1, 1}, 1, {1, 1}, false},  // no earlier cell: the cursor stays
+      {80, {1, 2}, 3, {1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.backslashes << " from " << c.start);
+    Rig rig(c.columns);
+    rig->PrinterEcho = true;
+    rig.screen.MoveTo(c.start.row, c.start.column);
+    Print(*rig, std::string(static_cast<size_t>(c.backslashes), '\\') + "X");
+    EXPECT_EQ(rig.screen.At(c.x.row, c.x.column), 'X');
+    EXPECT_EQ(rig.printer.text,
+              std::string(static_cast<size_t>(c.backslashes), '\x7f') + (c.lineEnd ? "\n" : "") + "X ");
+  }
+}
+
+TEST(PrintMessage, PrinterGetsWordsLineEndsAndRuboutsWhileEchoIsOn) {
+  Rig rig(80);
+  rig->PrinterEcho = true;
+  Print(*rig, "I see an exit north,");
+  Print(*rig, "\\\\.");
+  EndLine(*rig);
+  WriteScreenLine(*rig, "debug line");
+  EXPECT_EQ(Trimmed(rig.screen, 1), "I see an exit north.");
+  EXPECT_EQ(Trimmed(rig.screen, 2), "debug line");
+  EXPECT_EQ(CursorOf(rig.screen), (Cursor{3, 1}));
+  EXPECT_EQ(rig.printer.text, "I see an exit north, \x7f\x7f. \n");
+
+  rig->PrinterEcho = false;
+  Print(*rig, "quiet `text`");
+  EndLine(*rig);
+  EXPECT_EQ(rig.printer.text, "I see an exit north, \x7f\x7f. \n");
+}
+
+// A word that does not fit on row 24: in picture mode the window is paged
+// (beep, key, rows 21 to 24 cleared, word at 21,1); otherwise the screen scrolls.
+TEST(EndLine, PagesTheTextWindowOnRow24InPictureModeElseScrolls) {
+  struct Case {
+    bool picturesOn;
+    int beeps;
+    int pictureRow;  // where the row-20 marker ends up
+    Cursor word;
+  } cases[] = {
+      {true, 1, 20, {21, 1}},
+      {false, 0, 19, {24, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picturesOn);
+    Rig rig(40);
+    rig->Flag(FLAG_PICTURES_ON) = c.picturesOn ? kTrue : kFalse;
+    rig->PrinterEcho = true;
+    rig.screen.MoveTo(20, 1);
+    rig.screen.Write("PICTURE");
+    rig.screen.MoveTo(22, 1);
+    rig.screen.Write("old text");
+    rig.screen.MoveTo(24, 30);
+    Print(*rig, "abcdefghi");
+    EXPECT_EQ(rig.sound.beeps, c.beeps);
+    EXPECT_EQ(rig.keyboard.keysWaited, c.beeps);
+    EXPECT_EQ(Trimmed(rig.screen, c.pictureRow), "PICTURE");
+    EXPECT_EQ(At(rig.screen, c.word, 9), "abcdefghi");
+    EXPECT_EQ(CursorOf(rig.screen), (Cursor{c.word.row, 11}));
+    // The printer is not paged: it still gets one newline.
+    EXPECT_EQ(rig.printer.text, "\nabcdefghi ");
+    if (c.picturesOn) {
+      for (int row = 22; row <= 24; ++row) EXPECT_EQ(Trimmed(rig.screen, row), "") << row;
+    }
+  }
+}
+
+TEST(PageTextWindow, WaitsAndClearsOnlyWhenTheWindowHoldsText) {
+  Rig rig(40);
+  rig->Flag(FLAG_PICTURES_ON) = kTrue;
+  rig.screen.MoveTo(21, 1);
+  PageTextWindow(*rig);
+  EXPECT_EQ(rig.sound.beeps, 0);
+  EXPECT_EQ(rig.keyboard.keysWaited, 0);
+
+  rig.screen.MoveTo(20, 1);
+  rig.screen.Write("PICTURE");
+  rig.screen.MoveTo(21, 1);
+  Print(*rig, "some text in the window");
+  PageTextWindow(*rig);
+  EXPECT_EQ(rig.sound.beeps, 1);
+  EXPECT_EQ(rig.keyboard.keysWaited, 1);
+  EXPECT_EQ(Trimmed(rig.screen, 20), "PICTURE");
+  EXPECT_EQ(Trimmed(rig.screen, 21), "");
+  EXPECT_EQ(CursorOf(rig.screen), (Cursor{21, 1}));
+}
+
+class EndedKeyboard : public test::ScriptedKeyboard {
+ public:
+  bool WaitKey() override { return false; }
+};
+
+TEST(WaitForKey, HitAnyKeyPrintsBeepsAndEndsTheProgramWhenInputHasEnded) {
+  Rig rig(80);
+  HitAnyKey(*rig);
+  EXPECT_EQ(Trimmed(rig.screen, 1), "<Hit any key>");
+  EXPECT_EQ(CursorOf(rig.screen), (Cursor{1, 15}));
+  EXPECT_EQ(rig.sound.beeps, 1);
+  EXPECT_EQ(rig.keyboard.keysWaited, 1);
+
+  EndedKeyboard ended;
+  Interpreter in(Platform{rig.screen, ended, rig.sound, rig.timer, rig.printer, rig.files});
+  try {
+    WaitForKey(in);
+    FAIL() << "WaitForKey returned after the input ended";
+  } catch (const Transfer& t) {
+    EXPECT_EQ(t.kind, Transfer::Kind::EndProgram);
+    EXPECT_EQ(t.status, 0);
+  }
+  EXPECT_EQ(rig.sound.beeps, 2);
+}
+
+}  // namespace
+}  // namespace yarn
