@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   char line[96];
   for (int c = 0; c < kGlyphs; ++c) {
     const uint8_t* g = glyphs + static_cast<size_t>(source[c] % count) * kHeight;
-    std::snprintf(line, sizeof line, "    {{0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X}},\n", g[0],
-                  g[1], g[2], g[3], g[4], g[5], g[6], g[7]);
+    std::snprintf(line, sizeof line,
+                  "    {{0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X}},\n", g[0], g[1],
+                  g[2], g[3], g[4], g[5], g[6], g[7]);
     out << line;
   }
   out << "}};\n}  // namespace yarn\n";

@@ -70,22 +70,29 @@ int16_t Resolve(Interpreter& in, char kind, int argument) {
   const AnalysedCommand& cmd = in.parser.command;
   if (kind == 'i' || kind == 'g') {
     switch (argument) {
-      case 998: return in.Var(VAR_NOUN_ITEM);
-      case 999: return in.Var(VAR_NOUN2_ITEM);
-      case 997: return in.Var(VAR_WITH_ITEM);
-      default: return static_cast<int16_t>(argument);
+      case 998:
+        return in.Var(VAR_NOUN_ITEM);
+      case 999:
+        return in.Var(VAR_NOUN2_ITEM);
+      case 997:
+        return in.Var(VAR_WITH_ITEM);
+      default:
+        return static_cast<int16_t>(argument);
     }
   }
   if (kind == 'w') {
     switch (argument) {
-      case 998: return cmd.Noun;
-      case 999: return cmd.Noun2;
+      case 998:
+        return cmd.Noun;
+      case 999:
+        return cmd.Noun2;
       case 997: {
         int index = in.Var(VAR_WITH_INDEX);
         if (index < 0 || index > kWithlistCapacity) OutsideTable(in, "with-list position", index);
         return cmd.Withlist[static_cast<size_t>(index)];
       }
-      default: return static_cast<int16_t>(argument);
+      default:
+        return static_cast<int16_t>(argument);
     }
   }
   return static_cast<int16_t>(argument);
@@ -116,7 +123,9 @@ bool WordsMatch(Interpreter& in, const Evaluation& ev, int x, int y) {
 // the first and second group's arguments, resolved by their kinds.
 using TestFunction = bool (*)(Interpreter&, Evaluation&, int16_t, int16_t);
 
-bool AlwaysTrue(Interpreter&, Evaluation&, int16_t, int16_t) { return true; }
+bool AlwaysTrue(Interpreter&, Evaluation&, int16_t, int16_t) {
+  return true;
+}
 constexpr TestFunction Test_COND_TRUE_0 = AlwaysTrue;
 constexpr TestFunction Test_COND_TRUE_6 = AlwaysTrue;
 constexpr TestFunction Test_COND_TRUE_7 = AlwaysTrue;
@@ -126,25 +135,37 @@ constexpr TestFunction Test_COND_TRUE_24 = AlwaysTrue;
 constexpr TestFunction Test_COND_TRUE_25 = AlwaysTrue;
 constexpr TestFunction Test_COND_TRUE_27 = AlwaysTrue;
 
-int16_t Room(Interpreter& in) { return in.Var(VAR_ROOM); }
-int16_t Counter(Interpreter& in) { return in.Var(VAR_COUNTER); }
+int16_t Room(Interpreter& in) {
+  return in.Var(VAR_ROOM);
+}
+int16_t Counter(Interpreter& in) {
+  return in.Var(VAR_COUNTER);
+}
 
 bool Test_COND_CARRIED(Interpreter& in, Evaluation&, int16_t i, int16_t) {
   return Location(in, i) == ITEM_CARRIED;
 }
-bool Test_COND_HERE(Interpreter& in, Evaluation&, int16_t i, int16_t) { return Location(in, i) == Room(in); }
+bool Test_COND_HERE(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+  return Location(in, i) == Room(in);
+}
 bool Test_COND_PRESENT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
   int16_t loc = Location(in, i);
   return loc == Room(in) || loc == ITEM_CARRIED;
 }
-bool Test_COND_IN_ROOM(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Room(in) == a; }
+bool Test_COND_IN_ROOM(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+  return Room(in) == a;
+}
 bool Test_COND_ROOM_TEXT(Interpreter& in, Evaluation&, int16_t var, int16_t code) {
   int room = VarValue(in, var);
   if (!in.world.ValidRoom(room)) OutsideTable(in, "condition room", room);
   return in.world.state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION] == code;
 }
-bool Test_COND_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) { return FlagValue(in, f) != 0; }
-bool Test_COND_NOT_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) { return FlagValue(in, f) == 0; }
+bool Test_COND_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) {
+  return FlagValue(in, f) != 0;
+}
+bool Test_COND_NOT_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) {
+  return FlagValue(in, f) == 0;
+}
 bool Test_COND_ANY_AT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
   int16_t place = i == 0 ? ITEM_CARRIED : i;
   int last = in.world.db.header.MaxItem;
@@ -158,18 +179,30 @@ bool Test_COND_EXISTS(Interpreter& in, Evaluation&, int16_t i, int16_t) {
 bool Test_COND_NOWHERE(Interpreter& in, Evaluation&, int16_t i, int16_t) {
   return Location(in, i) == ITEM_NOWHERE;
 }
-bool Test_COND_COUNTER_LE(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Counter(in) <= a; }
-bool Test_COND_COUNTER_GT(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Counter(in) > a; }
+bool Test_COND_COUNTER_LE(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+  return Counter(in) <= a;
+}
+bool Test_COND_COUNTER_GT(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+  return Counter(in) > a;
+}
 bool Test_COND_VARS_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t b) {
   return VarValue(in, a) == VarValue(in, b);
 }
 bool Test_COND_VARS_GT(Interpreter& in, Evaluation&, int16_t a, int16_t b) {
   return VarValue(in, a) > VarValue(in, b);
 }
-bool Test_COND_COUNTER_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t) { return Counter(in) == a; }
-bool Test_COND_VAR_EQ(Interpreter& in, Evaluation&, int16_t v, int16_t n) { return VarValue(in, v) == n; }
-bool Test_COND_VAR_GE(Interpreter& in, Evaluation&, int16_t v, int16_t n) { return VarValue(in, v) >= n; }
-bool Test_COND_VAR_ZERO(Interpreter& in, Evaluation&, int16_t v, int16_t) { return VarValue(in, v) == 0; }
+bool Test_COND_COUNTER_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+  return Counter(in) == a;
+}
+bool Test_COND_VAR_EQ(Interpreter& in, Evaluation&, int16_t v, int16_t n) {
+  return VarValue(in, v) == n;
+}
+bool Test_COND_VAR_GE(Interpreter& in, Evaluation&, int16_t v, int16_t n) {
+  return VarValue(in, v) >= n;
+}
+bool Test_COND_VAR_ZERO(Interpreter& in, Evaluation&, int16_t v, int16_t) {
+  return VarValue(in, v) == 0;
+}
 bool Test_COND_ITEM_IN_VAR_ROOM(Interpreter& in, Evaluation&, int16_t i, int16_t v) {
   return Location(in, i) == VarValue(in, v);
 }
@@ -221,15 +254,25 @@ void Trace(Interpreter& in, std::string_view word, int number) {
 // combined like a test's (closing a group).
 bool Control(Interpreter& in, Evaluation& ev, int code) {
   switch (code) {
-    case CTL_AND: ev.CombineMode = CombineAnd; break;
+    case CTL_AND:
+      ev.CombineMode = CombineAnd;
+      break;
     case CTL_OR:
       ev.CombineMode = CombineOr;
       ev.DeferVerdict = true;
       break;
-    case CTL_XOR: ev.CombineMode = CombineXor; break;
-    case CTL_NOT_NEXT: ev.NegateMode = NegateOnce; break;
-    case CTL_NOT_ALL: ev.NegateMode = NegateAll; break;
-    case CTL_NOT_OFF: ev.NegateMode = NegateNone; break;
+    case CTL_XOR:
+      ev.CombineMode = CombineXor;
+      break;
+    case CTL_NOT_NEXT:
+      ev.NegateMode = NegateOnce;
+      break;
+    case CTL_NOT_ALL:
+      ev.NegateMode = NegateAll;
+      break;
+    case CTL_NOT_OFF:
+      ev.NegateMode = NegateNone;
+      break;
     case CTL_OPEN:
       if (ev.GroupTop + 1 >= kGroupStackSlots) EngineError(in, "more than 6 condition groups open");
       ev.GroupStack[static_cast<size_t>(++ev.GroupTop)] = ev.ConditionValue;
@@ -240,15 +283,24 @@ bool Control(Interpreter& in, Evaluation& ev, int code) {
       ev.TestResult = ev.ConditionValue;
       ev.ConditionValue = ev.GroupStack[static_cast<size_t>(ev.GroupTop--)];
       return true;
-    case CTL_DEFER: ev.DeferVerdict = true; break;
-    case CTL_PARTIAL_WORDS: ev.ExactWords = false; break;
-    case CTL_EXACT_WORDS: ev.ExactWords = true; break;
-    default: break;
+    case CTL_DEFER:
+      ev.DeferVerdict = true;
+      break;
+    case CTL_PARTIAL_WORDS:
+      ev.ExactWords = false;
+      break;
+    case CTL_EXACT_WORDS:
+      ev.ExactWords = true;
+      break;
+    default:
+      break;
   }
   return false;
 }
 
-int16_t Truth(int value) { return value != 0 ? kTrue : kFalse; }
+int16_t Truth(int value) {
+  return value != 0 ? kTrue : kFalse;
+}
 
 // A false value fails the entry at once unless the verdict is postponed.
 bool TakeVerdict(Interpreter& in, const Evaluation& ev) {

@@ -22,8 +22,12 @@ struct Interpreter;
 // A variable-length value takes one element when it is below 128, else two:
 // (first AND 0x7F) x 256 + second.
 inline constexpr int kMaxValue = 32767;
-constexpr int ValueElements(int first) { return (first & 0x80) != 0 ? 2 : 1; }
-constexpr int DecodeValue(int first, int second) { return (first & 0x7F) * 256 + (second & 0xFF); }
+constexpr int ValueElements(int first) {
+  return (first & 0x80) != 0 ? 2 : 1;
+}
+constexpr int DecodeValue(int first, int second) {
+  return (first & 0x7F) * 256 + (second & 0xFF);
+}
 // Writes `value` (0..32767) into out[0..1]; returns the number of elements used.
 constexpr int EncodeValue(int value, int16_t out[2]) {
   if (value >= 0 && value < 128) {
@@ -39,7 +43,9 @@ struct EntryHeader {
   int Q = 0;  // elements of the qualifier area
   int A = 0;  // elements of the action area, minus one
 };
-constexpr EntryHeader DecodeHeader(int element) { return {(element >> 4) & 0x0F, element & 0x0F}; }
+constexpr EntryHeader DecodeHeader(int element) {
+  return {(element >> 4) & 0x0F, element & 0x0F};
+}
 // q 0..15 qualifier elements, actionElements 1..16.
 constexpr int16_t EncodeHeader(int q, int actionElements) {
   return static_cast<int16_t>(((q & 0x0F) << 4) | ((actionElements - 1) & 0x0F));
@@ -71,7 +77,9 @@ struct ConditionGroup {
   int argument = 0;  // 0..1023
   bool last = false;
 };
-constexpr bool HasLastGroupFlag(int first) { return (first & 0x80) != 0; }
+constexpr bool HasLastGroupFlag(int first) {
+  return (first & 0x80) != 0;
+}
 constexpr ConditionGroup DecodeConditionGroup(int first, int second) {
   int v = (first & 0x7F) * 256 + (second & 0xFF);
   return {v & 0x1F, v >> 5, HasLastGroupFlag(first)};

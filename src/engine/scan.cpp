@@ -25,8 +25,12 @@ constexpr long kMaxEntriesPerScan = 1000000;
 // Where the scan goes next.
 enum class Step { ReadEntry, SkipEntry, EndScan, Done };
 
-bool CommandPass(const Interpreter& in) { return in.parser.command.Verb != 0; }
-bool DebugOn(const Interpreter& in) { return in.settings.DebugLevel != 0; }
+bool CommandPass(const Interpreter& in) {
+  return in.parser.command.Verb != 0;
+}
+bool DebugOn(const Interpreter& in) {
+  return in.settings.DebugLevel != 0;
+}
 
 void TraceNumber(Interpreter& in, std::string_view word, int number) {
   if (!DebugOn(in)) return;
@@ -271,12 +275,14 @@ Step SelectEntry(Interpreter& in, int qualifierEnd) {
 Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
   ScanState& s = in.scan;
   s.CurrentOpcode = 0;
-  if (++s.EntriesRead > kMaxEntriesPerScan) EngineError(in, "the scan has read a million entries without ending");
+  if (++s.EntriesRead > kMaxEntriesPerScan)
+    EngineError(in, "the scan has read a million entries without ending");
   ++s.EntryNumber;
   s.EntryStart = last + 1;
   if (s.LoopMarkPending) {
     if (s.LoopTop + 1 >= kLoopStackSlots) EngineError(in, "more than 11 loops open");
-    if (s.LoopTop + 1 < 0) EngineError(in, "a loop start falls below the loop stack: more loops forgotten than open");
+    if (s.LoopTop + 1 < 0)
+      EngineError(in, "a loop start falls below the loop stack: more loops forgotten than open");
     s.LoopStack[static_cast<size_t>(++s.LoopTop)] = {s.EntryStart - 1, s.EntryNumber - 1};
     s.LoopMarkPending = false;
   }

@@ -26,7 +26,7 @@ using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(Screen& screen, const FrontEn
 
 struct FrontEndEntry {
   const char* name;
-  bool interactive;  // wants standard input and output to be terminals
+  bool interactive;   // wants standard input and output to be terminals
   MakeFrontEnd make;  // nullptr when not built in
 };
 

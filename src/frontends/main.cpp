@@ -70,12 +70,14 @@ int main(int argc, char** argv) {
   app.add_option("--frontend", options.frontEnd, "How to play (plain when input or output is not a terminal)")
       ->check(CLI::IsMember(names));
   app.add_option("--printer", options.printer, "File the printer echo goes to")->capture_default_str();
-  app.add_option("--video-dump", options.videoDump, "At the end, write the 16,384 bytes of graphics memory here");
+  app.add_option("--video-dump", options.videoDump,
+                 "At the end, write the 16,384 bytes of graphics memory here");
   app.add_option("--screenshot", options.screenshot, "At the end, write the screen as a PNG here");
   app.add_option("--delay-unit", options.delayUnitMs, "Milliseconds in one delay unit of the game's pauses")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::Range(0.0, 60000.0))
       ->capture_default_str();
-  app.add_option("GAME", options.game, "A game directory or a database file (default: the current directory)");
+  app.add_option("GAME", options.game,
+                 "A game directory or a database file (default: the current directory)");
   app.set_version_flag("--version", kVersionText);
   try {
     app.parse(argc, argv);
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : kUsageError;
   }
 
-  const FrontEndEntry& frontEnd = options.frontEnd.empty() ? DefaultFrontEnd() : *FindFrontEnd(options.frontEnd);
+  const FrontEndEntry& frontEnd =
+      options.frontEnd.empty() ? DefaultFrontEnd() : *FindFrontEnd(options.frontEnd);
   if (frontEnd.make == nullptr) {
     std::cerr << "yarnspin: the " << frontEnd.name << " front-end is not available in this build\n";
     return kUsageError;
@@ -108,11 +111,12 @@ int main(int argc, char** argv) {
   }
 
   yarn::Screen screen;
-  const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, yarn::FrontEndOptions{options.delayUnitMs});
+  const std::unique_ptr<yarn::FrontEnd> ui =
+      frontEnd.make(screen, yarn::FrontEndOptions{options.delayUnitMs});
   yarn::FilePrinter printer(printerPath);
   yarn::LinuxFileSystem files;
-  yarn::Interpreter interpreter(yarn::Platform{screen, ui->keyboard(), ui->sound(), ui->timer(), printer, files},
-                                runOptions);
+  yarn::Interpreter interpreter(
+      yarn::Platform{screen, ui->keyboard(), ui->sound(), ui->timer(), printer, files}, runOptions);
   const int status = interpreter.Run();
   ui->Close();
 

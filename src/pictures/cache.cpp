@@ -23,7 +23,9 @@ namespace {
 constexpr int kBufferWords = kPictureBufferBytes / 2;
 
 // Words 0..m of a picture, m from its length word.
-int LastWordOf(uint16_t lengthWord) { return lengthWord / 2 + 1; }
+int LastWordOf(uint16_t lengthWord) {
+  return lengthWord / 2 + 1;
+}
 
 int16_t VarArgument(Interpreter& in, int16_t x) {
   if (!World::ValidVar(x)) EngineError(in, "variable " + std::to_string(x));

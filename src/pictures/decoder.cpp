@@ -42,8 +42,14 @@ constexpr std::array<uint16_t, 256> kDoubled = MakeDoubledBytes();
 // the graphics memory (a malformed body).
 class RectangleWriter {
  public:
-  RectangleWriter(std::array<uint8_t, Screen::kVideoBytes>& video, bool doubling, int start, int end, int width)
-      : video_(video), doubling_(doubling), start_(start), end_(end), width_(width), pos_(start - 1),
+  RectangleWriter(std::array<uint8_t, Screen::kVideoBytes>& video, bool doubling, int start, int end,
+                  int width)
+      : video_(video),
+        doubling_(doubling),
+        start_(start),
+        end_(end),
+        width_(width),
+        pos_(start - 1),
         left_(width) {}
 
   bool Put(uint8_t data) {
@@ -103,7 +109,8 @@ void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
   // Unsigned 16-bit, as the length word always was: L of 1 to 7 gives a
   // limit near 65535, and the data then ends with the body.
   const uint32_t limit = static_cast<uint16_t>(WordAt(body, 0) - 8);
-  RectangleWriter out(screen.Video(), WordAt(body, 6) != 0, WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+  RectangleWriter out(screen.Video(), WordAt(body, 6) != 0, WordAt(body, 8), WordAt(body, 10),
+                      WordAt(body, 12));
 
   const size_t size = body.size();
   size_t i = kHeaderBytes;

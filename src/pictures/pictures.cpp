@@ -22,7 +22,9 @@ constexpr size_t kFileHeaderBytes = 7;
 constexpr size_t kMinBodyBytes = 16;
 constexpr int kPictureAreaBytes = 6400;  // scan lines 0..159 of each half
 
-bool PicturesOn(Interpreter& in) { return in.Flag(FLAG_PICTURES_ON) != 0; }
+bool PicturesOn(Interpreter& in) {
+  return in.Flag(FLAG_PICTURES_ON) != 0;
+}
 
 int LastOverlay(const Interpreter& in) {
   return std::min<int>(in.world.header().MaxPictureOverlay, kOverlayCapacity - 1);

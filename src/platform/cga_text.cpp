@@ -28,7 +28,9 @@ constexpr uint16_t WidenToColour3(uint8_t bits) {
   return out;
 }
 
-constexpr int ScanLineOffset(int line) { return (line & 1) * kOddHalf + (line >> 1) * kLineBytes; }
+constexpr int ScanLineOffset(int line) {
+  return (line & 1) * kOddHalf + (line >> 1) * kLineBytes;
+}
 
 }  // namespace
 

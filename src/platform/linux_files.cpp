@@ -15,7 +15,9 @@
 namespace yarn {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void UpperCase(std::string& s) {
   for (char& c : s) c = Upper(c);
@@ -41,7 +43,8 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 bool ComesBefore(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i)
-    if (Upper(a[i]) != Upper(b[i])) return static_cast<unsigned char>(Upper(a[i])) < static_cast<unsigned char>(Upper(b[i]));
+    if (Upper(a[i]) != Upper(b[i]))
+      return static_cast<unsigned char>(Upper(a[i])) < static_cast<unsigned char>(Upper(b[i]));
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
 }
@@ -140,7 +143,8 @@ bool WriteAll(int fd, std::string_view contents) {
 }  // namespace
 
 std::string DosPathToLinux(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
     path.remove_prefix(2);
   std::string out(path);
   for (char& c : out)
@@ -151,7 +155,8 @@ std::string DosPathToLinux(std::string_view path) {
 std::optional<std::string> LinuxFileSystem::FindFirst(std::string_view pattern) {
   const std::string mapped = DosPathToLinux(pattern);
   const size_t slash = mapped.rfind('/');
-  const std::string_view name = slash == std::string::npos ? std::string_view(mapped) : std::string_view(mapped).substr(slash + 1);
+  const std::string_view name =
+      slash == std::string::npos ? std::string_view(mapped) : std::string_view(mapped).substr(slash + 1);
   std::string directory;
   if (slash != std::string::npos) {
     directory = slash == 0 ? "/" : Resolve(std::string_view(mapped).substr(0, slash)).path;

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kLastScrollRow = 24;
 
-size_t Index(int oneBased) { return static_cast<size_t>(oneBased - 1); }
+size_t Index(int oneBased) {
+  return static_cast<size_t>(oneBased - 1);
+}
 
 }  // namespace
 
@@ -96,7 +98,9 @@ char Screen::At(int row, int column) const {
   return cells_[Index(row)][Index(column)];
 }
 
-std::string Screen::RowText(int row) const { return std::string(RowView(row)); }
+std::string Screen::RowText(int row) const {
+  return std::string(RowView(row));
+}
 
 std::string_view Screen::RowView(int row) const {
   if (row < 1 || row > kRows) return {};
@@ -134,7 +138,8 @@ void Screen::ScrollUp() {
 }
 
 void Screen::DrawCell(int row, int column) {
-  if (graphics_) DrawCgaCell(video_, row, column, static_cast<unsigned char>(cells_[Index(row)][Index(column)]));
+  if (graphics_)
+    DrawCgaCell(video_, row, column, static_cast<unsigned char>(cells_[Index(row)][Index(column)]));
 }
 
 void EchoTypedLine(Screen& screen, std::string_view line) {

@@ -18,9 +18,13 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
-bool ValidRow(int row) { return row >= 1 && row <= Screen::kRows; }
+bool ValidRow(int row) {
+  return row >= 1 && row <= Screen::kRows;
+}
 
 }  // namespace
 
@@ -51,7 +55,9 @@ void Tape::MarkWritten(int row) {
   if (ValidRow(row)) written_[static_cast<size_t>(row)] = true;
 }
 
-void Tape::RowScrollingOff(const Screen& screen) { WriteRow(screen, 1); }
+void Tape::RowScrollingOff(const Screen& screen) {
+  WriteRow(screen, 1);
+}
 
 void Tape::AfterScroll() {
   std::copy(written_.begin() + 2, written_.begin() + kLastScrollRow + 1, written_.begin() + 1);
@@ -81,7 +87,9 @@ void Tape::BeginLineInput(const Screen& screen) {
   out_.flush();
 }
 
-void Tape::EchoChar(char c) { out_.put(c); }
+void Tape::EchoChar(char c) {
+  out_.put(c);
+}
 
 void Tape::EndLineInput(const Screen&) {
   if (!inInput_) return;

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kWindowTop = 21;
 
-bool PicturesOn(Interpreter& in) { return in.Flag(FLAG_PICTURES_ON) != 0; }
+bool PicturesOn(Interpreter& in) {
+  return in.Flag(FLAG_PICTURES_ON) != 0;
+}
 
 // The command record's fields, in the order the variables 48..53 hold them.
 void CopyCommandToVars(Interpreter& in) {

@@ -30,9 +30,13 @@ constexpr size_t kAreaLetterPosition = 5;  // the X of SAVEGX.DAT
 constexpr std::string_view kNotFound = "Save area not found!";
 
 // Games whose database identifier starts with this use area A without asking.
-bool UsesAreaAOnly(const Interpreter& in) { return in.world.header().DatabaseId.starts_with("LARK"); }
+bool UsesAreaAOnly(const Interpreter& in) {
+  return in.world.header().DatabaseId.starts_with("LARK");
+}
 
-bool IsArea(char c) { return c >= 'A' && c <= 'D'; }
+bool IsArea(char c) {
+  return c >= 'A' && c <= 'D';
+}
 
 // Asks with an empty prompt (the player sees "? ") and gives the answer's
 // first character upper-cased, or 0 for an empty answer.
@@ -48,8 +52,12 @@ void UseArea(Interpreter& in, char area) {
   Print(in, std::string_view(&area, 1));
 }
 
-int LastItem(const Interpreter& in) { return std::min<int>(in.world.header().MaxItem, kItemCapacity - 1); }
-int LastRoom(const Interpreter& in) { return std::min<int>(in.world.header().MaxRoom, kRoomCapacity - 1); }
+int LastItem(const Interpreter& in) {
+  return std::min<int>(in.world.header().MaxItem, kItemCapacity - 1);
+}
+int LastRoom(const Interpreter& in) {
+  return std::min<int>(in.world.header().MaxRoom, kRoomCapacity - 1);
+}
 
 // Visits every saved value of `state` in file order.
 template <typename State, typename Visit>
@@ -115,8 +123,8 @@ void RestoreDialogue(Interpreter& in) {
   bool ok = in.files.ReadFile(in.SaveFileName, in.FileText);
   if (ok) {
     FieldReader reader(in.FileText);
-    ok = ForEachSavedValue(in, restored,
-                           [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; });
+    ok = ForEachSavedValue(
+        in, restored, [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; });
   }
   if (!ok) {
     Print(in, kNotFound);

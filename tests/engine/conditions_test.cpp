@@ -117,11 +117,11 @@ TEST(Conditions, EachTestAgainstTheWorld) {
       {{{COND_VAR_ZERO, 13}}, true},
       {{{COND_ITEM_IN_VAR_ROOM, 2}, {0, 12}}, true},
       {{{COND_ITEM_AT, 2}, {0, 3}}, true},
-      {{{COND_ITEM_AT, 1}, {0, 998}}, false},  // item 1 is not at item 1's number
-      {{{COND_ITEM_AT, 3}, {0, 997}}, false},  // 997 is item 4 here
-      {{{COND_WORD_IS, 998}, {0, 2}}, true},   // Noun is 2
-      {{{COND_WORD_IS, 997}, {0, 3}}, true},   // Withlist[1] is 3
-      {{{COND_WORD_IS, 1}, {0, 2}}, false},    // exact words by default
+      {{{COND_ITEM_AT, 1}, {0, 998}}, false},                       // item 1 is not at item 1's number
+      {{{COND_ITEM_AT, 3}, {0, 997}}, false},                       // 997 is item 4 here
+      {{{COND_WORD_IS, 998}, {0, 2}}, true},                        // Noun is 2
+      {{{COND_WORD_IS, 997}, {0, 3}}, true},                        // Withlist[1] is 3
+      {{{COND_WORD_IS, 1}, {0, 2}}, false},                         // exact words by default
       {{{C, CTL_PARTIAL_WORDS}, {COND_WORD_IS, 1}, {0, 2}}, true},  // LAMP lists BRASS#
       {{{C, CTL_PARTIAL_WORDS}, {COND_WORD_IS, 1}, {0, 3}}, true},  // BRASS#OLD is cut at #
       {{{C, CTL_PARTIAL_WORDS}, {COND_WORD_IS, 2}, {0, 1}}, false},
@@ -166,20 +166,31 @@ TEST(Conditions, ControlCombinesNegatesGroupsAndDefersWithTheirTraces) {
       {"first result under or mode", {{C, CTL_DEFER}, {C, CTL_OR}, F}, false, nullptr},
       {"defer then false, true", {{C, CTL_DEFER}, F, T}, false, "LGL: 31 LGL: 1 = 0 LGL: 1 = 0 "},
       {"defer lets a later or recover", {{C, CTL_DEFER}, F, {C, CTL_OR}, T}, true, nullptr},
-      {"group at the start closed in or mode", {{C, CTL_OPEN}, {C, CTL_OR}, F, {C, CTL_CLOSE}}, true,
+      {"group at the start closed in or mode",
+       {{C, CTL_OPEN}, {C, CTL_OR}, F, {C, CTL_CLOSE}},
+       true,
        "LGL: 31 LGL: 31 LGL: 1 = 0 LGL: 31 =-1 =-1 "},
       {"group closed in and mode", {T, {C, CTL_OPEN}, {C, CTL_DEFER}, F, {C, CTL_CLOSE}}, false, nullptr},
-      {"a false inside a group fails at once", {T, {C, CTL_OPEN}, F, T, {C, CTL_CLOSE}}, false,
+      {"a false inside a group fails at once",
+       {T, {C, CTL_OPEN}, F, T, {C, CTL_CLOSE}},
+       false,
        "LGL: 1 =-1 LGL: 31 LGL: 1 "},
       {"not before close negates the group",
        {{C, CTL_DEFER}, {C, CTL_OPEN}, F, {C, CTL_NOT_NEXT}, {C, CTL_CLOSE}},
        true,
        nullptr},
-      {"group or'd with a false value", {{C, CTL_DEFER}, F, {C, CTL_OR}, {C, CTL_OPEN}, T, {C, CTL_CLOSE}}, true,
+      {"group or'd with a false value",
+       {{C, CTL_DEFER}, F, {C, CTL_OR}, {C, CTL_OPEN}, T, {C, CTL_CLOSE}},
+       true,
        nullptr},
-      {"group and'ed with a false value", {{C, CTL_DEFER}, F, {C, CTL_OPEN}, T, {C, CTL_CLOSE}}, false, nullptr},
-      {"nested groups", {{C, CTL_OR}, F, {C, CTL_OPEN}, {C, CTL_OPEN}, T, {C, CTL_CLOSE}, {C, CTL_CLOSE}},
-       true, nullptr},
+      {"group and'ed with a false value",
+       {{C, CTL_DEFER}, F, {C, CTL_OPEN}, T, {C, CTL_CLOSE}},
+       false,
+       nullptr},
+      {"nested groups",
+       {{C, CTL_OR}, F, {C, CTL_OPEN}, {C, CTL_OPEN}, T, {C, CTL_CLOSE}, {C, CTL_CLOSE}},
+       true,
+       nullptr},
       {"unknown control codes do nothing", {{C, 11}, {C, 1023}, T}, true, "LGL: 31 LGL: 31 LGL: 1 =-1 "},
   };
   for (const Case& c : cases) {
@@ -211,7 +222,13 @@ TEST(Conditions, ReferencesOutsideTheirTablesAreRefused) {
       {{{C, CTL_PARTIAL_WORDS}, {COND_WORD_IS, 1}, {0, 5}}, "condition noun 5 "},
       {{{COND_WORD_IS, 1}, {0, 5}}, ""},  // an exact comparison reads no table
       {{{C, CTL_CLOSE}}, "never opened"},
-      {{{C, CTL_OPEN}, {C, CTL_OPEN}, {C, CTL_OPEN}, {C, CTL_OPEN}, {C, CTL_OPEN}, {C, CTL_OPEN}, {C, CTL_OPEN}},
+      {{{C, CTL_OPEN},
+        {C, CTL_OPEN},
+        {C, CTL_OPEN},
+        {C, CTL_OPEN},
+        {C, CTL_OPEN},
+        {C, CTL_OPEN},
+        {C, CTL_OPEN}},
        "more than 6"},
   };
   for (const Case& c : cases) {

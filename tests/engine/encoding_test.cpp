@@ -40,7 +40,8 @@ TEST(Encoding, QualifierWordsAndConditionGroupsSplitTheirBits) {
   EXPECT_EQ(g.opcode, COND_CARRIED);
   EXPECT_EQ(g.argument, 3);
   EXPECT_TRUE(g.last);
-  for (ConditionGroup c : {ConditionGroup{31, 1023, false}, ConditionGroup{0, 0, true}, ConditionGroup{17, 998, true}}) {
+  for (ConditionGroup c :
+       {ConditionGroup{31, 1023, false}, ConditionGroup{0, 0, true}, ConditionGroup{17, 998, true}}) {
     int16_t out[2];
     EncodeConditionGroup(c, out);
     ConditionGroup back = DecodeConditionGroup(out[0], out[1]);

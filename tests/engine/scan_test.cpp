@@ -84,7 +84,7 @@ TEST(ActionScan, QualifierPhasesAgainstCommands) {
     Fields command;
     bool matches;
   } cases[] = {
-      {"none", Entry(5, 0), {3, 0, 0, 4}, true},  // prepositions and adverbs untested
+      {"none", Entry(5, 0), {3, 0, 0, 4}, true},   // prepositions and adverbs untested
       {"none", Entry(5, 0), {0, 2, 1, 0}, false},  // a participle needs a pair
       {"prep 3", Entry(5, 0).Prep(3), {3, 0, 0, 0}, true},
       {"prep 3", Entry(5, 0).Prep(3), {4, 0, 0, 0}, false},
@@ -147,9 +147,9 @@ TEST(ActionScan, CommandPassRunsTheFirstEntryThatPassesAndRepliesOnFailure) {
   ScanRig rig;
   rig.Table({
       Entry(0, 100).Act(9),
-      Entry(5, 2).Cond(COND_CARRIED, 2).Act(1),          // fails
+      Entry(5, 2).Cond(COND_CARRIED, 2).Act(1),               // fails
       Entry(5, 0).Cond(COND_FLAG, FLAG_ENTRY_FAILED).Act(2),  // sees the failure
-      Entry(5, 0).Act(3),                                 // not examined
+      Entry(5, 0).Act(3),                                     // not examined
       Entry(6, 3).Cond(COND_CARRIED, 2).Act(4),
   });
   rig.Command(5, 2);
@@ -200,16 +200,12 @@ TEST(ActionScan, AutomaticEntriesDrawTheirChanceAndStopAtTheFirstCommandEntry) {
 TEST(ActionScan, ContinuationEntriesFollowTheEntryThatSwitchedItOn) {
   ScanRig rig;
   rig.Table({
-      Entry(0, 100).Act(OP_ContinuationOn).Act(1),
-      Entry(0, 0).Act(2),
+      Entry(0, 100).Act(OP_ContinuationOn).Act(1), Entry(0, 0).Act(2),
       Entry(0, 0).Cond(COND_CARRIED, 2).Act(3),  // its conditions decide
-      Entry(0, 100).Act(4),  // automatic pass: a new automatic entry, continuation off
-      Entry(0, 0).Act(5),
-      Entry(5, 0).Act(OP_ContinuationOn).Act(6),
-      Entry(0, 0).Act(7),
-      Entry(0, 100).Act(8),  // command pass: runs with its chance, continuation goes on
-      Entry(0, 0).Act(9),
-      Entry(5, 0).Act(10),  // ends the command pass unexamined
+      Entry(0, 100).Act(4),                      // automatic pass: a new automatic entry, continuation off
+      Entry(0, 0).Act(5), Entry(5, 0).Act(OP_ContinuationOn).Act(6), Entry(0, 0).Act(7),
+      Entry(0, 100).Act(8),                     // command pass: runs with its chance, continuation goes on
+      Entry(0, 0).Act(9), Entry(5, 0).Act(10),  // ends the command pass unexamined
   });
   rig.Command(0);
   EXPECT_EQ(rig.Scan(), "M1 M2 M4 ");
@@ -251,9 +247,13 @@ TEST(ActionScan, KeepScanningGoesOnAfterTheEntryAtHand) {
     std::string printed;
   } cases[] = {
       {"a later entry matches", {Entry(5, 0).Act(OP_KeepScanning).Act(1), Entry(5, 0).Act(2)}, 5, "M1 M2 "},
-      {"nothing later matches", {Entry(5, 0).Act(OP_KeepScanning).Act(1), Entry(6, 0).Act(2)}, 5,
+      {"nothing later matches",
+       {Entry(5, 0).Act(OP_KeepScanning).Act(1), Entry(6, 0).Act(2)},
+       5,
        std::string("M1 ") + kNotUnderstood},
-      {"cancelled", {Entry(5, 0).Act(OP_KeepScanning).Act(OP_CancelRequest).Act(1), Entry(5, 0).Act(2)}, 5,
+      {"cancelled",
+       {Entry(5, 0).Act(OP_KeepScanning).Act(OP_CancelRequest).Act(1), Entry(5, 0).Act(2)},
+       5,
        std::string("M1 ") + kNotUnderstood},
       // Continuation ends at a command entry, which is skipped unexamined.
       {"after continuation",
@@ -262,9 +262,13 @@ TEST(ActionScan, KeepScanningGoesOnAfterTheEntryAtHand) {
        5,
        "M1 M3 "},
       // The automatic pass goes on after the first command entry.
-      {"automatic pass", {Entry(0, 100).Act(OP_KeepScanning), Entry(5, 0).Act(1), Entry(0, 100).Act(2)}, 0,
+      {"automatic pass",
+       {Entry(0, 100).Act(OP_KeepScanning), Entry(5, 0).Act(1), Entry(0, 100).Act(2)},
+       0,
        "M2 "},
-      {"at the end of the table", {Entry(6, 0), Entry(5, 0).Act(OP_KeepScanning).Act(1)}, 5,
+      {"at the end of the table",
+       {Entry(6, 0), Entry(5, 0).Act(OP_KeepScanning).Act(1)},
+       5,
        std::string("M1 ") + kNotUnderstood},
   };
   for (const Case& c : cases) {

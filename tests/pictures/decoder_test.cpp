@@ -50,7 +50,10 @@ TEST_F(DecoderTest, DrawsRunsIntoTheRectangle) {
       {"repeat run", {.start = 100, .width = 80}, {0x83, 0x55}, {{100, {0x55, 0x55, 0x55, 0x55}}}},
       {"literal run", {.start = 100, .width = 80}, {0x02, 1, 2, 3}, {{100, {1, 2, 3}}}},
       {"mixed runs", {.start = 0, .width = 80}, {0x00, 9, 0x81, 7, 0x01, 4, 5}, {{0, {9, 7, 7, 4, 5}}}},
-      {"doubling", {.doubling = true, .start = 0, .width = 40}, {0x01, 0x1B, 0xFF}, {{0, {0x05, 0xAF, 0xFF, 0xFF}}}},
+      {"doubling",
+       {.doubling = true, .start = 0, .width = 40},
+       {0x01, 0x1B, 0xFF},
+       {{0, {0x05, 0xAF, 0xFF, 0xFF}}}},
       {"lines of the even half, then the odd half",
        {.start = 5, .end = 165, .width = 2},
        {0x07, 1, 2, 3, 4, 5, 6, 7, 8},
@@ -78,7 +81,8 @@ TEST_F(DecoderTest, DrawsRunsIntoTheRectangle) {
     DecodePicture(Body(c.header, c.data), screen);
     std::vector<std::pair<int, uint8_t>> expected;
     for (const Placed& p : c.expected)
-      for (size_t i = 0; i < p.bytes.size(); ++i) expected.emplace_back(p.offset + static_cast<int>(i), p.bytes[i]);
+      for (size_t i = 0; i < p.bytes.size(); ++i)
+        expected.emplace_back(p.offset + static_cast<int>(i), p.bytes[i]);
     EXPECT_EQ(Changes(), expected);
   }
 }
@@ -97,7 +101,8 @@ std::vector<uint8_t> FullAreaBody(std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> data;
   for (size_t i = 0; i < pixels.size(); i += 100) {
     data.push_back(99);
-    data.insert(data.end(), pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i) + 100);
+    data.insert(data.end(), pixels.begin() + static_cast<long>(i),
+                pixels.begin() + static_cast<long>(i) + 100);
   }
   return Body({.start = 0, .end = 6400, .width = 80}, data);
 }
@@ -108,8 +113,10 @@ TEST_F(DecoderTest, FullAreaBodyFillsBothHalves) {
   const auto& video = screen.Video();
   EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + 6400, video.begin()));
   EXPECT_TRUE(std::equal(pixels.begin() + 6400, pixels.end(), video.begin() + 8192));
-  EXPECT_TRUE(std::all_of(video.begin() + 6400, video.begin() + 8192, [](uint8_t b) { return b == kUntouched; }));
-  EXPECT_TRUE(std::all_of(video.begin() + 8192 + 6400, video.end(), [](uint8_t b) { return b == kUntouched; }));
+  EXPECT_TRUE(
+      std::all_of(video.begin() + 6400, video.begin() + 8192, [](uint8_t b) { return b == kUntouched; }));
+  EXPECT_TRUE(
+      std::all_of(video.begin() + 8192 + 6400, video.end(), [](uint8_t b) { return b == kUntouched; }));
 }
 
 TEST_F(DecoderTest, FullAreaBodyDecodesInTensOfMicroseconds) {
@@ -139,8 +146,14 @@ TEST_F(DecoderTest, MalformedBodiesStayInBounds) {
       {"literal run past the end of the body", {.width = 80}, {0x05, 1, 2}, 2},
       {"repeat run with no byte to repeat", {.width = 80}, {0x80, 1, 0x85}, 1},
       {"rectangle running off the end of memory", {.start = 16382, .end = 16500, .width = 80}, {0x83, 1}, 2},
-      {"doubling at the last byte of memory", {.doubling = true, .start = 16383, .end = 16500, .width = 80}, {0x80, 1}, 0},
-      {"a width wider than a line draws over the next lines", {.start = 0, .end = 6400, .width = 200}, {0xFF, 1, 0xFF, 1}, 200},
+      {"doubling at the last byte of memory",
+       {.doubling = true, .start = 16383, .end = 16500, .width = 80},
+       {0x80, 1},
+       0},
+      {"a width wider than a line draws over the next lines",
+       {.start = 0, .end = 6400, .width = 200},
+       {0xFF, 1, 0xFF, 1},
+       200},
   };
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,7 +37,12 @@ inline std::vector<uint8_t> Body(const BodyHeader& h, const std::vector<uint8_t>
 
 // A picture file: the mark, two ignored words, the body length, the body.
 inline std::string PakFile(const std::vector<uint8_t>& body) {
-  std::string file = {'\xFD', 0, 0, 0, 0, static_cast<char>(body.size() & 0xFF),
+  std::string file = {'\xFD',
+                      0,
+                      0,
+                      0,
+                      0,
+                      static_cast<char>(body.size() & 0xFF),
                       static_cast<char>((body.size() >> 8) & 0xFF)};
   file.append(body.begin(), body.end());
   return file;

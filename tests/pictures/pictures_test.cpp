@@ -219,8 +219,8 @@ TEST_F(PicturesTest, SingleRoomAndOverlayPicturesCountFromOne) {
     int drawnAt;  // -1: nothing drawn
   };
   const std::vector<Case> cases = {
-      {7, 1, 10}, {7, 3, -1 /* B014 has no file */}, {7, 0, -1}, {7, 4, -1},
-      {8, 3, 0},  {8, 0, -1}, {8, 7, -1},
+      {7, 1, 10}, {7, 3, -1 /* B014 has no file */}, {7, 0, -1}, {7, 4, -1}, {8, 3, 0}, {8, 0, -1},
+      {8, 7, -1},
   };
   for (const Case& c : cases) {
     rig.screen.Video().fill(kOld);

@@ -11,7 +11,9 @@ namespace {
 
 using Video = std::array<uint8_t, 16384>;
 
-size_t LineOffset(int line) { return static_cast<size_t>((line & 1) * 8192 + (line >> 1) * 80); }
+size_t LineOffset(int line) {
+  return static_cast<size_t>((line & 1) * 8192 + (line >> 1) * 80);
+}
 
 // The two video bytes of one glyph scan line: set bits in colour 3.
 uint16_t Widened(uint8_t bits) {

@@ -42,8 +42,8 @@ TEST(PaletteTest, FourColourModeColours) {
   };
   for (const Case& c : cases) {
     const Rgb got = ColourOf(c.background, c.palette, c.pixel);
-    EXPECT_EQ(got, c.colour) << "background " << int(c.background) << " palette " << int(c.palette) << " pixel "
-                             << c.pixel;
+    EXPECT_EQ(got, c.colour) << "background " << int(c.background) << " palette " << int(c.palette)
+                             << " pixel " << c.pixel;
   }
 }
 

@@ -40,10 +40,11 @@ Image ReadPng(const std::string& path) {
 class ScreenshotTest : public ::testing::Test {
  protected:
   // One file per test and process, so parallel runs do not meet.
-  std::string path = (std::filesystem::temp_directory_path() /
-                      (std::string("yarn_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                       "_" + std::to_string(::getpid()) + ".png"))
-                         .string();
+  std::string path =
+      (std::filesystem::temp_directory_path() /
+       (std::string("yarn_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+        std::to_string(::getpid()) + ".png"))
+          .string();
   ~ScreenshotTest() override { std::remove(path.c_str()); }
 };
 
@@ -52,7 +53,7 @@ TEST_F(ScreenshotTest, GraphicsModeShowsTheMemoryInItsColours) {
   screen.SetMode(40);
   screen.SetBackground(0x01);  // blue
   screen.SetPalette(0);
-  screen.Video()[0] = 0x1B;      // pixels 0, 1, 2, 3 on scan line 0
+  screen.Video()[0] = 0x1B;          // pixels 0, 1, 2, 3 on scan line 0
   screen.Video()[8192 + 79] = 0x03;  // the last pixel of scan line 1
   ASSERT_TRUE(WriteScreenshot(screen, path));
   const Image image = ReadPng(path);
@@ -79,8 +80,8 @@ TEST_F(ScreenshotTest, TextModeDrawsTheCharactersLightGreyOnBlack) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool set = (glyph[static_cast<size_t>(y)] >> (7 - x)) & 1;
-      EXPECT_EQ(image.At(79 * 8 + x, 8 + y), (set ? std::array<uint8_t, 3>{0xAA, 0xAA, 0xAA}
-                                                  : std::array<uint8_t, 3>{0, 0, 0}));
+      EXPECT_EQ(image.At(79 * 8 + x, 8 + y),
+                (set ? std::array<uint8_t, 3>{0xAA, 0xAA, 0xAA} : std::array<uint8_t, 3>{0, 0, 0}));
     }
   EXPECT_FALSE(WriteScreenshot(screen, "/nonexistent-directory/shot.png"));
 }

@@ -24,6 +24,12 @@ struct TurnRig : test::Rig {
     w.db.Messages[1] = "Hello.";
     w.db.Messages[2] = "Looked.";
     w.db.Messages[3] = "MAX";
+    w.db.header.MaxVerb = 5;
+    w.db.header.MaxNoun = 1;
+    w.db.VerbWords[0] = ",,";
+    w.db.VerbWords[5] = ",LOOK,";
+    w.db.NounWords[0] = ",,";
+    w.db.NounWords[1] = ",LAMP,";
     if (columns == 40) in->Flag(FLAG_PICTURES_ON) = kTrue;
     test::SetActionTable(w, {Entry(0, 100).Act(1), Entry(5, 0).Act(2)});
   }
@@ -54,8 +60,31 @@ TEST(TurnLoop, OpeningPassThenThePromptWithTheAddressee) {
 TEST(TurnLoop, AnEmptyLineRunsNoScanAndIsEchoedToThePrinter) {
   TurnRig rig;
   rig->PrinterEcho = true;
-  EXPECT_EQ(rig.Play({"", ""}), "Hello.\nYOU, I WANT YOU TO\n\nYOU, I WANT YOU TO\n\nYOU, I WANT YOU TO\n");
+  EXPECT_EQ(rig.Play({"", ""}), "Hello.\nYOU, I WANT YOU TO \n\nYOU, I WANT YOU TO \n\nYOU, I WANT YOU TO\n");
   EXPECT_EQ(rig.printer.text, "Hello. \nYOU, I WANT YOU TO  \nYOU, I WANT YOU TO  \nYOU, I WANT YOU TO ");
+}
+
+TEST(TurnLoop, EachCommandOfALineRunsBothPassesAndARejectionRunsNone) {
+  TurnRig rig;
+  rig->settings.DebugLevel = 4;
+  std::string tape = rig.Play({"look lamp", "look look", "xyzzy look"});
+  EXPECT_EQ(tape,
+            "YOU, I WANT YOU TO look lamp\n"
+            "\n"
+            "Looked. Hello.\n"
+            "YOU, I WANT YOU TO look look\n"
+            "\n"
+            "Looked. Hello.\n"
+            "Looked. Hello.\n"
+            "YOU, I WANT YOU TO xyzzy look\n"
+            "\n"
+            "I don't know what XYZZY means.\n"
+            "Try again please.\n"
+            "YOU, I WANT YOU TO\n")
+      << tape;
+  // The command copied into variables 48 to 53 before its pass.
+  EXPECT_EQ(rig->Var(VAR_CMD_VERB), 5);
+  EXPECT_EQ(rig->Var(VAR_CMD_NOUN), 0);
 }
 
 TEST(TurnLoop, PictureModePagesTheWindowBeforeThePrompt) {

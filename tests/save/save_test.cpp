@@ -11,8 +11,8 @@ namespace yarn {
 namespace {
 
 bool SameState(const GameState& a, const GameState& b) {
-  return a.AddresseeCode == b.AddresseeCode && a.ItemLocation == b.ItemLocation && a.ItemFlags == b.ItemFlags &&
-         a.Flags == b.Flags && a.Vars == b.Vars && a.RoomTable == b.RoomTable;
+  return a.AddresseeCode == b.AddresseeCode && a.ItemLocation == b.ItemLocation &&
+         a.ItemFlags == b.ItemFlags && a.Flags == b.Flags && a.Vars == b.Vars && a.RoomTable == b.RoomTable;
 }
 
 // A game of items 0..10 and rooms 0..20 whose every saved value differs.
@@ -81,12 +81,12 @@ TEST_F(SaveTest, FileHoldsOneNumberALineInTheGivenOrder) {
   const std::regex numberLine("[ -][0-9]+ \r");
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, numberLine)) << line;
   EXPECT_EQ(lines[0], "-3 \r");
-  EXPECT_EQ(lines[1], " 5 \r");             // item 0 location
-  EXPECT_EQ(lines[22], "-1 \r");            // item 10 flags
-  EXPECT_EQ(lines[23], "-1 \r");            // flag 0
-  EXPECT_EQ(lines[150], " 32767 \r");       // variable 63
-  EXPECT_EQ(lines[151], " 0 \r");           // room 0, north
-  EXPECT_EQ(lines[297], " 140 \r");         // room 20, description
+  EXPECT_EQ(lines[1], " 5 \r");        // item 0 location
+  EXPECT_EQ(lines[22], "-1 \r");       // item 10 flags
+  EXPECT_EQ(lines[23], "-1 \r");       // flag 0
+  EXPECT_EQ(lines[150], " 32767 \r");  // variable 63
+  EXPECT_EQ(lines[151], " 0 \r");      // room 0, north
+  EXPECT_EQ(lines[297], " 140 \r");    // room 20, description
 }
 
 TEST_F(SaveTest, RestoreIntoAFreshGameReproducesEverySavedValue) {
@@ -121,12 +121,12 @@ TEST_F(SaveTest, RestoreDialogueAnswers) {
     int16_t addressee;  // 0: nothing restored
   };
   const std::vector<Case> cases = {
-      {{"b"}, 'B'},                // an area letter restores at once
-      {{" c "}, 'C'},              // blanks around the answer are dropped
+      {{"b"}, 'B'},    // an area letter restores at once
+      {{" c "}, 'C'},  // blanks around the answer are dropped
       {{"N"}, 0},
       {{""}, 0},
       {{"yes", "d"}, 'D'},
-      {{"y", "x", "n"}, 0},        // a wrong area starts again from the first question
+      {{"y", "x", "n"}, 0},  // a wrong area starts again from the first question
       {{"y", "x", "a"}, 'A'},
   };
   for (const Case& c : cases) {
@@ -154,8 +154,8 @@ TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
 
   int failures = 0;
   // no file, a file one value short, a file with a malformed number
-  for (const std::optional<std::string>& file : {std::optional<std::string>(), std::optional(shortFile),
-                                                 std::optional(malformed)}) {
+  for (const std::optional<std::string>& file :
+       {std::optional<std::string>(), std::optional(shortFile), std::optional(malformed)}) {
     if (file)
       File("SAVEGB.DAT") = *file;
     else

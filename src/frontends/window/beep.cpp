@@ -1,0 +1,55 @@
+#include "frontends/window/beep.h"
+
+#include <algorithm>
+
+namespace yarn::window {
+namespace {
+
+constexpr int kToneHz = 800;
+constexpr int kToneMs = 120;
+// Soft edges, so that the square wave starts and stops without a click.
+constexpr int kEdgeMs = 4;
+constexpr int16_t kAmplitude = 6000;
+
+}  // namespace
+
+SdlBeep::SdlBeep() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  // A square wave, as the speaker of the old machines made it.
+  const int rate = have.freq;
+  const int samples = rate * kToneMs / 1000;
+  const int edge = std::max(1, rate * kEdgeMs / 1000);
+  tone_.resize(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    const bool high = (static_cast<int64_t>(i) * kToneHz * 2 / rate) % 2 == 0;
+    const int fade = std::min({i, samples - 1 - i, edge});
+    tone_[static_cast<size_t>(i)] = static_cast<int16_t>((high ? kAmplitude : -kAmplitude) * fade / edge);
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlBeep::~SdlBeep() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlBeep::Beep() {
+  if (device_ == 0) return;
+  // A beep still sounding is cut off rather than queued behind.
+  SDL_ClearQueuedAudio(device_);
+  SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(int16_t)));
+}
+
+}  // namespace yarn::window

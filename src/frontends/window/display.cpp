@@ -1,0 +1,140 @@
+#include "frontends/window/display.h"
+
+#include <cstdio>
+
+#include "frontends/window/frame.h"
+#include "platform/screen.h"
+
+namespace yarn::window {
+namespace {
+
+constexpr int kCellPixels = 8;
+// The cursor is the bottom two scan lines of its cell, as on the old adapter.
+constexpr int kCursorTop = 6;
+constexpr int kCursorLines = 2;
+constexpr int kStartScale = 3;
+
+// The window's first size: three times the graphics screen, or less on a
+// small desktop.
+void StartSize(int& w, int& h) {
+  int scale = kStartScale;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    while (scale > 1 && (kGraphicsWidth * scale > usable.w || kScreenHeight * scale > usable.h)) --scale;
+  w = kGraphicsWidth * scale;
+  h = kScreenHeight * scale;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Open(Aspect aspect, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  int w = 0;
+  int h = 0;
+  StartSize(w, h);
+  SDL_Window* window = SDL_CreateWindow("Yarnspin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_STREAMING, kTextWidth, kScreenHeight)
+                                  : nullptr;
+  if (texture == nullptr) {
+    error = SDL_GetError();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window, kGraphicsWidth, kScreenHeight);
+  return std::unique_ptr<Display>(new Display(window, renderer, texture, aspect));
+}
+
+Display::Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect)
+    : window_(window), renderer_(renderer), texture_(texture), aspect_(aspect) {}
+
+Display::~Display() {
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::Upload(const Screen& screen) {
+  if (uploaded_ && uploadedVersion_ == screen.Version()) return;
+  const SDL_Rect area{0, 0, FrameWidth(screen.Graphics(), screen.Columns()), kScreenHeight};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return;
+  PaintFrame(screen, static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)));
+  SDL_UnlockTexture(texture_);
+  uploaded_ = true;
+  uploadedVersion_ = screen.Version();
+}
+
+void Display::Draw(const Screen& screen, bool cursor) {
+  Upload(screen);
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const int frameW = FrameWidth(screen.Graphics(), screen.Columns());
+  const ViewRect view = FitView(outW, outH, frameW, aspect_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect source{0, 0, frameW, kScreenHeight};
+  const SDL_Rect target{view.x, view.y, view.w, view.h};
+  SDL_RenderCopy(renderer_, texture_, &source, &target);
+  if (cursor && view.w > 0) {
+    // The cell's edges land where the texture's own pixels do.
+    const auto toX = [&](int x) { return view.x + x * view.w / frameW; };
+    const auto toY = [&](int y) { return view.y + y * view.h / kScreenHeight; };
+    const int x0 = (screen.Column() - 1) * kCellPixels;
+    const int y0 = (screen.Row() - 1) * kCellPixels + kCursorTop;
+    const SDL_Rect bar{toX(x0), toY(y0), toX(x0 + kCellPixels) - toX(x0), toY(y0 + kCursorLines) - toY(y0)};
+    const uint32_t colour = CursorColour(screen);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                           static_cast<Uint8>(colour), 255);
+    SDL_RenderFillRect(renderer_, &bar);
+  }
+  shownCursor_ = cursor;
+  stale_ = false;
+}
+
+void Display::Show(const Screen& screen, bool cursor) {
+  if (!stale_ && uploaded_ && uploadedVersion_ == screen.Version() && shownCursor_ == cursor) return;
+  Draw(screen, cursor);
+  SDL_RenderPresent(renderer_);
+}
+
+void Display::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  stale_ = true;
+}
+
+void Display::ToggleAspect() {
+  aspect_ = aspect_ == Aspect::Square ? Aspect::Monitor : Aspect::Square;
+  stale_ = true;
+}
+
+bool Display::Capture(const Screen& screen, bool cursor, const std::string& path) {
+  Draw(screen, cursor);
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  capture_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, capture_.data(), w * 3) == 0;
+  SDL_RenderPresent(renderer_);
+  if (!read) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  std::fprintf(file, "P6\n%d %d\n255\n", w, h);
+  const bool written = std::fwrite(capture_.data(), 1, capture_.size(), file) == capture_.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace yarn::window

@@ -1,0 +1,65 @@
+#include "frontends/window/frame.h"
+
+#include <array>
+
+#include "frontends/window/scaling.h"
+#include "platform/cga_font.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+
+namespace yarn::window {
+namespace {
+
+constexpr uint32_t Pack(Rgb c) {
+  return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+}
+
+constexpr int kLineBytes = 80;
+
+void PaintGraphics(const Screen& screen, uint32_t* pixels, int pitch) {
+  std::array<uint32_t, 4> colours{};
+  for (int value = 0; value < 4; ++value) colours[static_cast<size_t>(value)] = Pack(ColourOf(screen, value));
+  const auto& video = screen.Video();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* line = video.data() + (y & 1) * Screen::kOddHalf + (y >> 1) * kLineBytes;
+    uint32_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    for (int b = 0; b < kLineBytes; ++b) {
+      const uint8_t four = line[b];
+      *out++ = colours[four >> 6];
+      *out++ = colours[(four >> 4) & 3];
+      *out++ = colours[(four >> 2) & 3];
+      *out++ = colours[four & 3];
+    }
+  }
+}
+
+void PaintText(const Screen& screen, uint32_t* pixels, int pitch) {
+  const uint32_t ink = Pack(kCgaColours[kTextForeground]);
+  const uint32_t paper = Pack(kCgaColours[kTextBackground]);
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const std::string_view cells = screen.RowView(row);
+    for (size_t column = 0; column < cells.size(); ++column) {
+      const auto& glyph = kCgaFont[static_cast<unsigned char>(cells[column])];
+      for (int y = 0; y < 8; ++y) {
+        uint32_t* out = pixels + static_cast<ptrdiff_t>((row - 1) * 8 + y) * pitch + column * 8;
+        const uint8_t bits = glyph[static_cast<size_t>(y)];
+        for (int x = 7; x >= 0; --x) *out++ = ((bits >> x) & 1) ? ink : paper;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PaintFrame(const Screen& screen, uint32_t* pixels, int pitch) {
+  if (screen.Graphics())
+    PaintGraphics(screen, pixels, pitch);
+  else
+    PaintText(screen, pixels, pitch);
+}
+
+uint32_t CursorColour(const Screen& screen) {
+  return screen.Graphics() ? Pack(ColourOf(screen, 3)) : Pack(kCgaColours[kTextForeground]);
+}
+
+}  // namespace yarn::window

@@ -1,0 +1,37 @@
+#pragma once
+// A scripted key sequence for driving the window without a person at it (the
+// tests do): a file of steps, one a line, each taken when the window waits
+// for input and has nothing else to do. Blank lines and lines starting with
+// "#" are skipped.
+//
+//   text WORDS      types the characters of WORDS (everything after one blank)
+//   line WORDS      the same, then Enter
+//   key NAME        one key by its SDL name, with optional modifiers:
+//                   "key Return", "key Space", "key Alt+Return", "key F12"
+//   resize W H      resizes the window and waits until it has that size
+//   capture FILE    writes what the window shows as a PPM file (a relative
+//                   name is taken from the script's directory)
+//   close           closes the window
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace yarn::window {
+
+struct ScriptStep {
+  enum class Kind { Text, Key, Resize, Capture, Close };
+  Kind kind = Kind::Text;
+  std::string text;  // Text: the characters; Capture: the file
+  SDL_Keycode key = SDLK_UNKNOWN;
+  uint16_t modifiers = KMOD_NONE;
+  int w = 0;
+  int h = 0;
+};
+
+// Reads the script `path`; false with `error` set for a file that cannot be
+// read or a step it does not know.
+bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::string& error);
+
+}  // namespace yarn::window

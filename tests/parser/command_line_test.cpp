@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parser/parser.h"
+#include "parser/parser_fixture.h"
+
+namespace yarn {
+namespace {
+
+using test::ParserRig;
+
+TEST(UpperCaseMessage, ChangesOnlyTheAsciiSmallLetters) {
+  std::string text = "get Lamp, z{a}@ \xE9t\xE9 'S";
+  UpperCaseMessage(text);
+  EXPECT_EQ(text, "GET LAMP, Z{A}@ \xE9T\xE9 'S");
+  std::string empty;
+  UpperCaseMessage(empty);
+  EXPECT_EQ(empty, "");
+}
+
+TEST(PrepareCommandLine, PreparesTypedLines) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> substitutions;
+    const char* prepared;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"get the robot's lamp!", {}, "_GET_THE_ROBOT_LAMP__", {"GET", "THE", "ROBOT", "LAMP"}},
+      {"don't", {}, "_DON_T_", {"DON", "T"}},
+      {"'salt'", {}, "_ALT__", {"ALT"}},
+      {"x-ray", {}, "_X_RAY_", {"X", "RAY"}},
+      {"a''ss", {}, "_A_", {"A"}},  // a cut brings a new "'S" together
+      {"look  at(lamp)=", {}, "_LOOK__AT_LAMP___", {"LOOK", "AT", "LAMP"}},
+      {"grab lamp, snatch book", {",GRAB,SNATCH,=TAKE,"}, "_TAKE_LAMP_TAKE_BOOK_", {"TAKE", "LAMP", "TAKE", "BOOK"}},
+      {"grabber", {",GRAB,SNATCH,=TAKE,"}, "_GRABBER_", {"GRABBER"}},
+      {"get the lamp", {",THE,=,"}, "_GET_LAMP_", {"GET", "LAMP"}},
+      {"get the a lamp", {",THE,A,"}, "_GET_LAMP_", {"GET", "LAMP"}},
+      {"n then s", {",N,=NORTH,S,=SOUTH,", ",THEN,="}, "_NORTH_SOUTH_", {"NORTH", "SOUTH"}},
+      // Later entries see the replacements of earlier ones, not the reverse.
+      {"n", {",GO,=WALK,", ",N,=GO NORTH,"}, "_GO_NORTH_", {"GO", "NORTH"}},
+      {"n", {",N,=GO NORTH,", ",GO,=WALK,"}, "_WALK_NORTH_", {"WALK", "NORTH"}},
+      // Every search starts at the start of the line again, so a match that
+      // a replacement made is replaced too.
+      {"a a b", {",A B,=B,"}, "_B_", {"B"}},
+      // A replacement holding its own element: each occurrence is replaced once.
+      {"get lamp lamp", {",LAMP,=BRASS LAMP,"}, "_GET_BRASS_LAMP_BRASS_LAMP_", {"GET", "BRASS", "LAMP", "BRASS", "LAMP"}},
+      // The last element without its closing comma.
+      {"grab lamp", {",GRAB,=TAKE"}, "_TAKE_LAMP_", {"TAKE", "LAMP"}},
+      {"grab lamp", {",GRAB"}, "_LAMP_", {"LAMP"}},
+      {"!?!", {}, "_____", {}},
+      {"the", {",THE,="}, "_", {}},
+  };
+  for (const Case& c : cases) {
+    ParserRig rig;
+    rig.SetSubstitutions(c.substitutions);
+    EXPECT_EQ(rig.Prepared(c.typed), c.prepared) << c.typed;
+    SplitWords(*rig);
+    EXPECT_EQ(rig.Words(), c.words) << c.typed;
+  }
+}
+
+TEST(PrepareCommandLine, ReplacementsThatKeepGrowingTheLineStop) {
+  ParserRig rig;
+  std::vector<std::string> entries(20, ",A,=A A,");
+  rig.SetSubstitutions(entries);
+  const std::string prepared = rig.Prepared("a");
+  EXPECT_LE(prepared.size(), 1000u);
+  EXPECT_GT(prepared.size(), 500u);
+}
+
+TEST(SplitWords, FortyOneWordsFitAndTheFortySecondIsRefused) {
+  for (int count : {41, 42}) {
+    ParserRig rig;
+    std::string line;
+    for (int i = 0; i < count; ++i) line += i == 0 ? "take" : " lamp";
+    rig.Prepared(line);
+    SplitWords(*rig);
+    EXPECT_EQ(rig->parser.LastWord, 40) << count;
+    EXPECT_EQ(rig->parser.CommandRejected, count == 42);
+    EXPECT_EQ(rig.Output(), count == 42 ? "Too many words!" : "");
+  }
+}
+
+TEST(DumpWords, ListsEachWordWithItsTypeAndIndexInOneParagraph) {
+  ParserRig rig;
+  rig.Prepared("take it lamp xyzzy quickly");
+  SplitWords(*rig);
+  DumpWords(*rig);
+  EXPECT_EQ(rig.Output(), "TAKE: 1 1 IT: 6 0 LAMP: 2 1 XYZZY: 0 0 QUICKLY: 5 1\n");
+}
+
+}  // namespace
+}  // namespace yarn

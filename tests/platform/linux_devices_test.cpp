@@ -1,0 +1,109 @@
+// The printer file, the plain keyboard and the timer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/linux_keyboard.h"
+#include "platform/linux_printer.h"
+#include "platform/linux_services.h"
+#include "platform/screen.h"
+#include "platform/tape.h"
+
+namespace yarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path TemporaryPath(const char* name) {
+  return fs::temp_directory_path() / (std::string(name) + "." + std::to_string(getpid()));
+}
+
+TEST(FilePrinter, AppendsAndBreaksLinesOnceAWidthIsSet) {
+  const fs::path path = TemporaryPath("yarnprinter");
+  fs::remove(path);
+  {
+    FilePrinter printer(path.string());
+    EXPECT_FALSE(fs::exists(path));  // opened only when first needed
+    printer.Write("abc");
+    printer.WriteChar('\x7f');
+    printer.NewLine();
+    printer.SetWidth(132);
+    printer.Write(std::string(132, 'x'));
+    printer.NewLine();  // exactly at the width: no empty line
+    printer.Write(std::string(133, 'y'));
+    printer.NewLine();
+  }
+  {
+    FilePrinter again(path.string());
+    again.Write("more");
+  }
+  EXPECT_EQ(ReadAll(path), "abc\x7f\n" + std::string(132, 'x') + "\n" + std::string(132, 'y') + "\ny\nmore");
+  fs::remove(path);
+}
+
+TEST(FilePrinter, AFileThatCannotBeOpenedIsIgnored) {
+  FilePrinter printer("/nonexistent-dir/LPT1.TXT");
+  printer.Write("lost");
+  printer.WriteChar('x');
+  printer.NewLine();
+  SUCCEED();
+}
+
+TEST(StreamKeyboard, ReadsEachLineAsTypedAtTheCursor) {
+  std::istringstream input("look\r\n" + std::string(300, 'a') + "\nlast without end");
+  std::ostringstream out;
+  Tape tape(out);
+  Screen screen;
+  screen.SetTape(&tape);
+  StreamKeyboard keyboard(input);
+  std::string line;
+
+  screen.Write("> ");
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "look");
+  EXPECT_EQ(screen.RowText(1).substr(0, 7), "> look ");
+  EXPECT_EQ(screen.Row(), 2);
+  EXPECT_EQ(screen.Column(), 1);
+
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, std::string(kMaxInputLine, 'a'));
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "last without end");
+
+  // Key waits take nothing; the end of input ends a line read.
+  EXPECT_TRUE(keyboard.WaitKey());
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  screen.Write("> ");
+  EXPECT_FALSE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "");
+  screen.Finish();
+  EXPECT_EQ(out.str(), "> look\n" + std::string(kMaxInputLine, 'a') + "\nlast without end\n> \n");
+}
+
+TEST(SleepTimer, PausesForTheGivenUnits) {
+  using Clock = std::chrono::steady_clock;
+  SleepTimer none(0.0);
+  SleepTimer short_unit(2.0);
+  auto start = Clock::now();
+  none.Pause(1000.0);
+  short_unit.Pause(-3.0);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  start = Clock::now();
+  short_unit.Pause(5.3);
+  EXPECT_GE(Clock::now() - start, std::chrono::microseconds(10600));
+}
+
+}  // namespace
+}  // namespace yarn
