@@ -120,6 +120,8 @@ TEST(ActionScan, QualifierPhasesAgainstCommands) {
       {"partp adverb", Entry(5, 0).Partp(2, 0).Adverb(6), {0, 2, 1, 7}, false},
       {"partp 1 adverb", Entry(5, 0).Partp(1, 7).Adverb(4), {0, 0, 0, 4}, true},
       {"partp 1 adverb", Entry(5, 0).Partp(1, 7).Adverb(4), {0, 0, 0, 5}, false},
+      // The unread pair noun 70 is dropped, not taken for adverb word 6.
+      {"partp 1 noun 70 adverb", Entry(5, 0).Partp(1, 70).Adverb(4), {0, 0, 0, 6}, false},
       // With pairs, the adverb words are alternatives; matching stops at the
       // first that accepts, and the conditions still start after the area.
       {"partp adverb 4|5", Entry(5, 0).Partp(2, 0).Adverb(4).Adverb(5), {0, 2, 1, 4}, true},
@@ -305,7 +307,7 @@ TEST(ActionScan, CatchAllEntryIsTriedBeforeEveryCommand) {
   EXPECT_EQ(rig.Scan(), "M2 ");
 }
 
-TEST(ActionScan, DebugTracesCountEntriesFromTheStartOfTheTable) {
+TEST(ActionScan, CommandPassStartsAtTheFirstCommandEntryButTracesCountFromEntryZero) {
   ScanRig rig;
   rig.Table({Entry(0, 0), Entry(5, 0).Cond(COND_CARRIED, 1).Act(OP_SetFlag, {7}).Act(1)});
   rig->settings.DebugLevel = 2;
@@ -313,6 +315,7 @@ TEST(ActionScan, DebugTracesCountEntriesFromTheStartOfTheTable) {
   EXPECT_EQ(rig.Scan(), "");  // learns the first command entry, at position 5
   rig.Command(5);
   EXPECT_EQ(rig.Scan(), "CMD: 1 5 P LGL: 1 =-1  DID ACT: 58 M1 ");
+  EXPECT_EQ(rig->scan.EntriesRead, 1);  // entry 0 was not walked again
 }
 
 TEST(ActionScan, MessageOpcodesAndMalformedActionAreas) {

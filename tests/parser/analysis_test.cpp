@@ -11,7 +11,7 @@ namespace {
 
 using namespace test;
 
-constexpr const char* kTooMany = "Your sentence has too many elements for me to understand. Please try to simplify it.";
+constexpr const char* kTooMany = "Too many elements.";
 
 TEST(AnalyseCommand, AnalysesSentences) {
   struct Case {
@@ -36,7 +36,9 @@ TEST(AnalyseCommand, AnalysesSentences) {
        "I don't know what to do with LAMP\n"},
       {"look at in lamp", "rejected: Verb=LOOK Prep=AT Noun=LAMP", kTooMany},
       {"look at in into on lamp", "rejected: Verb=LOOK Prep=AT Noun=LAMP", kTooMany},
-      {"put ball in box with lamp", "rejected: Verb=PUT Noun=BALL Partp=IN Noun2=BOX", kTooMany},
+      // Other replies may follow it.
+      {"put ball in box with lamp", "rejected: Verb=PUT Noun=BALL Partp=IN Noun2=BOX",
+       std::string(kTooMany) + " I don't know what to do with LAMP\n"},
       {"quickly take lamp quickly", "rejected: Adverb=QUICKLY Verb=TAKE Noun=LAMP", kTooMany},
       {"lamp", "rejected: ", "I Don't know how to LAMP something!\n"},
       {"xyzzy frob", "rejected: ", "I Don't know how to XYZZY something!\nI don't know what FROB means.\n"},
@@ -92,7 +94,7 @@ TEST(AnalyseCommand, DebugModeShowsTheRecordOnTheScreenAndTheWithListInTheText) 
             "Withlist: SWORD AXE\n");
   rig.RunLine("again");
   rig.Output();
-  const std::string record = "Verb: 4 Noun: 5 Prep: 0 Partp: 2 Noun2: 6 Adverb: 0 Withsz: 2 ";
+  const std::string record = "Verb: 4 Noun: 5 Prep: 0 Partp: 2 Noun2: 6 Adverb: 0 Withsz: 2";
   const std::string screen = rig.Finish();
   const size_t first = screen.find(record + "\n");
   ASSERT_NE(first, std::string::npos) << screen;

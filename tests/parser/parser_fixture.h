@@ -43,8 +43,8 @@ struct ParserRig : Rig {
       in->world.state.ItemLocation[i] = kElsewhere;
     }
     in->Var(VAR_ROOM) = kHere;
-    in->TooManyElementsText =
-        "Your sentence has too many elements for me to understand. Please try to simplify it.";
+    // Short enough not to be wrapped on the screen, which the printer would echo.
+    in->TooManyElementsText = "Too many elements.";
     in->PrinterEcho = true;
   }
 

@@ -66,9 +66,9 @@ TEST(TurnLoop, AnEmptyLineRunsNoScanAndIsEchoedToThePrinter) {
 
 TEST(TurnLoop, EachCommandOfALineRunsBothPassesAndARejectionRunsNone) {
   TurnRig rig;
-  rig->settings.DebugLevel = 4;
   std::string tape = rig.Play({"look lamp", "look look", "xyzzy look"});
   EXPECT_EQ(tape,
+            "Hello.\n"
             "YOU, I WANT YOU TO look lamp\n"
             "\n"
             "Looked. Hello.\n"
@@ -78,8 +78,10 @@ TEST(TurnLoop, EachCommandOfALineRunsBothPassesAndARejectionRunsNone) {
             "Looked. Hello.\n"
             "YOU, I WANT YOU TO xyzzy look\n"
             "\n"
-            "I don't know what XYZZY means.\n"
+            "I Don't know how to XYZZY something!\n"
             "Try again please.\n"
+            "The rest of your input was ignored.\n"
+            "\n"
             "YOU, I WANT YOU TO\n")
       << tape;
   // The command copied into variables 48 to 53 before its pass.

@@ -33,6 +33,13 @@ class Display {
   void Show(const Screen& screen, bool cursor);
   // The window needs drawing again (exposed, resized).
   void Invalidate() { stale_ = true; }
+  // The renderer lost the texture's contents: fill it again.
+  void Reset() {
+    uploaded_ = false;
+    stale_ = true;
+  }
+  void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+  void Resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
   void ToggleFullScreen();
   void ToggleAspect();
   Aspect GetAspect() const { return aspect_; }

@@ -1,0 +1,256 @@
+#include "frontends/window/event_loop.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+#include "frontends/window/display.h"
+#include "platform/screen.h"
+#include "play/transfer.h"
+
+namespace yarn::window {
+namespace {
+
+// The cursor blinks about twice a second, as the old adapter's did.
+constexpr int kBlinkMs = 266;
+// Without a cursor to blink the loop still looks up now and then.
+constexpr int kIdleMs = 500;
+constexpr uint32_t kResizeWaitMs = 3000;
+
+bool IsModifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPrintable(SDL_Keycode key) { return key >= ' ' && key < 127; }
+
+}  // namespace
+
+EventLoop::EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script)
+    : screen_(screen), display_(display), blinkStart_(SDL_GetTicks()), script_(std::move(script)) {
+  SDL_StartTextInput();
+}
+
+void EventLoop::Push(Key key) {
+  if (count_ == kQueueSize) return;  // a full type-ahead buffer drops the key
+  queue_[(head_ + count_) % kQueueSize] = key;
+  ++count_;
+}
+
+void EventLoop::Poll() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void EventLoop::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      EndProgram(0);
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(0);
+      display_.Invalidate();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      display_.Reset();
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key.keysym);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  using K = Key::Kind;
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt)
+        display_.ToggleFullScreen();
+      else
+        Push({K::Enter});
+      return;
+    case SDLK_F12:
+      display_.ToggleAspect();
+      return;
+    case SDLK_BACKSPACE:
+      Push({K::Backspace});
+      return;
+    case SDLK_DELETE:
+      Push({K::Delete});
+      return;
+    case SDLK_LEFT:
+      Push({K::Left});
+      return;
+    case SDLK_RIGHT:
+      Push({K::Right});
+      return;
+    case SDLK_HOME:
+      Push({K::Home});
+      return;
+    case SDLK_END:
+      Push({K::End});
+      return;
+    case SDLK_UP:
+      Push({K::Up});
+      return;
+    case SDLK_DOWN:
+      Push({K::Down});
+      return;
+    case SDLK_ESCAPE:
+      Push({K::Escape});
+      return;
+    default:
+      break;
+  }
+  if (IsModifier(key.sym)) return;
+  // A printable key brings its character in the text event that follows.
+  if (IsPrintable(key.sym) && !ctrl) return;
+  Push({K::Other});
+}
+
+void EventLoop::HandleText(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= ' ' && byte < 127)
+      Push({Key::Kind::Char, *p});
+    else if ((byte & 0xC0) != 0x80)
+      Push({Key::Kind::Other});  // a character beyond ASCII is a key, but no text
+  }
+}
+
+bool EventLoop::CursorPhase(uint32_t now, int& msToChange) const {
+  const uint32_t elapsed = now - blinkStart_;
+  msToChange = kBlinkMs - static_cast<int>(elapsed % kBlinkMs);
+  return (elapsed / kBlinkMs) % 2 == 0;
+}
+
+Key EventLoop::NextKey(bool cursor) {
+  for (;;) {
+    Poll();
+    if (count_ > 0) {
+      const Key key = queue_[head_];
+      head_ = (head_ + 1) % kQueueSize;
+      --count_;
+      // The cursor stays on while the player types.
+      blinkStart_ = SDL_GetTicks();
+      return key;
+    }
+    int wait = kIdleMs;
+    const bool on = cursor && CursorPhase(SDL_GetTicks(), wait);
+    display_.Show(screen_, on);
+    if (RunScriptStep(on)) continue;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait)) Handle(event);
+  }
+}
+
+bool EventLoop::KeyWaiting() {
+  Poll();
+  display_.Show(screen_, false);
+  return count_ > 0;
+}
+
+void EventLoop::Sleep(double ms) {
+  const uint64_t end = SDL_GetTicks64() + (ms > 0 ? static_cast<uint64_t>(std::min(ms, 1e9)) : 0);
+  for (;;) {
+    Poll();
+    display_.Show(screen_, false);
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= end) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(end - now, kIdleMs)))) Handle(event);
+  }
+}
+
+void EventLoop::PushKeyEvent(SDL_Keycode key, uint16_t modifiers) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.windowID = display_.WindowId();
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+  // The text a real key of this kind would also bring.
+  if (IsPrintable(key) && modifiers == KMOD_NONE) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = display_.WindowId();
+    text.text.text[0] = static_cast<char>(key);
+    SDL_PushEvent(&text);
+  }
+}
+
+bool EventLoop::RunScriptStep(bool cursor) {
+  if (nextStep_ >= script_.size()) return false;
+  if (awaitW_ > 0) {
+    int w = 0;
+    int h = 0;
+    display_.WindowSize(w, h);
+    if ((w != awaitW_ || h != awaitH_) && !SDL_TICKS_PASSED(SDL_GetTicks(), awaitUntil_)) return false;
+    awaitW_ = 0;
+  }
+  const ScriptStep& step = script_[nextStep_++];
+  switch (step.kind) {
+    case ScriptStep::Kind::Text:
+      for (const char c : step.text) {
+        if (c == '\n') {
+          PushKeyEvent(SDLK_RETURN, KMOD_NONE);
+          continue;
+        }
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = display_.WindowId();
+        text.text.text[0] = c;
+        SDL_PushEvent(&text);
+      }
+      break;
+    case ScriptStep::Kind::Key:
+      PushKeyEvent(step.key, step.modifiers);
+      break;
+    case ScriptStep::Kind::Resize:
+      display_.Resize(step.w, step.h);
+      awaitW_ = step.w;
+      awaitH_ = step.h;
+      awaitUntil_ = SDL_GetTicks() + kResizeWaitMs;
+      break;
+    case ScriptStep::Kind::Capture:
+      if (!display_.Capture(screen_, cursor, step.text))
+        std::cerr << "yarnspin: cannot write the window capture " << step.text << '\n';
+      break;
+    case ScriptStep::Kind::Close: {
+      SDL_Event close{};
+      close.type = SDL_WINDOWEVENT;
+      close.window.windowID = display_.WindowId();
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+      SDL_PushEvent(&close);
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace yarn::window

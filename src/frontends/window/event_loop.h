@@ -1,0 +1,73 @@
+#pragma once
+// The window's side of the synchronous core: whenever the core asks for a
+// key, waits or pauses, the loop handles the window's events (keys into a
+// small type-ahead queue, resizing, Alt+Enter full screen, F12 picture shape,
+// closing), shows the emulated screen when it changed, and takes the steps of
+// a key script while it would otherwise wait. Closing the window ends the
+// program from inside the call that is waiting.
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "frontends/window/script_keys.h"
+
+namespace yarn {
+class Screen;
+}
+
+namespace yarn::window {
+
+class Display;
+
+struct Key {
+  enum class Kind : uint8_t { Char, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, Escape, Other };
+  Kind kind = Kind::Other;
+  char c = 0;  // Char: the printable character
+};
+
+class EventLoop {
+ public:
+  EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script);
+
+  // Waits for the next key and takes it. `cursor`: show a blinking cursor at
+  // the screen's cursor meanwhile.
+  Key NextKey(bool cursor);
+  // Handles what has come in without waiting; true when a key is queued.
+  bool KeyWaiting();
+  // Handles events, showing the screen, until `ms` milliseconds have passed.
+  void Sleep(double ms);
+
+ private:
+  // Room for a whole scripted line typed at once.
+  static constexpr size_t kQueueSize = 512;
+
+  void Poll();
+  void Handle(const SDL_Event& event);
+  void HandleKeyDown(const SDL_Keysym& key);
+  void HandleText(const char* text);
+  void Push(Key key);
+  bool CursorPhase(uint32_t now, int& msToChange) const;
+  void Show(bool cursor);
+  // Takes the next script step; false when there is none to take now.
+  bool RunScriptStep(bool cursor);
+  void PushKeyEvent(SDL_Keycode key, uint16_t modifiers);
+
+  Screen& screen_;
+  Display& display_;
+  std::array<Key, kQueueSize> queue_{};
+  size_t head_ = 0;
+  size_t count_ = 0;
+  uint32_t blinkStart_ = 0;
+
+  std::vector<ScriptStep> script_;
+  size_t nextStep_ = 0;
+  // A scripted resize holds the next steps back until the window has its size.
+  int awaitW_ = 0;
+  int awaitH_ = 0;
+  uint32_t awaitUntil_ = 0;
+};
+
+}  // namespace yarn::window

@@ -1,0 +1,70 @@
+// Preparing, splitting and analysing a typed line must not allocate. The
+// replaceable allocation functions are replaced here, for the whole test
+// program, by ones that count the allocations made.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "parser/parser.h"
+#include "parser/parser_fixture.h"
+
+namespace {
+std::atomic<long> allocationCount{0};
+
+void* CountedAllocation(std::size_t size) {
+  ++allocationCount;
+  return std::malloc(size == 0 ? 1 : size);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = CountedAllocation(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = CountedAllocation(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace yarn {
+namespace {
+
+TEST(ParserAllocation, ALongLineIsPreparedSplitAndAnalysedWithoutAllocating) {
+  test::ParserRig rig;
+  rig.SetSubstitutions({",GRAB,=TAKE,", ",THE,AND,"});
+  std::string typed = "grab the lamp's book, and ball";
+  while (typed.size() + 7 <= kMaxInputLine) typed += " troll.";
+  typed.resize(kMaxInputLine, '!');
+  ParserState& parser = rig->parser;
+  int commands = 0;
+
+  const long before = allocationCount;
+  rig.Type(typed);
+  PreprocessCommand(*rig);
+  do {
+    if (parser.PendingCommandStart != 0) DropLeadingWords(parser, parser.PendingCommandStart);
+    parser.PendingCommandStart = 0;
+    AnalyseCommand(*rig);
+    ++commands;
+  } while (!parser.CommandRejected && parser.PendingCommandStart != 0);
+  const long made = allocationCount - before;
+
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(parser.CommandRejected);
+  EXPECT_EQ(commands, 35);  // TAKE LAMP, TAKE BOOK, TAKE BALL, then TAKE TROLL 32 times
+  EXPECT_EQ(rig.Describe(), "Verb=TAKE Noun=TROLL");
+}
+
+}  // namespace
+}  // namespace yarn

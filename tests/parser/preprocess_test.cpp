@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "parser/parser.h"
+#include "parser/parser_fixture.h"
+
+namespace yarn {
+namespace {
+
+using namespace test;
+
+std::string WordsLine(int count, const char* first) {
+  std::string line = first;
+  for (int i = 1; i < count; ++i) line += " lamp";
+  return line;
+}
+
+TEST(PreprocessCommand, HandlesMetaCommandsAndRefusals) {
+  const std::string puppet = "I'm only your puppet! You must figure things out for yourself!";
+  const std::string use = "-USE- May NOT be the first word of your command!";
+  struct Case {
+    std::string typed;
+    const char* commands;
+    std::string replies;
+  } cases[] = {
+      {"# take lamp, and note this", "refused", ""},
+      {"#", "refused", ""},
+      {"Z", "rejected: ", "I Don't know how to Z something!\n"},  // not a meta command in 80 columns
+      {"pon lamp", "rejected: Noun=LAMP", "I Don't know how to PON something!\n"},
+      {" poff", "rejected: ", "I Don't know how to POFF something!\n"},
+      {"?", "", ""},
+      {"help", "refused", puppet},
+      {"hint me", "refused", puppet},
+      {"use lamp", "refused", use},
+      {"Using lamp", "refused", use},
+      {"take lamp with box", "Verb=TAKE Noun=LAMP Partp=WITH Noun2=BOX With=BOX", ""},
+      {WordsLine(42, "with"), "refused", "Too many words! " + use},
+  };
+  for (const Case& c : cases) {
+    ParserRig rig;
+    rig.SetSubstitutions({",HELP,HINT,=?,"});
+    EXPECT_EQ(rig.RunLine(c.typed), c.commands) << c.typed;
+    EXPECT_EQ(rig.Output(), c.replies) << c.typed;
+  }
+}
+
+TEST(PreprocessCommand, RefusedLinesLeaveThePreviousCommand) {
+  for (const char* typed : {"# remark", "pon", "poff", "help", "use lamp"}) {
+    ParserRig rig;
+    rig.SetSubstitutions({",HELP,=?,"});
+    rig.RunLine("take lamp");
+    EXPECT_EQ(rig.RunLine(typed), "refused") << typed;
+    EXPECT_EQ(rig.Describe(), "rejected: Verb=TAKE Noun=LAMP") << typed;
+  }
+}
+
+TEST(PreprocessCommand, PrinterSwitches) {
+  ParserRig rig;
+  rig->PrinterEcho = false;
+  rig.RunLine("pon");
+  EXPECT_TRUE(rig->PrinterEcho);
+  EXPECT_EQ(rig.printer.width, 132);
+  rig.RunLine("POFF");
+  EXPECT_FALSE(rig->PrinterEcho);
+  EXPECT_EQ(rig.printer.text, "");
+}
+
+TEST(PreprocessCommand, ZSwitchesThePictureInFortyColumns) {
+  ParserRig rig(40);
+  int16_t& picturesOn = rig->Flag(FLAG_PICTURES_ON);
+  picturesOn = kTrue;
+  rig->screen.MoveTo(23, 5);
+  rig->screen.Write("old text");
+
+  EXPECT_EQ(rig.RunLine("z"), "refused");
+  EXPECT_EQ(picturesOn, kFalse);
+  EXPECT_EQ(rig->screen.RowText(23).find("old text"), std::string::npos);
+  EXPECT_EQ(rig->screen.Row(), 1);
+  EXPECT_EQ(rig->screen.Column(), 1);
+
+  EXPECT_EQ(rig.RunLine("Z"), "refused");
+  EXPECT_EQ(picturesOn, kTrue);
+  EXPECT_EQ(rig->screen.Row(), 21);
+  EXPECT_EQ(rig->screen.Column(), 1);
+  EXPECT_EQ(rig.Output(), "");
+
+  EXPECT_EQ(rig.RunLine(" z"), "rejected: ");
+  EXPECT_EQ(picturesOn, kTrue);
+}
+
+TEST(PreprocessCommand, DebugModeListsTheWordsOfARefusedLine) {
+  ParserRig rig;
+  rig->settings.DebugLevel = 2;
+  EXPECT_EQ(rig.RunLine(WordsLine(42, "take")), "refused");
+  // The prepared line, the refusal, then the first 41 words, wrapped on the
+  // screen; read here as one paragraph.
+  std::string expected = " " + test::UpperAscii(WordsLine(42, "take")) + " Too many words! TAKE: 1 1";
+  for (int i = 1; i < 41; ++i) expected += " LAMP: 2 1";
+  std::string output = rig.Output();
+  std::replace(output.begin(), output.end(), '\n', ' ');
+  EXPECT_EQ(output, expected + " ");
+}
+
+}  // namespace
+}  // namespace yarn
