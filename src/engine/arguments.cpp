@@ -46,6 +46,7 @@ void FetchArgument(Interpreter& in) {
   s.ArgValue = v;
   s.ArgItem = v;
   s.ArgWord = v;
+  s.ArgWordOutside = false;
   const AnalysedCommand& cmd = in.parser.command;
   switch (v) {
     case 998:
@@ -59,13 +60,24 @@ void FetchArgument(Interpreter& in) {
     case 997: {
       s.ArgItem = in.Var(VAR_WITH_ITEM);
       int index = in.Var(VAR_WITH_INDEX);
-      if (index < 0 || index > kWithlistCapacity) EngineError(in, "with-list position outside 0 to 10");
-      s.ArgWord = cmd.Withlist[static_cast<size_t>(index)];
+      // The word form is refused only where a handler uses it: many
+      // databases use 997 for its item form alone.
+      if (index < 0 || index > kWithlistCapacity) {
+        s.ArgWord = 0;
+        s.ArgWordOutside = true;
+      } else {
+        s.ArgWord = cmd.Withlist[static_cast<size_t>(index)];
+      }
       break;
     }
     default:
       break;
   }
+}
+
+int16_t ArgumentWord(Interpreter& in) {
+  if (in.scan.ArgWordOutside) EngineError(in, "with-list position outside 0 to 10");
+  return in.scan.ArgWord;
 }
 
 }  // namespace yarn

@@ -93,7 +93,7 @@ Continue OpSubtractCounter(Interpreter& in) {
 
 Continue OpSetVarWord(Interpreter& in) {
   FetchArgument(in);
-  int16_t word = in.scan.ArgWord;
+  int16_t word = ArgumentWord(in);
   FetchVar(in) = word;
   return Continue::EndOfAction;
 }

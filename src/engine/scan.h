@@ -13,6 +13,8 @@ void ActionScan(Interpreter& in);
 int16_t NextValue(Interpreter& in);
 // Reads the next action argument into ArgValue, ArgItem and ArgWord.
 void FetchArgument(Interpreter& in);
+// The word form of the last argument; refuses a with-list position outside the list.
+int16_t ArgumentWord(Interpreter& in);
 // Drops the rest of the line after a failed command.
 void IgnoreRestOfInput(Interpreter& in);
 }  // namespace yarn

@@ -40,6 +40,7 @@ struct ScanState {
   int16_t ArgValue = 0;
   int16_t ArgItem = 0;
   int16_t ArgWord = 0;
+  bool ArgWordOutside = false;  // 997 with VAR_WITH_INDEX outside the with-list
   // Bounds the work of one scan so that a table that loops forever stops
   // with an error instead of freezing.
   long EntriesRead = 0;

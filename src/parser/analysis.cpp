@@ -18,11 +18,14 @@ namespace yarn {
 
 namespace {
 
-bool IsWithListParticiple(int16_t partp) { return partp == 2 || partp == 3; }
+bool IsWithListParticiple(int16_t partp) {
+  return partp == 2 || partp == 3;
+}
 
 // A verb whose entry holds "*" takes a second object without a preposition.
 bool TakesSecondObject(const World& world, int16_t verb) {
-  return world.ValidVerb(verb) && world.db.VerbWords[static_cast<size_t>(verb)].find('*') != std::string::npos;
+  return world.ValidVerb(verb) &&
+         world.db.VerbWords[static_cast<size_t>(verb)].find('*') != std::string::npos;
 }
 
 void Reply(Interpreter& in, std::string_view before, std::string_view word, std::string_view after) {

@@ -22,11 +22,13 @@ TEST(AnalyseCommand, AnalysesSentences) {
       {"look at lamp", "Verb=LOOK Prep=AT Noun=LAMP", ""},
       {"put ball in box", "Verb=PUT Noun=BALL Partp=IN Noun2=BOX", ""},
       {"attack troll with sword axe", "Verb=ATTACK Noun=TROLL Partp=WITH Noun2=SWORD With=SWORD,AXE", ""},
-      {"attack troll using sword with axe", "Verb=ATTACK Noun=TROLL Partp=WITH Noun2=SWORD With=SWORD,AXE", ""},
+      {"attack troll using sword with axe", "Verb=ATTACK Noun=TROLL Partp=WITH Noun2=SWORD With=SWORD,AXE",
+       ""},
       {"open door among key", "Verb=OPEN Noun=DOOR Partp=AMONG Noun2=KEY With=KEY", ""},
       {"open door key", "Verb=OPEN Noun=DOOR Partp=WITH Noun2=KEY With=KEY", ""},
       {"take lamp book ball", "Verb=TAKE Noun=LAMP | Verb=TAKE Noun=BOOK | Verb=TAKE Noun=BALL", ""},
-      {"quickly take lamp book", "Adverb=QUICKLY Verb=TAKE Noun=LAMP | Adverb=QUICKLY Verb=TAKE Noun=BOOK", ""},
+      {"quickly take lamp book", "Adverb=QUICKLY Verb=TAKE Noun=LAMP | Adverb=QUICKLY Verb=TAKE Noun=BOOK",
+       ""},
       {"take lamp go north", "Verb=TAKE Noun=LAMP | Verb=GO Noun=NORTH", ""},
       {"take lamp again", "Verb=TAKE Noun=LAMP | Verb=TAKE Noun=LAMP", ""},
       {"quickly go north", "Adverb=QUICKLY Verb=GO Noun=NORTH", ""},
@@ -74,7 +76,8 @@ TEST(AnalyseCommand, PronounsAndRepetitionUseThePreviousCommand) {
       {{"xyzzy lamp", "again"}, "Noun=LAMP"},
       {{"go north", "again north"}, "Verb=GO Noun=NORTH | rejected: "},
       {{"take lamp", "pon", "# note", "again"}, "Verb=TAKE Noun=LAMP"},
-      {{"attack troll with sword axe", "repeat"}, "Verb=ATTACK Noun=TROLL Partp=WITH Noun2=SWORD With=SWORD,AXE"},
+      {{"attack troll with sword axe", "repeat"},
+       "Verb=ATTACK Noun=TROLL Partp=WITH Noun2=SWORD With=SWORD,AXE"},
   };
   for (const Case& c : cases) {
     ParserRig rig;

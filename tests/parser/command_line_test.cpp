@@ -33,7 +33,10 @@ TEST(PrepareCommandLine, PreparesTypedLines) {
       {"x-ray", {}, "_X_RAY_", {"X", "RAY"}},
       {"a''ss", {}, "_A_", {"A"}},  // a cut brings a new "'S" together
       {"look  at(lamp)=", {}, "_LOOK__AT_LAMP___", {"LOOK", "AT", "LAMP"}},
-      {"grab lamp, snatch book", {",GRAB,SNATCH,=TAKE,"}, "_TAKE_LAMP_TAKE_BOOK_", {"TAKE", "LAMP", "TAKE", "BOOK"}},
+      {"grab lamp, snatch book",
+       {",GRAB,SNATCH,=TAKE,"},
+       "_TAKE_LAMP_TAKE_BOOK_",
+       {"TAKE", "LAMP", "TAKE", "BOOK"}},
       {"grabber", {",GRAB,SNATCH,=TAKE,"}, "_GRABBER_", {"GRABBER"}},
       {"get the lamp", {",THE,=,"}, "_GET_LAMP_", {"GET", "LAMP"}},
       {"get the a lamp", {",THE,A,"}, "_GET_LAMP_", {"GET", "LAMP"}},
@@ -45,7 +48,10 @@ TEST(PrepareCommandLine, PreparesTypedLines) {
       // a replacement made is replaced too.
       {"a a b", {",A B,=B,"}, "_B_", {"B"}},
       // A replacement holding its own element: each occurrence is replaced once.
-      {"get lamp lamp", {",LAMP,=BRASS LAMP,"}, "_GET_BRASS_LAMP_BRASS_LAMP_", {"GET", "BRASS", "LAMP", "BRASS", "LAMP"}},
+      {"get lamp lamp",
+       {",LAMP,=BRASS LAMP,"},
+       "_GET_BRASS_LAMP_BRASS_LAMP_",
+       {"GET", "BRASS", "LAMP", "BRASS", "LAMP"}},
       // The last element without its closing comma.
       {"grab lamp", {",GRAB,=TAKE"}, "_TAKE_LAMP_", {"TAKE", "LAMP"}},
       {"grab lamp", {",GRAB"}, "_LAMP_", {"LAMP"}},

@@ -27,10 +27,11 @@ struct ParserRig : Rig {
   explicit ParserRig(int columns = 80) : Rig(columns) {
     AdventureDatabase& db = in->world.db;
     SetList(db.VerbWords, db.header.MaxVerb,
-            {",", ",TAKE,GET,", ",PUT,", ",LOOK,", ",ATTACK,", ",GO,", ",OPEN,*,", ",DROP,", ",LIGHT,", ",BOX,PUNCH,"});
+            {",", ",TAKE,GET,", ",PUT,", ",LOOK,", ",ATTACK,", ",GO,", ",OPEN,*,", ",DROP,", ",LIGHT,",
+             ",BOX,PUNCH,"});
     SetList(db.NounWords, db.header.MaxNoun,
-            {",NOTHING,", ",LAMP,", ",BOOK,", ",BALL,", ",BOX,", ",TROLL,", ",SWORD,", ",AXE,", ",DOOR,", ",KEY,",
-             ",NORTH,", ",BOMB,RED#,", ",CAR,RED#,", ",STONE,HIM,AT,", ",APPLE,RED#,"});
+            {",NOTHING,", ",LAMP,", ",BOOK,", ",BALL,", ",BOX,", ",TROLL,", ",SWORD,", ",AXE,", ",DOOR,",
+             ",KEY,", ",NORTH,", ",BOMB,RED#,", ",CAR,RED#,", ",STONE,HIM,AT,", ",APPLE,RED#,"});
     SetList(db.PrepositionWords, db.header.MaxPreposition,
             {",", ",ON,", ",WITH,USING,", ",AMONG,", ",OFF,", ",IN,INTO,", ",AT,"});
     SetList(db.AdverbWords, db.header.MaxAdverb, {",", ",QUICKLY,", ",AGAIN,ONCE,"});

@@ -53,7 +53,8 @@ TEST(PreprocessCommand, RefusedLinesLeaveThePreviousCommand) {
     rig.SetSubstitutions({",HELP,=?,"});
     rig.RunLine("take lamp");
     EXPECT_EQ(rig.RunLine(typed), "refused") << typed;
-    EXPECT_EQ(rig.Describe(), "rejected: Verb=TAKE Noun=LAMP") << typed;
+    EXPECT_EQ(rig->parser.command.Verb, 1) << typed;
+    EXPECT_EQ(rig->parser.command.Noun, LAMP) << typed;
   }
 }
 

@@ -19,22 +19,22 @@ TEST(ClassifyWord, FollowsTheOrderOfTheTests) {
     int16_t index;
   } cases[] = {
       {"IT", false, WORD_PRONOUN, 0},
-      {"IT", true, WORD_UNKNOWN, 0},         // never a pronoun as the first word
-      {"HIM", false, WORD_PRONOUN, 0},       // pronouns win over the noun STONE,HIM
-      {"AT", false, WORD_PREPOSITION, 6},    // prepositions win over the noun STONE,AT
+      {"IT", true, WORD_UNKNOWN, 0},       // never a pronoun as the first word
+      {"HIM", false, WORD_PRONOUN, 0},     // pronouns win over the noun STONE,HIM
+      {"AT", false, WORD_PREPOSITION, 6},  // prepositions win over the noun STONE,AT
       {"AT", true, WORD_UNKNOWN, 0},
-      {"BOX", false, WORD_NOUN, BOX},        // nouns win over the verb BOX,PUNCH
+      {"BOX", false, WORD_NOUN, BOX},  // nouns win over the verb BOX,PUNCH
       {"BOX", true, WORD_VERB, 9},
-      {"LAMP", true, WORD_UNKNOWN, 0},       // the first word is never a noun
+      {"LAMP", true, WORD_UNKNOWN, 0},  // the first word is never a noun
       {"GET", false, WORD_VERB, 1},
       {"QUICKLY", true, WORD_ADVERB, 1},
-      {"AGAIN", true, WORD_REPETITION, 0},   // wins over the adverb AGAIN,ONCE
+      {"AGAIN", true, WORD_REPETITION, 0},  // wins over the adverb AGAIN,ONCE
       {"AGAIN", false, WORD_REPETITION, 0},
       {"ONCE", false, WORD_ADVERB, 2},
-      {"NOTHING", false, WORD_UNKNOWN, 0},   // noun entry 0 does not count
-      {"LAM", false, WORD_UNKNOWN, 0},       // all letters count
+      {"NOTHING", false, WORD_UNKNOWN, 0},  // noun entry 0 does not count
+      {"LAM", false, WORD_UNKNOWN, 0},      // all letters count
       {"LAMPS", false, WORD_UNKNOWN, 0},
-      {"BOMB", false, WORD_NOUN, BOMB},      // a synonym, found without a question
+      {"BOMB", false, WORD_NOUN, BOMB},  // a synonym, found without a question
       {"BOMB", true, WORD_UNKNOWN, 0},
   };
   for (const Case& c : cases) {
@@ -78,7 +78,13 @@ TEST(LookUpNoun, PartialNamesAskAboutPresentCandidatesFirst) {
        {"n", "n", "Y"},
        {"*a red car", "a red apple", "a red bomb"},
        "Verb=TAKE Noun=BOMB"},
-      {"two present, in item order", kHere, ITEM_CARRIED, kElsewhere, {"n", "y"}, {"a red bomb", "*a red car"}, "Verb=TAKE Noun=CAR"},
+      {"two present, in item order",
+       kHere,
+       ITEM_CARRIED,
+       kElsewhere,
+       {"n", "y"},
+       {"a red bomb", "*a red car"},
+       "Verb=TAKE Noun=CAR"},
   };
   for (const Case& c : cases) {
     ParserRig rig;
@@ -98,7 +104,8 @@ TEST(LookUpNoun, PartialNamesAskAboutPresentCandidatesFirst) {
       ++from;
     }
     size_t questions = 0;
-    for (size_t p = output.find("When you say"); p != std::string::npos; p = output.find("When you say", p + 1))
+    for (size_t p = output.find("When you say"); p != std::string::npos;
+         p = output.find("When you say", p + 1))
       ++questions;
     EXPECT_EQ(questions, c.askedAbout.size()) << c.what;
     // An accepted candidate is thanked for; a refused partial name is an unknown word.

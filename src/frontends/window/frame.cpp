@@ -1,6 +1,7 @@
 #include "frontends/window/frame.h"
 
 #include <array>
+#include <cstddef>
 
 #include "frontends/window/scaling.h"
 #include "platform/cga_font.h"
@@ -22,7 +23,7 @@ void PaintGraphics(const Screen& screen, uint32_t* pixels, int pitch) {
   const auto& video = screen.Video();
   for (int y = 0; y < kScreenHeight; ++y) {
     const uint8_t* line = video.data() + (y & 1) * Screen::kOddHalf + (y >> 1) * kLineBytes;
-    uint32_t* out = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int b = 0; b < kLineBytes; ++b) {
       const uint8_t four = line[b];
       *out++ = colours[four >> 6];
@@ -41,7 +42,7 @@ void PaintText(const Screen& screen, uint32_t* pixels, int pitch) {
     for (size_t column = 0; column < cells.size(); ++column) {
       const auto& glyph = kCgaFont[static_cast<unsigned char>(cells[column])];
       for (int y = 0; y < 8; ++y) {
-        uint32_t* out = pixels + static_cast<ptrdiff_t>((row - 1) * 8 + y) * pitch + column * 8;
+        uint32_t* out = pixels + static_cast<std::ptrdiff_t>((row - 1) * 8 + y) * pitch + column * 8;
         const uint8_t bits = glyph[static_cast<size_t>(y)];
         for (int x = 7; x >= 0; --x) *out++ = ((bits >> x) & 1) ? ink : paper;
       }
