@@ -2,6 +2,7 @@
 // A front-end gives the run its keyboard, sound and timer and presents the
 // emulated screen. main picks one from a small table by name.
 #include <memory>
+#include <string>
 
 #include "platform/screen.h"
 #include "platform/services.h"
@@ -10,6 +11,10 @@ namespace yarn {
 
 struct FrontEndOptions {
   double delayUnitMs = 190.0;  // one delay unit of the game's pauses
+  // Window: start with the 4:3 picture of the old monitors, not square pixels.
+  bool monitorAspect = false;
+  // Window: a file of scripted keys fed to its event loop (for tests).
+  std::string keyScript;
 };
 
 class FrontEnd {

@@ -12,6 +12,9 @@
 
 #include "frontends/frontend.h"
 #include "frontends/plain/plain_frontend.h"
+#ifdef YARN_HAVE_WINDOW
+#include "frontends/window/window_frontend.h"
+#endif
 #include "platform/linux_files.h"
 #include "platform/linux_printer.h"
 #include "platform/screenshot.h"
@@ -27,7 +30,11 @@ constexpr int kUsageError = 2;
 constexpr FrontEndEntry kFrontEnds[] = {
     {"plain", false, yarn::MakePlainFrontEnd},
     {"terminal", true, nullptr},
-    {"window", true, nullptr},
+#ifdef YARN_HAVE_WINDOW
+    {"window", false, yarn::MakeWindowFrontEnd},
+#else
+    {"window", false, nullptr},
+#endif
 };
 
 const FrontEndEntry* FindFrontEnd(const std::string& name) {
@@ -51,6 +58,8 @@ struct CommandLine {
   std::string videoDump;
   std::string screenshot;
   double delayUnitMs = 190.0;
+  std::string aspect = "square";
+  std::string keyScript;
   std::string game;
 };
 
@@ -76,6 +85,11 @@ int main(int argc, char** argv) {
   app.add_option("--delay-unit", options.delayUnitMs, "Milliseconds in one delay unit of the game's pauses")
       ->check(CLI::Range(0.0, 60000.0))
       ->capture_default_str();
+  app.add_option("--aspect", options.aspect, "Window: square pixels or the 4:3 picture (F12 switches)")
+      ->check(CLI::IsMember({"square", "4:3"}))
+      ->capture_default_str();
+  // Scripted keys for the window's tests; not for players.
+  app.add_option("--script-keys", options.keyScript)->group("");
   app.add_option("GAME", options.game,
                  "A game directory or a database file (default: the current directory)");
   app.set_version_flag("--version", kVersionText);
@@ -97,6 +111,7 @@ int main(int argc, char** argv) {
   const std::string printerPath = yarn::AbsolutePath(options.printer);
   const std::string videoDumpPath = yarn::AbsolutePath(options.videoDump);
   const std::string screenshotPath = yarn::AbsolutePath(options.screenshot);
+  const std::string keyScriptPath = yarn::AbsolutePath(options.keyScript);
 
   yarn::RunOptions runOptions;
   if (!options.game.empty()) {
@@ -111,8 +126,12 @@ int main(int argc, char** argv) {
   }
 
   yarn::Screen screen;
-  const std::unique_ptr<yarn::FrontEnd> ui =
-      frontEnd.make(screen, yarn::FrontEndOptions{options.delayUnitMs});
+  yarn::FrontEndOptions frontEndOptions;
+  frontEndOptions.delayUnitMs = options.delayUnitMs;
+  frontEndOptions.monitorAspect = options.aspect == "4:3";
+  frontEndOptions.keyScript = keyScriptPath;
+  const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);
+  if (ui == nullptr) return kUsageError;
   yarn::FilePrinter printer(printerPath);
   yarn::LinuxFileSystem files;
   yarn::Interpreter interpreter(

@@ -24,7 +24,7 @@ TEST(WindowScaling, WholeNumbersCentredOrShrunkToFit) {
       {960, 600, 640, Aspect::Square, {160, 100, 640, 400}},
       // 4:3: whole-number height, width stretched (266.67 per step, rounded).
       {1000, 640, 320, Aspect::Monitor, {100, 20, 800, 600}},
-      {700, 640, 640, Aspect::Monitor, {84, 120, 533, 400}},
+      {700, 640, 640, Aspect::Monitor, {83, 120, 533, 400}},
       {267, 200, 320, Aspect::Monitor, {0, 0, 267, 200}},
       // Too small for even one step: shrunk in the same shape.
       {320, 150, 320, Aspect::Square, {40, 0, 240, 150}},

@@ -75,7 +75,7 @@ TEST(AnalyseCommand, PronounsAndRepetitionUseThePreviousCommand) {
       {{"again"}, ""},
       {{"xyzzy lamp", "again"}, "Noun=LAMP"},
       {{"go north", "again north"}, "Verb=GO Noun=NORTH | rejected: "},
-      {{"take lamp", "pon", "# note", "again"}, "Verb=TAKE Noun=LAMP"},
+      {{"take lamp", "pon", "# note", "use box", "again"}, "Verb=TAKE Noun=LAMP"},
       {{"attack troll with sword axe", "repeat"},
        "Verb=ATTACK Noun=TROLL Partp=WITH Noun2=SWORD With=SWORD,AXE"},
   };

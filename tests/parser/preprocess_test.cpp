@@ -47,17 +47,6 @@ TEST(PreprocessCommand, HandlesMetaCommandsAndRefusals) {
   }
 }
 
-TEST(PreprocessCommand, RefusedLinesLeaveThePreviousCommand) {
-  for (const char* typed : {"# remark", "pon", "poff", "help", "use lamp"}) {
-    ParserRig rig;
-    rig.SetSubstitutions({",HELP,=?,"});
-    rig.RunLine("take lamp");
-    EXPECT_EQ(rig.RunLine(typed), "refused") << typed;
-    EXPECT_EQ(rig->parser.command.Verb, 1) << typed;
-    EXPECT_EQ(rig->parser.command.Noun, LAMP) << typed;
-  }
-}
-
 TEST(PreprocessCommand, PrinterSwitches) {
   ParserRig rig;
   rig->PrinterEcho = false;

@@ -121,8 +121,8 @@ void Display::ToggleAspect() {
   stale_ = true;
 }
 
-bool Display::Capture(const Screen& screen, bool cursor, const std::string& path) {
-  Draw(screen, cursor);
+bool Display::Capture(const Screen& screen, const std::string& path) {
+  Draw(screen, false);
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -43,8 +43,9 @@ class Display {
   void ToggleFullScreen();
   void ToggleAspect();
   Aspect GetAspect() const { return aspect_; }
-  // Draws a frame and writes what the window shows as a binary PPM file.
-  bool Capture(const Screen& screen, bool cursor, const std::string& path);
+  // Draws a frame without the cursor and writes what the window shows as a
+  // binary PPM file.
+  bool Capture(const Screen& screen, const std::string& path);
 
  private:
   Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect);

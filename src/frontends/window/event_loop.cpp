@@ -15,7 +15,7 @@ namespace {
 constexpr int kBlinkMs = 266;
 // Without a cursor to blink the loop still looks up now and then.
 constexpr int kIdleMs = 500;
-constexpr uint32_t kResizeWaitMs = 3000;
+constexpr uint64_t kResizeWaitMs = 3000;
 
 bool IsModifier(SDL_Keycode key) {
   switch (key) {
@@ -83,44 +83,41 @@ void EventLoop::Handle(const SDL_Event& event) {
 void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  using K = Key::Kind;
+  const auto edit = [this](EditKey k) { Push({true, k, 0}); };
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (alt)
         display_.ToggleFullScreen();
       else
-        Push({K::Enter});
+        edit(EditKey::Enter);
       return;
     case SDLK_F12:
       display_.ToggleAspect();
       return;
     case SDLK_BACKSPACE:
-      Push({K::Backspace});
+      edit(EditKey::Backspace);
       return;
     case SDLK_DELETE:
-      Push({K::Delete});
+      edit(EditKey::Delete);
       return;
     case SDLK_LEFT:
-      Push({K::Left});
+      edit(EditKey::Left);
       return;
     case SDLK_RIGHT:
-      Push({K::Right});
+      edit(EditKey::Right);
       return;
     case SDLK_HOME:
-      Push({K::Home});
+      edit(EditKey::Home);
       return;
     case SDLK_END:
-      Push({K::End});
+      edit(EditKey::End);
       return;
     case SDLK_UP:
-      Push({K::Up});
+      edit(EditKey::HistoryUp);
       return;
     case SDLK_DOWN:
-      Push({K::Down});
-      return;
-    case SDLK_ESCAPE:
-      Push({K::Escape});
+      edit(EditKey::HistoryDown);
       return;
     default:
       break;
@@ -128,16 +125,16 @@ void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
   if (IsModifier(key.sym)) return;
   // A printable key brings its character in the text event that follows.
   if (IsPrintable(key.sym) && !ctrl) return;
-  Push({K::Other});
+  Push({});
 }
 
 void EventLoop::HandleText(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte >= ' ' && byte < 127)
-      Push({Key::Kind::Char, *p});
+      Push({true, EditKey::Character, *p});
     else if ((byte & 0xC0) != 0x80)
-      Push({Key::Kind::Other});  // a character beyond ASCII is a key, but no text
+      Push({});  // a character beyond ASCII is a key, but no text
   }
 }
 
@@ -161,9 +158,9 @@ Key EventLoop::NextKey(bool cursor) {
     int wait = kIdleMs;
     const bool on = cursor && CursorPhase(SDL_GetTicks(), wait);
     display_.Show(screen_, on);
-    if (RunScriptStep(on)) continue;
+    if (RunScriptStep()) continue;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait)) Handle(event);
+    if (SDL_WaitEventTimeout(&event, std::min(wait, HoldMs()))) Handle(event);
   }
 }
 
@@ -204,14 +201,21 @@ void EventLoop::PushKeyEvent(SDL_Keycode key, uint16_t modifiers) {
   }
 }
 
-bool EventLoop::RunScriptStep(bool cursor) {
+int EventLoop::HoldMs() const {
+  if (!holding_) return kIdleMs;
+  const uint64_t now = SDL_GetTicks64();
+  return now >= holdUntil_ ? 0 : static_cast<int>(std::min<uint64_t>(holdUntil_ - now, kIdleMs));
+}
+
+bool EventLoop::RunScriptStep() {
   if (nextStep_ >= script_.size()) return false;
-  if (awaitW_ > 0) {
+  if (holding_) {
     int w = 0;
     int h = 0;
     display_.WindowSize(w, h);
-    if ((w != awaitW_ || h != awaitH_) && !SDL_TICKS_PASSED(SDL_GetTicks(), awaitUntil_)) return false;
-    awaitW_ = 0;
+    const bool sized = awaitW_ > 0 && w == awaitW_ && h == awaitH_;
+    if (!sized && SDL_GetTicks64() < holdUntil_) return false;
+    holding_ = false;
   }
   const ScriptStep& step = script_[nextStep_++];
   switch (step.kind) {
@@ -233,12 +237,18 @@ bool EventLoop::RunScriptStep(bool cursor) {
       break;
     case ScriptStep::Kind::Resize:
       display_.Resize(step.w, step.h);
+      holding_ = true;
+      holdUntil_ = SDL_GetTicks64() + kResizeWaitMs;
       awaitW_ = step.w;
       awaitH_ = step.h;
-      awaitUntil_ = SDL_GetTicks() + kResizeWaitMs;
+      break;
+    case ScriptStep::Kind::Wait:
+      holding_ = true;
+      holdUntil_ = SDL_GetTicks64() + static_cast<uint64_t>(step.w);
+      awaitW_ = awaitH_ = 0;
       break;
     case ScriptStep::Kind::Capture:
-      if (!display_.Capture(screen_, cursor, step.text))
+      if (!display_.Capture(screen_, step.text))
         std::cerr << "yarnspin: cannot write the window capture " << step.text << '\n';
       break;
     case ScriptStep::Kind::Close: {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/line_editor.h"
 #include "frontends/window/script_keys.h"
 
 namespace yarn {
@@ -22,10 +23,12 @@ namespace yarn::window {
 
 class Display;
 
+// A key taken from the window: one for the line editor, or one that only
+// counts as pressed (function keys, Escape, Ctrl with a letter, ...).
 struct Key {
-  enum class Kind : uint8_t { Char, Enter, Backspace, Delete, Left, Right, Home, End, Up, Down, Escape, Other };
-  Kind kind = Kind::Other;
-  char c = 0;  // Char: the printable character
+  bool editing = false;
+  EditKey edit = EditKey::Character;
+  char c = 0;  // the printable character of EditKey::Character
 };
 
 class EventLoop {
@@ -52,7 +55,9 @@ class EventLoop {
   bool CursorPhase(uint32_t now, int& msToChange) const;
   void Show(bool cursor);
   // Takes the next script step; false when there is none to take now.
-  bool RunScriptStep(bool cursor);
+  bool RunScriptStep();
+  // How long a held-back script waits at most before it looks again.
+  int HoldMs() const;
   void PushKeyEvent(SDL_Keycode key, uint16_t modifiers);
 
   Screen& screen_;
@@ -64,10 +69,12 @@ class EventLoop {
 
   std::vector<ScriptStep> script_;
   size_t nextStep_ = 0;
-  // A scripted resize holds the next steps back until the window has its size.
+  // A scripted wait holds the next steps back until its time; a scripted
+  // resize until the window has its size (or, at the latest, that time).
+  bool holding_ = false;
+  uint64_t holdUntil_ = 0;
   int awaitW_ = 0;
   int awaitH_ = 0;
-  uint32_t awaitUntil_ = 0;
 };
 
 }  // namespace yarn::window

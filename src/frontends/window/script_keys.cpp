@@ -43,6 +43,11 @@ bool ParseStep(const std::string& line, const std::filesystem::path& base, Scrip
     std::istringstream in(rest);
     return static_cast<bool>(in >> step.w >> step.h) && step.w > 0 && step.h > 0;
   }
+  if (verb == "wait") {
+    step.kind = ScriptStep::Kind::Wait;
+    std::istringstream in(rest);
+    return static_cast<bool>(in >> step.w) && step.w >= 0;
+  }
   if (verb == "capture") {
     step.kind = ScriptStep::Kind::Capture;
     step.text = (base / rest).string();

@@ -9,8 +9,10 @@
 //   key NAME        one key by its SDL name, with optional modifiers:
 //                   "key Return", "key Space", "key Alt+Return", "key F12"
 //   resize W H      resizes the window and waits until it has that size
-//   capture FILE    writes what the window shows as a PPM file (a relative
-//                   name is taken from the script's directory)
+//   wait MS         lets MS milliseconds pass before the next step
+//   capture FILE    writes what the window shows, less the blinking cursor,
+//                   as a PPM file (a relative name is taken from the
+//                   script's directory)
 //   close           closes the window
 #include <SDL.h>
 
@@ -21,12 +23,12 @@
 namespace yarn::window {
 
 struct ScriptStep {
-  enum class Kind { Text, Key, Resize, Capture, Close };
+  enum class Kind { Text, Key, Resize, Wait, Capture, Close };
   Kind kind = Kind::Text;
   std::string text;  // Text: the characters; Capture: the file
   SDL_Keycode key = SDLK_UNKNOWN;
   uint16_t modifiers = KMOD_NONE;
-  int w = 0;
+  int w = 0;  // Resize: the size; Wait: w is the time
   int h = 0;
 };
 

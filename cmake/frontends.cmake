@@ -1,0 +1,42 @@
+# The front-ends beyond plain, each built into yarnspin when its libraries are
+# found. Included by CMakeLists.txt after the yarnspin target; one block per
+# front-end.
+
+# Front-end logic that needs no device library (the shared line editor, the
+# terminal's layout) is unit-tested in yarn_tests. That target is defined after
+# this file is read, so the sources are collected here and added at the end.
+set_property(GLOBAL APPEND PROPERTY YARN_FRONTEND_TEST_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/frontends/line_editor.cpp)
+function(yarn_add_frontend_test_sources)
+  get_property(sources GLOBAL PROPERTY YARN_FRONTEND_TEST_SOURCES)
+  if(TARGET yarn_tests AND sources)
+    target_sources(yarn_tests PRIVATE ${sources})
+    target_include_directories(yarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/src/frontends)
+  endif()
+endfunction()
+cmake_language(DEFER CALL yarn_add_frontend_test_sources)
+
+# --- terminal: ncursesw for the screen and keys, libchafa for pictures -------
+set_property(GLOBAL APPEND PROPERTY YARN_FRONTEND_TEST_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/frontends/terminal/layout.cpp
+  ${CMAKE_SOURCE_DIR}/src/frontends/terminal/picture_area.cpp)
+pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
+pkg_check_modules(CHAFA IMPORTED_TARGET chafa>=1.8)
+if(NCURSESW_FOUND AND CHAFA_FOUND)
+  file(GLOB YARN_TERMINAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/terminal/*.cpp)
+  target_sources(yarnspin PRIVATE ${YARN_TERMINAL_SOURCES})
+  target_link_libraries(yarnspin PRIVATE PkgConfig::NCURSESW PkgConfig::CHAFA)
+  target_compile_definitions(yarnspin PRIVATE YARN_HAVE_TERMINAL)
+
+  find_program(YARN_TMUX tmux)
+  if(YARN_TMUX)
+    add_test(NAME frontend.terminal_tmux
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/terminal_tmux_test.sh
+              $<TARGET_FILE:yarnspin> ${CMAKE_SOURCE_DIR}/tests/games/first-steps)
+    set_tests_properties(frontend.terminal_tmux PROPERTIES TIMEOUT 120)
+  else()
+    message(STATUS "tmux not found: the terminal front-end's test is left out")
+  endif()
+else()
+  message(STATUS "ncursesw or chafa (1.8 or later) not found: building without the terminal front-end")
+endif()

@@ -1,0 +1,44 @@
+#include "frontends/terminal/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace yarn {
+namespace {
+
+// The picture area is 320x160 pixels of a 320x200 screen shown at 4:3, so it
+// is seen 5 wide by 3 high.
+constexpr double kPictureAspect = 5.0 / 3.0;
+constexpr int kTextWindowRows = kScreenRows - kPictureRows;
+
+}  // namespace
+
+TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenColumns, bool graphics,
+                             double cellAspect) {
+  TerminalLayout layout;
+  if (terminalColumns < screenColumns || terminalRows < kScreenRows) {
+    layout.tooSmall = true;
+    return layout;
+  }
+  layout.textLeft = (terminalColumns - screenColumns) / 2;
+  if (!graphics) {
+    layout.textTop = (terminalRows - kScreenRows) / 2;
+    return layout;
+  }
+  if (!(cellAspect > 0.1 && cellAspect < 10)) cellAspect = 0.5;
+  // The largest image of the picture's shape above the text window.
+  const int spareRows = terminalRows - kTextWindowRows;
+  const int widest = static_cast<int>(spareRows * kPictureAspect / cellAspect);
+  const int width = std::max(1, std::min(terminalColumns, widest));
+  const int height =
+      std::clamp(static_cast<int>(std::lround(width * cellAspect / kPictureAspect)), 1, spareRows);
+  // The band above the text window is at least the 20 rows the picture area
+  // has as text, so the window does not move when a picture comes or goes.
+  const int band = std::max(kPictureRows, height);
+  const int top = (terminalRows - band - kTextWindowRows) / 2;
+  layout.textTop = top + band - kPictureRows;
+  layout.image = CellRect{top + band - height, (terminalColumns - width) / 2, width, height};
+  return layout;
+}
+
+}  // namespace yarn

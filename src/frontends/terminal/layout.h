@@ -1,0 +1,35 @@
+#pragma once
+// Where the emulated screen goes in a terminal of a given size: the 25 rows
+// centred; in 40-column graphics mode the picture area (text rows 1 to 20) as
+// an image as large as fits above the text window, which stays where it is
+// whether or not a picture is shown.
+namespace yarn {
+
+struct CellRect {
+  int top = 0;  // terminal row and column, from 0
+  int left = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+
+struct TerminalLayout {
+  bool tooSmall = false;  // nothing but a message fits
+  // Terminal row and column of the screen's row 1, column 1; row r is at
+  // textTop + r - 1 (rows 1 to 20 are shown there when they hold only text).
+  int textTop = 0;
+  int textLeft = 0;
+  // Graphics mode: where the picture area's image goes (bottom row on the
+  // terminal row of screen row 20); empty in text mode.
+  CellRect image;
+  friend bool operator==(const TerminalLayout&, const TerminalLayout&) = default;
+};
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kPictureRows = 20;  // text rows covered by the picture area
+
+// `cellAspect` is a terminal cell's width over its height (about 0.5).
+TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenColumns, bool graphics,
+                             double cellAspect);
+
+}  // namespace yarn

@@ -1,0 +1,104 @@
+#include "frontends/window/window_frontend.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frontends/window/beep.h"
+#include "frontends/window/display.h"
+#include "frontends/window/event_loop.h"
+#include "frontends/window/script_keys.h"
+#include "platform/screen.h"
+
+namespace yarn {
+namespace {
+
+using window::EventLoop;
+using window::Key;
+
+class WindowKeyboard : public Keyboard {
+ public:
+  explicit WindowKeyboard(EventLoop& loop) : loop_(loop) {}
+
+  bool ReadLine(Screen& screen, std::string& line) override {
+    editor_.Begin(screen);
+    for (;;) {
+      const Key key = loop_.NextKey(true);
+      if (key.editing && editor_.Press(screen, key.edit, key.c) == EditResult::Done) break;
+    }
+    line = editor_.Line();
+    return true;
+  }
+  bool KeyWaiting() override { return loop_.KeyWaiting(); }
+  bool WaitKey() override {
+    loop_.NextKey(false);
+    return true;
+  }
+
+ private:
+  EventLoop& loop_;
+  LineEditor editor_;  // kept from line to line for its history
+};
+
+class WindowTimer : public Timer {
+ public:
+  WindowTimer(EventLoop& loop, double unitMs) : loop_(loop), unitMs_(unitMs) {}
+  void Pause(double units) override { loop_.Sleep(units * unitMs_); }
+
+ private:
+  EventLoop& loop_;
+  double unitMs_;
+};
+
+class WindowFrontEnd : public FrontEnd {
+ public:
+  WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display, std::vector<window::ScriptStep> script,
+                 double unitMs)
+      : display_(std::move(display)),
+        loop_(std::make_unique<EventLoop>(screen, *display_, std::move(script))),
+        keyboard_(*loop_),
+        timer_(*loop_, unitMs) {}
+  ~WindowFrontEnd() override { Close(); }
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  Keyboard& keyboard() override { return keyboard_; }
+  Sound& sound() override { return *beep_; }
+  Timer& timer() override { return timer_; }
+  void Close() override {
+    if (display_ == nullptr) return;
+    beep_.reset();
+    loop_.reset();
+    display_.reset();
+    SDL_Quit();
+  }
+
+ private:
+  std::unique_ptr<window::Display> display_;
+  std::unique_ptr<EventLoop> loop_;
+  WindowKeyboard keyboard_;
+  WindowTimer timer_;
+  std::unique_ptr<window::SdlBeep> beep_ = std::make_unique<window::SdlBeep>();
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(Screen& screen, const FrontEndOptions& options) {
+  std::vector<window::ScriptStep> script;
+  std::string error;
+  if (!options.keyScript.empty() && !window::LoadScript(options.keyScript, script, error)) {
+    std::cerr << "yarnspin: " << error << '\n';
+    return nullptr;
+  }
+  const window::Aspect aspect = options.monitorAspect ? window::Aspect::Monitor : window::Aspect::Square;
+  std::unique_ptr<window::Display> display = window::Display::Open(aspect, error);
+  if (display == nullptr) {
+    std::cerr << "yarnspin: cannot open a window: " << error << '\n';
+    return nullptr;
+  }
+  return std::make_unique<WindowFrontEnd>(screen, std::move(display), std::move(script), options.delayUnitMs);
+}
+
+}  // namespace yarn

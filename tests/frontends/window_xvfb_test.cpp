@@ -1,0 +1,173 @@
+// The window front-end run for real under a virtual X server: a key script
+// plays a fixture game with pictures, the window's captures are compared
+// pixel for pixel with the emulated screen's own screenshot, and the beep
+// is listened to through SDL's file audio driver.
+//
+// Built only when the window front-end and xvfb-run are (the build defines
+// YARN_XVFB_RUN for this file then).
+#ifdef YARN_XVFB_RUN
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int w = 0;
+  int h = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(int x, int y) const {
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+    return (uint32_t{rgb[at]} << 16) | (uint32_t{rgb[at + 1]} << 8) | rgb[at + 2];
+  }
+};
+
+bool ReadPng(const fs::path& path, Image& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image.w = static_cast<int>(png.width);
+  image.h = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+}
+
+bool ReadPpm(const fs::path& path, Image& image) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int max = 0;
+  if (!(in >> magic >> image.w >> image.h >> max) || magic != "P6" || max != 255) return false;
+  in.get();  // the one blank after the header
+  image.rgb.resize(static_cast<size_t>(image.w) * static_cast<size_t>(image.h) * 3);
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()),
+                                   static_cast<std::streamsize>(image.rgb.size())));
+}
+
+// Where the screen should be in the window, worked out by hand for each case.
+struct View {
+  int x;
+  int y;
+  int w;
+  int h;
+};
+
+// Every window pixel inside `view` shows the screen pixel under its centre;
+// every pixel outside is black. Returns the first difference, empty when none.
+std::string Compare(const Image& window, const Image& screen, View view) {
+  for (int y = 0; y < window.h; ++y) {
+    for (int x = 0; x < window.w; ++x) {
+      const bool inside = x >= view.x && x < view.x + view.w && y >= view.y && y < view.y + view.h;
+      uint32_t want = 0;
+      if (inside) {
+        const int sx = ((x - view.x) * 2 + 1) * screen.w / (view.w * 2);
+        const int sy = ((y - view.y) * 2 + 1) * screen.h / (view.h * 2);
+        want = screen.At(sx, sy);
+      }
+      if (window.At(x, y) != want) {
+        std::ostringstream out;
+        out << "window pixel " << x << "," << y << " is " << std::hex << window.At(x, y) << ", expected " << want;
+        return out.str();
+      }
+    }
+  }
+  return {};
+}
+
+struct WindowRun {
+  fs::path dir;
+  int status = -1;
+};
+
+// Plays `game` in a window under xvfb-run with the key script `steps`
+// (captures written to the run's directory). Each test looks for a free X
+// display from its own `display` on, so that tests run side by side do not
+// race for one.
+WindowRun PlayInWindow(const std::string& name, int display, const std::string& game, const std::string& steps) {
+  WindowRun run;
+  run.dir = fs::path(testing::TempDir()) / ("yarn_window_" + name);
+  fs::remove_all(run.dir);
+  fs::create_directories(run.dir);
+  std::ofstream(run.dir / "script.txt") << steps;
+  const std::string command =
+      "cd '" + run.dir.string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw timeout 60 " YARN_XVFB_RUN
+      " -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' '" YARN_BINARY_DIR "/yarnspin' --frontend=window --delay-unit=0"
+      " --script-keys=script.txt --screenshot=end.png '" YARN_SOURCE_DIR "/tests/games/" +
+      game + "' > out.txt 2>&1";
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+void ExpectCaptures(const WindowRun& run, const std::vector<std::pair<std::string, View>>& captures) {
+  Image screen;
+  ASSERT_TRUE(ReadPng(run.dir / "end.png", screen));
+  for (const auto& [file, view] : captures) {
+    Image window;
+    ASSERT_TRUE(ReadPpm(run.dir / file, window)) << file;
+    EXPECT_EQ(Compare(window, screen, view), "") << file;
+  }
+}
+
+TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
+  // The text window pages with a key wait before each prompt; "nortx",
+  // Backspace, "h" goes through the line editor to the picture of room 2.
+  const WindowRun run = PlayInWindow("pictures", 140, "window-pictures",
+                               "line 40\n"
+                               "key Space\n"
+                               "text go nortx\n"
+                               "key Backspace\n"
+                               "line h\n"
+                               "key Space\n"
+                               "capture square.ppm\n"
+                               "key F12\n"
+                               "capture monitor.ppm\n"
+                               "resize 700 450\n"
+                               "capture monitor_small.ppm\n"
+                               "key F12\n"
+                               "capture square_small.ppm\n"
+                               "wait 300\n"
+                               "close\n");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  // The window starts at three times 320x200.
+  ExpectCaptures(run, {{"square.ppm", {0, 0, 960, 600}},
+                       {"monitor.ppm", {80, 0, 800, 600}},
+                       {"monitor_small.ppm", {83, 25, 533, 400}},
+                       {"square_small.ppm", {30, 25, 640, 400}}});
+
+  // The beeps before the two key waits: 800 Hz square waves, 16-bit mono.
+  std::ifstream audio(run.dir / "audio.raw", std::ios::binary);
+  std::vector<int16_t> samples;
+  for (int16_t s = 0; audio.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+  std::vector<int16_t> sound;
+  for (const int16_t s : samples)
+    if (s != 0) sound.push_back(s);
+  int changes = 0;
+  for (size_t i = 1; i < sound.size(); ++i) changes += (sound[i] > 0) != (sound[i - 1] > 0);
+  const double rate = 44100.0;
+  ASSERT_GT(sound.size(), rate / 10) << "no beep was heard";
+  EXPECT_NEAR(changes / 2.0 / (static_cast<double>(sound.size()) / rate), 800.0, 20.0);
+}
+
+TEST(WindowFrontEnd, DrawsTheTextScreenInEightyColumns) {
+  const WindowRun run = PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\n");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  // 640x200 dots drawn 1x2, so the screen keeps the 8:5 shape.
+  ExpectCaptures(run, {{"text.ppm", {160, 100, 640, 400}}});
+}
+
+}  // namespace
+
+#endif  // YARN_XVFB_RUN

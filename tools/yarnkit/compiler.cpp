@@ -1,0 +1,738 @@
+#include "yarnkit/compiler.h"
+
+#include <algorithm>
+#include <array>
+
+#include "world/writer.h"
+#include "yarnkit/compiler_impl.h"
+#include "yarnkit/vocabulary.h"
+
+namespace yarnkit {
+
+std::string CompileError::Text() const {
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+}
+
+bool Compile(std::string_view source, std::string_view fileName, yarn::World& world,
+             std::vector<CompileError>& errors) {
+  compiler_detail::Compiler compiler(source, fileName, world, errors);
+  return compiler.Run();
+}
+
+namespace compiler_detail {
+
+namespace {
+
+constexpr std::array<const char*, 6> kDirections = {"north", "south", "east", "west", "up", "down"};
+const std::set<std::string> kReservedNames = {"carried", "nowhere", "any", "none", "code", "chr"};
+
+struct ListInfo {
+  const char* keyword;
+  const char* plural;
+  int capacity;
+  int first;  // the first number given out
+};
+constexpr ListInfo kLists[4] = {
+    {"verb", "verbs", yarn::kVerbCapacity, 1},
+    {"noun", "nouns", yarn::kNounCapacity, 1},
+    {"prep", "preps", yarn::kPrepositionCapacity, 2},
+    {"adverb", "adverbs", yarn::kAdverbCapacity, 2},
+};
+
+}  // namespace
+
+Compiler::Compiler(std::string_view source, std::string_view fileName, yarn::World& world,
+                   std::vector<CompileError>& errors)
+    : fileName_(fileName), world_(world), errors_(errors) {
+  std::vector<LexError> lexErrors;
+  tokens_ = Lex(source, lexErrors);
+  for (const LexError& e : lexErrors) errors_.push_back({fileName_, e.line, e.column, e.message});
+  rooms_ = {"room", yarn::kRoomCapacity, {}, {}};
+  items_ = {"item", yarn::kItemCapacity, {}, {}};
+  messages_ = {"message", yarn::kMessageCapacity, {}, {}};
+  flags_ = {"flag", yarn::kFlagCount, {}, {}};
+  vars_ = {"var", yarn::kVarCount, {}, {}};
+  for (const BuiltinName& b : BuiltinFlags()) Declare(flags_, Token{}, b.name, b.number);
+  for (const BuiltinName& b : BuiltinVars()) Declare(vars_, Token{}, b.name, b.number);
+}
+
+bool Compiler::Run() {
+  if (!errors_.empty()) return false;
+  RunPass(Pass::Collect);
+  if (!errors_.empty()) return false;
+  AssignNumbers();
+  if (!errors_.empty()) return false;
+  RunPass(Pass::Emit);
+  if (!errors_.empty()) return false;
+  FinishTables();
+  return errors_.empty();
+}
+
+void Compiler::Error(const Token& at, const std::string& message) {
+  errors_.push_back({fileName_, at.line, at.column, message});
+}
+
+void Compiler::Fail(const Token& at, const std::string& message) { throw StatementError{at, message}; }
+
+void Compiler::RunPass(Pass pass) {
+  pass_ = pass;
+  pos_ = 0;
+  roomsSeen_ = itemsSeen_ = messagesSeen_ = flagsSeen_ = varsSeen_ = 0;
+  for (size_t& n : wordsSeen_) n = 0;
+  substitutionsSeen_.clear();
+  overlaysSeen_.clear();
+  sparesSeen_.clear();
+  if (pass == Pass::Emit) {
+    // The world starts as the loader leaves it before reading a file.
+    world_ = yarn::World{};
+    for (size_t d = 0; d < kDirections.size(); ++d) world_.db.DirectionNames[d] = kDirections[d];
+    auto& h = world_.db.header;
+    h.DatabaseVersion = 100;
+    h.InitialCarryLimit = 10;
+    h.StartRoom = 1;
+    table_.clear();
+  }
+  while (tokens_[pos_].type != TokenType::End) {
+    statement_ = pos_;
+    try {
+      Statement();
+    } catch (const StatementError& e) {
+      Error(e.at, e.message);
+      ++pos_;
+      while (!AtEnd()) ++pos_;
+    }
+  }
+}
+
+void Compiler::Statement() {
+  const Token& first = Next();
+  if (first.type != TokenType::Word) Fail(first, "a statement begins with a keyword, not '" + first.text + "'");
+  const std::string& k = first.text;
+  if (k == "game" || k == "version" || k == "carry_limit" || k == "start" || k == "treasure" || k == "header14" ||
+      k == "header15" || k == "header17") {
+    Header(k);
+  } else if (k == "last") {
+    Last();
+  } else if (k == "verb") {
+    WordListStatement(WordList::Verb);
+  } else if (k == "noun") {
+    WordListStatement(WordList::Noun);
+  } else if (k == "prep") {
+    WordListStatement(WordList::Prep);
+  } else if (k == "adverb") {
+    WordListStatement(WordList::Adverb);
+  } else if (k == "substitute") {
+    Substitution();
+  } else if (k == "message") {
+    MessageStatement();
+  } else if (k == "room") {
+    RoomStatement();
+  } else if (k == "item") {
+    ItemStatement();
+  } else if (k == "flag") {
+    FlagOrVar(flags_);
+  } else if (k == "var") {
+    FlagOrVar(vars_);
+  } else if (k == "overlay") {
+    Overlay();
+  } else if (k == "spare") {
+    Spare();
+  } else if (k == "raw") {
+    Raw();
+  } else if (k == "on" || k == "auto" || k == "also") {
+    EntryStatement(k);
+  } else {
+    Fail(first, "unknown statement '" + k + "'");
+  }
+  ExpectEnd();
+}
+
+// ---- tokens -------------------------------------------------------------
+
+const Token& Compiler::Peek(size_t ahead) const {
+  size_t at = pos_;
+  for (size_t n = 0; n < ahead && tokens_[at].type != TokenType::End; ++n) ++at;
+  return tokens_[at];
+}
+
+const Token& Compiler::Next() {
+  const Token& t = tokens_[pos_];
+  if (t.type != TokenType::End) ++pos_;
+  return t;
+}
+
+bool Compiler::AtEnd() const {
+  const Token& t = tokens_[pos_];
+  return t.type == TokenType::End || (t.statementStart && pos_ != statement_);
+}
+
+bool Compiler::PeekWord(const char* word) const {
+  return !AtEnd() && Peek().type == TokenType::Word && Peek().text == word;
+}
+
+bool Compiler::PeekPunct(char c) const {
+  return !AtEnd() && Peek().type == TokenType::Punct && Peek().text[0] == c;
+}
+
+void Compiler::ExpectEnd() {
+  if (!AtEnd()) Fail(Peek(), "unexpected '" + Peek().text + "'");
+}
+
+void Compiler::ExpectPunct(char c, const char* what) {
+  if (!PeekPunct(c)) Fail(AtEnd() ? tokens_[pos_ - 1] : Peek(), std::string("expected ") + what);
+  Next();
+}
+
+const Token& Compiler::ExpectWord(const char* what) {
+  if (AtEnd() || Peek().type != TokenType::Word) {
+    const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
+    Fail(at, std::string("expected ") + what + (AtEnd() ? " at the end of the statement" : ", found '" + at.text + "'"));
+  }
+  return Next();
+}
+
+bool Compiler::PeekNumber() const { return !AtEnd() && Peek().type == TokenType::Word && IsNumberText(Peek().text); }
+
+long Compiler::Number(const char* what, long lo, long hi) {
+  const Token& t = ExpectWord(what);
+  if (!IsNumberText(t.text)) Fail(t, std::string("expected ") + what + ", found '" + t.text + "'");
+  long value = 0;
+  try {
+    value = std::stol(t.text);
+  } catch (...) {
+    value = t.text[0] == '-' ? lo - 1 : hi + 1;
+  }
+  if (value < lo || value > hi)
+    Fail(t, std::string(what) + " " + t.text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  return value;
+}
+
+int Compiler::FixedNumber() {
+  if (PeekNumber() && Peek(1).type == TokenType::Punct && Peek(1).text == ":" && !Peek(1).statementStart) {
+    const int n = static_cast<int>(Number("a number", 0, 32767));
+    Next();
+    return n;
+  }
+  return -1;
+}
+
+bool Compiler::PeekText() const {
+  return !AtEnd() && (Peek().type == TokenType::String || (Peek().type == TokenType::Word && Peek().text == "chr"));
+}
+
+std::string Compiler::Text(const char* what) {
+  if (!PeekText()) {
+    const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
+    Fail(at, std::string("expected ") + what + " in double quotes");
+  }
+  const Token& start = Peek();
+  std::string text;
+  while (true) {
+    if (PeekWord("chr")) {
+      Next();
+      text += static_cast<char>(Number("a character code", 1, 255));
+    } else if (!AtEnd() && Peek().type == TokenType::String) {
+      text += Next().text;
+    } else {
+      Fail(AtEnd() ? tokens_[pos_ - 1] : Peek(), "expected a string or chr after '+'");
+    }
+    if (!PeekPunct('+')) break;
+    Next();
+  }
+  if (text.size() > static_cast<size_t>(yarn::kMaxTextLength))
+    Fail(start, "the text has " + std::to_string(text.size()) + " characters, more than 255");
+  if (!yarn::CanWriteText(text))
+    Fail(start, "a text with a double quote cannot also hold a comma or a line end, or begin or end with a blank");
+  return text;
+}
+
+std::string Compiler::DeclaredName(const char* kind) {
+  const Token& t = ExpectWord((std::string("the name of the ") + kind).c_str());
+  if (!IsIdentifier(t.text) || kReservedNames.count(t.text) != 0)
+    Fail(t, "'" + t.text + "' cannot name a " + kind + ": use letters, digits and _");
+  return t.text;
+}
+
+// ---- declarations ---------------------------------------------------------
+
+Named& Compiler::Declare(NamedTable& table, const Token& at, const std::string& name, int fixed) {
+  if (auto it = table.byName.find(name); it != table.byName.end()) {
+    const Named& old = table.things[it->second];
+    Fail(at, std::string(table.kind) + " '" + name + "' is already declared" +
+                 (old.at.line > 0 ? " on line " + std::to_string(old.at.line) : " (it is built in)"));
+  }
+  table.byName[name] = table.things.size();
+  Named n;
+  n.name = name;
+  n.fixed = fixed;
+  n.number = fixed;
+  n.at = at;
+  table.things.push_back(n);
+  return table.things.back();
+}
+
+// In the emitting pass the declarations come again in the same order.
+Named& Compiler::NextDeclared(NamedTable& table) {
+  size_t& seen = &table == &rooms_      ? roomsSeen_
+                 : &table == &items_    ? itemsSeen_
+                 : &table == &messages_ ? messagesSeen_
+                 : &table == &flags_    ? flagsSeen_
+                                        : varsSeen_;
+  // Built-in flags and variables come first in their tables.
+  if (&table == &flags_ && seen == 0) seen = BuiltinFlags().size();
+  if (&table == &vars_ && seen == 0) seen = BuiltinVars().size();
+  return table.things[seen++];
+}
+
+int Compiler::OrderedIndex(std::vector<int>& seen, int fixed, int capacity, const Token& at, const char* kind) {
+  const int index = fixed >= 0 ? fixed : (seen.empty() ? 0 : *std::max_element(seen.begin(), seen.end()) + 1);
+  if (index >= capacity)
+    Fail(at, std::string(kind) + " " + std::to_string(index) + " is beyond the capacity of " +
+                 std::to_string(capacity) + " (0.." + std::to_string(capacity - 1) + ")");
+  if (std::find(seen.begin(), seen.end(), index) != seen.end())
+    Fail(at, std::string(kind) + " " + std::to_string(index) + " is given twice");
+  seen.push_back(index);
+  return index;
+}
+
+void Compiler::Header(const std::string& k) {
+  auto& h = world_.db.header;
+  const bool emit = pass_ == Pass::Emit;
+  if (k == "game") {
+    const std::string id = Text("the database identifier");
+    if (emit) h.DatabaseId = id;
+  } else if (k == "version") {
+    // 210 or 2.1 (the version times 100).
+    const Token& t = ExpectWord("the version");
+    long value = 0;
+    const size_t dot = t.text.find('.');
+    if (dot == std::string::npos) {
+      --pos_;
+      value = Number("the version", -32768, 32767);
+    } else {
+      const std::string whole = t.text.substr(0, dot);
+      const std::string fraction = t.text.substr(dot + 1);
+      auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+      };
+      if (!digits(whole) || !digits(fraction) || fraction.empty() || fraction.size() > 2 || whole.size() > 3)
+        Fail(t, "expected the version, as 210 or 2.1");
+      value = (whole.empty() ? 0 : std::stol(whole)) * 100 + std::stol(fraction) * (fraction.size() == 1 ? 10 : 1);
+      if (value > 32767) Fail(t, "the version " + t.text + " is too large");
+    }
+    if (emit) h.DatabaseVersion = static_cast<int16_t>(value);
+  } else if (k == "carry_limit") {
+    const auto v = static_cast<int16_t>(Number("the carry limit", -32768, 32767));
+    if (emit) h.InitialCarryLimit = v;
+  } else if (k == "start") {
+    const auto v = static_cast<int16_t>(RoomRef(-32768, 32767));
+    if (emit) h.StartRoom = v;
+    startGiven_ = true;
+  } else if (k == "treasure") {
+    const auto v = static_cast<int16_t>(RoomRef(-32768, 32767));
+    if (emit) h.InitialTreasureRoom = v;
+  } else {
+    const auto v = static_cast<int16_t>(Number("the value", -32768, 32767));
+    if (emit) (k == "header14" ? h.HeaderReserved14 : k == "header15" ? h.HeaderReserved15 : h.HeaderReserved17) = v;
+  }
+}
+
+void Compiler::Last() {
+  static const std::map<std::string, std::pair<std::string, int>> tables = {
+      {"verbs", {"verbs", yarn::kVerbCapacity}},
+      {"nouns", {"nouns", yarn::kNounCapacity}},
+      {"preps", {"preps", yarn::kPrepositionCapacity}},
+      {"adverbs", {"adverbs", yarn::kAdverbCapacity}},
+      {"rooms", {"rooms", yarn::kRoomCapacity}},
+      {"messages", {"messages", yarn::kMessageCapacity}},
+      {"items", {"items", yarn::kItemCapacity}},
+      {"substitutions", {"substitutions", yarn::kSubstitutionCapacity}},
+      {"overlays", {"overlays", yarn::kOverlayCapacity}},
+      {"spares", {"spares", yarn::kSpareValueCapacity}},
+  };
+  const Token& t = ExpectWord("a table name");
+  std::string name = t.text;
+  auto it = tables.find(name);
+  if (it == tables.end()) it = tables.find(name + "s");
+  if (it == tables.end()) Fail(t, "unknown table '" + name + "'");
+  const int last = static_cast<int>(Number("the last index", -1, it->second.second - 1));
+  if (pass_ == Pass::Collect) lasts_[it->second.first] = std::max(lasts_.count(it->second.first) ? lasts_[it->second.first] : -1, last);
+}
+
+void Compiler::WordListStatement(WordList list) {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  std::string text;
+  if (PeekText()) {
+    text = Text("the entry");
+  } else {
+    std::vector<std::string> words;
+    while (!AtEnd()) {
+      const Token& t = Next();
+      if (t.type != TokenType::Word || !IsListWord(t.text))
+        Fail(t, "'" + t.text + "' cannot stand in a word list: write the entry in double quotes");
+      std::string w = t.text;
+      for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      words.push_back(w);
+    }
+    if (words.empty()) Fail(at, "the entry has no words");
+    text = JoinWordElements(words);
+  }
+  if (pass_ == Pass::Collect) {
+    const ListInfo& info = kLists[static_cast<int>(list)];
+    if (fixed >= info.capacity)
+      Fail(at, std::string(info.keyword) + " " + std::to_string(fixed) + " is beyond the capacity of " +
+                   std::to_string(info.capacity));
+    words_[static_cast<int>(list)].push_back({fixed, fixed, text, at});
+  }
+}
+
+void Compiler::Substitution() {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  const int index = OrderedIndex(substitutionsSeen_, fixed, yarn::kSubstitutionCapacity, at, "substitution");
+  std::string text;
+  if (PeekText() && Peek(1).type != TokenType::Punct) {
+    text = Text("the entry");
+  } else {
+    std::vector<std::string> elements;
+    while (!AtEnd() && !PeekPunct('=')) {
+      const Token& t = Next();
+      if (t.type != TokenType::Word || !IsListWord(t.text))
+        Fail(t, "'" + t.text + "' cannot stand in a substitution: write the entry in double quotes");
+      std::string w = t.text;
+      for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      elements.push_back(w);
+    }
+    if (elements.empty()) Fail(at, "the substitution names no word to replace");
+    ExpectPunct('=', "'=' and the replacement");
+    std::string replacement = "=";
+    if (PeekText()) {
+      replacement += Text("the replacement");
+    } else {
+      bool first = true;
+      while (!AtEnd()) {
+        const Token& t = Next();
+        if (t.type != TokenType::Word) Fail(t, "write the replacement in double quotes");
+        if (!first) replacement += ' ';
+        first = false;
+        for (char c : t.text) replacement += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      }
+    }
+    elements.push_back(replacement);
+    text = JoinWordElements(elements);
+    if (text.size() > static_cast<size_t>(yarn::kMaxTextLength)) Fail(at, "the substitution is longer than 255 characters");
+  }
+  if (pass_ == Pass::Emit) {
+    world_.db.SubstitutionList[static_cast<size_t>(index)] = text;
+    auto& last = world_.db.header.MaxSubstitution;
+    last = std::max<int16_t>(last, static_cast<int16_t>(index));
+  }
+}
+
+void Compiler::MessageStatement() {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  const std::string name = DeclaredName("message");
+  const std::string text = Text("the message");
+  if (pass_ == Pass::Collect) {
+    Declare(messages_, at, name, fixed).text = text;
+  } else {
+    NextDeclared(messages_);
+  }
+}
+
+void Compiler::RoomStatement() {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  const std::string name = DeclaredName("room");
+  if (pass_ == Pass::Collect) {
+    Declare(rooms_, at, name, fixed);
+  }
+  const int number = pass_ == Pass::Emit ? NextDeclared(rooms_).number : 0;
+  std::array<int16_t, yarn::kRoomColumns> row{};
+  bool described = false;
+  while (!AtEnd()) {
+    if (PeekText() || PeekWord("desc")) {
+      const Token& t = Peek();
+      if (described) Fail(t, "the room has a description already");
+      if (PeekWord("desc")) Next();
+      row[yarn::ROOM_DESCRIPTION] = static_cast<int16_t>(MessageRef(MessageUse::Description, 32767));
+      described = true;
+      continue;
+    }
+    const Token& t = ExpectWord("a room clause (desc, picture or a direction)");
+    if (t.text == "picture") {
+      row[yarn::ROOM_PICTURE] = static_cast<int16_t>(Number("the picture number", -32768, 32767));
+      continue;
+    }
+    const auto d = std::find(kDirections.begin(), kDirections.end(), t.text);
+    if (d == kDirections.end()) Fail(t, "unknown room clause '" + t.text + "' (desc, picture or a direction)");
+    row[static_cast<size_t>(d - kDirections.begin())] = static_cast<int16_t>(RoomRef(-32768, 32767));
+  }
+  if (pass_ == Pass::Emit) world_.state.RoomTable[static_cast<size_t>(number)] = row;
+}
+
+void Compiler::ItemStatement() {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  const std::string name = DeclaredName("item");
+  const std::string text = Text("the item's name");
+  if (pass_ == Pass::Collect) Declare(items_, at, name, fixed);
+  int16_t location = 0, noun = 0, flags = 0;
+  while (!AtEnd()) {
+    const Token& t = ExpectWord("an item clause (at, noun, flags or light)");
+    if (t.text == "at") {
+      if (PeekWord("carried")) {
+        Next();
+        location = yarn::ITEM_CARRIED;
+      } else {
+        location = static_cast<int16_t>(RoomRef(-32768, 32767));
+      }
+    } else if (t.text == "noun") {
+      noun = static_cast<int16_t>(WordRef(WordList::Noun, 32767, false));
+    } else if (t.text == "flags") {
+      flags = static_cast<int16_t>(flags | Number("the flags", -32768, 32767));
+    } else if (t.text == "light") {
+      flags = static_cast<int16_t>(flags | yarn::ITEM_FLAG_LIGHT);
+    } else {
+      Fail(t, "unknown item clause '" + t.text + "' (at, noun, flags or light)");
+    }
+  }
+  if (pass_ == Pass::Emit) {
+    const auto i = static_cast<size_t>(NextDeclared(items_).number);
+    world_.db.ItemName[i] = text;
+    world_.state.ItemLocation[i] = location;
+    world_.db.ItemNoun[i] = noun;
+    world_.state.ItemFlags[i] = flags;
+  }
+}
+
+void Compiler::FlagOrVar(NamedTable& table) {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  const std::string name = DeclaredName(table.kind);
+  if (pass_ == Pass::Collect) {
+    Declare(table, at, name, fixed);
+  } else {
+    NextDeclared(table);
+  }
+}
+
+void Compiler::Overlay() {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  const int index = OrderedIndex(overlaysSeen_, fixed, yarn::kOverlayCapacity, at, "overlay");
+  yarn::PictureOverlay o;
+  o.room = static_cast<int16_t>(RoomRef(-32768, 32767));
+  o.item = static_cast<int16_t>(ItemRef(-32768, 32767, false));
+  o.picture = static_cast<int16_t>(Number("the picture number", -32768, 32767));
+  if (pass_ == Pass::Emit) {
+    world_.db.PictureOverlays[static_cast<size_t>(index)] = o;
+    auto& last = world_.db.header.MaxPictureOverlay;
+    last = std::max<int16_t>(last, static_cast<int16_t>(index));
+  }
+}
+
+void Compiler::Spare() {
+  const Token& at = tokens_[statement_];
+  const int fixed = FixedNumber();
+  bool first = true;
+  while (!AtEnd()) {
+    const int index = OrderedIndex(sparesSeen_, first ? fixed : -1, yarn::kSpareValueCapacity, Peek(), "spare value");
+    const auto v = static_cast<int16_t>(Number("a spare value", -32768, 32767));
+    first = false;
+    if (pass_ == Pass::Emit) {
+      world_.db.SpareValues[static_cast<size_t>(index)] = v;
+      auto& last = world_.db.header.MaxSpareValue;
+      last = std::max<int16_t>(last, static_cast<int16_t>(index));
+    }
+  }
+  if (first) Fail(at, "spare needs at least one value");
+}
+
+void Compiler::Raw() {
+  const Token& at = tokens_[statement_];
+  std::vector<int16_t> elements;
+  while (!AtEnd()) {
+    if (PeekPunct(',')) {
+      Next();
+      continue;
+    }
+    elements.push_back(static_cast<int16_t>(Number("an element", -32768, 32767)));
+  }
+  if (elements.empty()) Fail(at, "raw needs at least one element");
+  if (pass_ == Pass::Emit) table_.insert(table_.end(), elements.begin(), elements.end());
+}
+
+// ---- numbering ------------------------------------------------------------
+
+std::map<int, size_t> Compiler::CheckFixed(NamedTable& table) {
+  std::map<int, size_t> taken;
+  for (size_t i = 0; i < table.things.size(); ++i) {
+    Named& n = table.things[i];
+    if (n.fixed < 0) continue;
+    if (n.fixed >= table.capacity) {
+      Error(n.at, std::string(table.kind) + " " + std::to_string(n.fixed) + " is beyond the capacity of " +
+                      std::to_string(table.capacity) + " (0.." + std::to_string(table.capacity - 1) + ")");
+      continue;
+    }
+    if (auto it = taken.find(n.fixed); it != taken.end()) {
+      Error(n.at, std::string(table.kind) + " " + std::to_string(n.fixed) + " is already '" +
+                      table.things[it->second].name + "'");
+      continue;
+    }
+    taken[n.fixed] = i;
+  }
+  return taken;
+}
+
+void Compiler::AssignNamed(NamedTable& table, int first, const std::set<int>& avoid) {
+  std::map<int, size_t> taken = CheckFixed(table);
+  int next = first;
+  for (Named& n : table.things) {
+    if (n.fixed >= 0) continue;
+    while (taken.count(next) != 0 || avoid.count(next) != 0) ++next;
+    if (next >= table.capacity) {
+      Error(n.at, std::string("too many of kind ") + table.kind + ": the capacity is " + std::to_string(table.capacity));
+      return;
+    }
+    n.number = next;
+    taken[next] = 0;
+  }
+}
+
+// Messages that only describe rooms go from 52 on, so that messages 1..51,
+// which an action prints with one element, are left to the others.
+void Compiler::AssignMessages() {
+  for (Named& m : messages_.things)
+    if (descriptionNames_.count(m.name) != 0) m.description = true;
+  std::set<int> taken;
+  for (const auto& [number, index] : CheckFixed(messages_)) taken.insert(number);
+  auto place = [&](Named& m) {
+    int next = m.description ? 52 : 1;
+    while (taken.count(next) != 0) ++next;
+    if (next >= yarn::kMessageCapacity) {
+      Error(m.at, "too many messages: the capacity is 301 (0..300)");
+      return -1;
+    }
+    taken.insert(next);
+    return next;
+  };
+  for (Named& m : messages_.things)
+    if (m.fixed < 0) m.number = place(m);
+  // An inline text names the declared message with the same text, the one
+  // with the lowest number, or else a new message of its own.
+  for (const Named& m : messages_.things) {
+    if (m.number < 0) continue;
+    auto it = textIndex_.find(m.text);
+    if (it == textIndex_.end() || it->second > m.number) textIndex_[m.text] = m.number;
+  }
+  std::map<std::string, bool> inlineDescription;
+  for (const Named& m : inline_) inlineDescription[m.text] = inlineDescription[m.text] || m.description;
+  for (Named& m : inline_) {
+    if (textIndex_.count(m.text) != 0) continue;
+    m.description = inlineDescription[m.text];
+    const int n = place(m);
+    if (n < 0) return;
+    textIndex_[m.text] = n;
+  }
+}
+
+void Compiler::AssignWords(WordList list) {
+  const ListInfo& info = kLists[static_cast<int>(list)];
+  std::vector<WordDecl>& decls = words_[static_cast<int>(list)];
+  std::map<int, size_t> taken;
+  for (size_t i = 0; i < decls.size(); ++i) {
+    WordDecl& d = decls[i];
+    if (d.fixed < 0) continue;
+    if (taken.count(d.fixed) != 0) {
+      Error(d.at, std::string(info.keyword) + " " + std::to_string(d.fixed) + " is given twice");
+      continue;
+    }
+    taken[d.fixed] = i;
+  }
+  int next = info.first;
+  for (WordDecl& d : decls) {
+    if (d.fixed >= 0) continue;
+    while (taken.count(next) != 0) ++next;
+    if (next >= info.capacity) {
+      Error(d.at, std::string("too many ") + info.plural + ": the capacity is " + std::to_string(info.capacity));
+      return;
+    }
+    d.number = next;
+    taken[next] = 0;
+  }
+  int last = lasts_.count(info.plural) ? lasts_[info.plural] : -1;
+  for (const WordDecl& d : decls) last = std::max(last, d.number);
+  std::vector<std::string>& texts = wordTexts_[static_cast<int>(list)];
+  texts.assign(static_cast<size_t>(last + 1), "");
+  // Entries that carry no word of their own: 0 means none everywhere, and a
+  // qualifier value of 1 also accepts a command without the word.
+  const int blank = info.first;
+  for (int i = 0; i < blank && i <= last; ++i) texts[static_cast<size_t>(i)] = ",,";
+  for (const WordDecl& d : decls) texts[static_cast<size_t>(d.number)] = d.text;
+}
+
+void Compiler::AssignNumbers() {
+  std::set<int> builtinFlags, builtinVars;
+  for (const BuiltinName& b : BuiltinFlags()) builtinFlags.insert(b.number);
+  for (const BuiltinName& b : BuiltinVars()) builtinVars.insert(b.number);
+  AssignNamed(rooms_, 1, {});
+  AssignNamed(items_, 0, {});
+  AssignNamed(flags_, 1, builtinFlags);
+  AssignNamed(vars_, 1, builtinVars);
+  AssignMessages();
+  for (int l = 0; l < 4; ++l) AssignWords(static_cast<WordList>(l));
+}
+
+void Compiler::FinishTables() {
+  auto& db = world_.db;
+  auto& h = db.header;
+  auto lastOf = [&](const std::string& table, const NamedTable* named, int fromHeader) {
+    int last = lasts_.count(table) ? lasts_[table] : -1;
+    last = std::max(last, fromHeader);
+    if (named != nullptr)
+      for (const Named& n : named->things) last = std::max(last, n.number);
+    return static_cast<int16_t>(last);
+  };
+  h.MaxRoom = lastOf("rooms", &rooms_, -1);
+  h.MaxItem = lastOf("items", &items_, -1);
+  int lastMessage = lastOf("messages", &messages_, -1);
+  for (const auto& [text, index] : textIndex_) lastMessage = std::max(lastMessage, index);
+  h.MaxMessage = static_cast<int16_t>(lastMessage);
+  for (const Named& m : messages_.things) db.Messages[static_cast<size_t>(m.number)] = m.text;
+  for (const auto& [text, index] : textIndex_)
+    if (db.Messages[static_cast<size_t>(index)].empty()) db.Messages[static_cast<size_t>(index)] = text;
+  h.MaxSubstitution = lastOf("substitutions", nullptr, h.MaxSubstitution);
+  h.MaxPictureOverlay = lastOf("overlays", nullptr, h.MaxPictureOverlay);
+  h.MaxSpareValue = lastOf("spares", nullptr, h.MaxSpareValue);
+
+  auto copyWords = [&](WordList list, auto& table, int16_t& last) {
+    const auto& texts = wordTexts_[static_cast<int>(list)];
+    last = static_cast<int16_t>(static_cast<int>(texts.size()) - 1);
+    for (size_t i = 0; i < texts.size(); ++i) table[i] = texts[i];
+  };
+  copyWords(WordList::Verb, db.VerbWords, h.MaxVerb);
+  copyWords(WordList::Noun, db.NounWords, h.MaxNoun);
+  copyWords(WordList::Prep, db.PrepositionWords, h.MaxPreposition);
+  copyWords(WordList::Adverb, db.AdverbWords, h.MaxAdverb);
+
+  if (!startGiven_) {
+    int lowest = -1;
+    for (const Named& r : rooms_.things)
+      if (r.number >= 1 && (lowest < 0 || r.number < lowest)) lowest = r.number;
+    h.StartRoom = static_cast<int16_t>(lowest < 0 ? 0 : lowest);
+  }
+
+  if (table_.size() > static_cast<size_t>(yarn::kActionTableCapacity)) {
+    Error(tokens_.back(), "the action table takes " + std::to_string(table_.size()) +
+                              " elements, more than its capacity of 8000");
+    return;
+  }
+  std::copy(table_.begin(), table_.end(), db.ActionTable.begin());
+  h.MaxActionWord = static_cast<int16_t>(static_cast<int>(table_.size()) - 1);
+}
+
+}  // namespace compiler_detail
+}  // namespace yarnkit

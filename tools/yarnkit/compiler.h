@@ -1,0 +1,26 @@
+#pragma once
+// The compiler of the adventure source language (docs/yarn-language.md):
+// turns a source file into the world tables that WriteDatabase writes out.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "world/world.h"
+
+namespace yarnkit {
+
+struct CompileError {
+  std::string file;
+  int line = 0;
+  int column = 0;
+  std::string message;
+  // "file:line:column: message"
+  std::string Text() const;
+};
+
+// Fills `world` from `source`; false with every error found (each with file,
+// line and column) when the source cannot be compiled.
+bool Compile(std::string_view source, std::string_view fileName, yarn::World& world,
+             std::vector<CompileError>& errors);
+
+}  // namespace yarnkit

@@ -1,0 +1,145 @@
+#pragma once
+// Inside the compiler. The source is parsed twice by the same code: the
+// collecting pass records every declaration, fixed number and inline message;
+// numbers are then given out; the emitting pass resolves every name and
+// writes the tables. Each statement that fails is reported and skipped.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "world/world.h"
+#include "yarnkit/compiler.h"
+#include "yarnkit/entry_model.h"
+#include "yarnkit/source_lexer.h"
+
+namespace yarnkit::compiler_detail {
+
+struct StatementError {
+  Token at;
+  std::string message;
+};
+
+// Rooms, items, messages, flags and variables: declared by name, with a
+// fixed number or one given out after the collecting pass.
+struct Named {
+  std::string name;
+  int fixed = -1;
+  int number = -1;
+  Token at;
+  std::string text;          // messages: the text
+  bool description = false;  // messages: used as a room description
+};
+
+struct NamedTable {
+  const char* kind = "";
+  int capacity = 0;
+  std::vector<Named> things;
+  std::map<std::string, size_t> byName;
+};
+
+struct WordDecl {
+  int fixed = -1;
+  int number = -1;
+  std::string text;
+  Token at;
+};
+
+enum class WordList { Verb, Noun, Prep, Adverb };
+
+// How a message reference is used, which decides the code it stands for.
+enum class MessageUse { Say, Code, Description };
+
+class Compiler {
+ public:
+  Compiler(std::string_view source, std::string_view fileName, yarn::World& world,
+           std::vector<CompileError>& errors);
+  bool Run();
+
+ private:
+  enum class Pass { Collect, Emit };
+
+  // ---- driver (compiler.cpp)
+  void RunPass(Pass pass);
+  void Statement();
+  void AssignNumbers();
+  std::map<int, size_t> CheckFixed(NamedTable& table);
+  void AssignNamed(NamedTable& table, int first, const std::set<int>& avoid);
+  void AssignMessages();
+  void AssignWords(WordList list);
+  void FinishTables();
+  void Error(const Token& at, const std::string& message);
+  [[noreturn]] void Fail(const Token& at, const std::string& message);
+
+  // ---- tokens
+  const Token& Peek(size_t ahead = 0) const;
+  const Token& Next();
+  bool AtEnd() const;
+  bool PeekWord(const char* word) const;
+  bool PeekPunct(char c) const;
+  void ExpectEnd();
+  void ExpectPunct(char c, const char* what);
+  const Token& ExpectWord(const char* what);
+  long Number(const char* what, long lo, long hi);
+  bool PeekNumber() const;
+  int FixedNumber();
+  std::string Text(const char* what);
+  bool PeekText() const;
+  std::string DeclaredName(const char* kind);
+
+  // ---- declarations (compiler.cpp)
+  void Header(const std::string& keyword);
+  void Last();
+  void WordListStatement(WordList list);
+  void Substitution();
+  void MessageStatement();
+  void RoomStatement();
+  void ItemStatement();
+  void FlagOrVar(NamedTable& table);
+  void Overlay();
+  void Spare();
+  void Raw();
+  Named& Declare(NamedTable& table, const Token& at, const std::string& name, int fixed);
+  Named& NextDeclared(NamedTable& table);
+  int OrderedIndex(std::vector<int>& seen, int fixed, int capacity, const Token& at, const char* kind);
+
+  // ---- references (compiler_refs.cpp)
+  int Lookup(NamedTable& table, const Token& at);
+  int RoomRef(long lo, long hi);
+  int ItemRef(long lo, long hi, bool specials);
+  int FlagRef(long hi, bool specials);
+  int VarRef(long hi);
+  int WordRef(WordList list, long hi, bool specials);
+  int QualifierValue(WordList list);
+  int MessageRef(MessageUse use, long hi);
+  int Argument(char kind, bool inCondition);
+
+  // ---- entries (compiler_entries.cpp)
+  void EntryStatement(const std::string& keyword);
+  void Qualifiers(Entry& e);
+  void Conditions(Entry& e);
+  void Actions(Entry& e);
+
+  std::vector<Token> tokens_;
+  std::string fileName_;
+  yarn::World& world_;
+  std::vector<CompileError>& errors_;
+  Pass pass_ = Pass::Collect;
+  size_t pos_ = 0;
+  size_t statement_ = 0;  // index of the current statement's first token
+
+  NamedTable rooms_, items_, messages_, flags_, vars_;
+  size_t roomsSeen_ = 0, itemsSeen_ = 0, messagesSeen_ = 0, flagsSeen_ = 0, varsSeen_ = 0;
+  std::vector<WordDecl> words_[4];
+  size_t wordsSeen_[4] = {0, 0, 0, 0};
+  std::vector<std::string> wordTexts_[4];  // the finished lists, for lookups
+  std::set<std::string> descriptionNames_;
+  std::vector<Named> inline_;  // inline message texts in order of use
+  std::map<std::string, int> textIndex_;
+  std::vector<int> substitutionsSeen_, overlaysSeen_, sparesSeen_;
+  std::map<std::string, int> lasts_;
+  std::vector<int16_t> table_;
+  bool startGiven_ = false;
+};
+
+}  // namespace yarnkit::compiler_detail

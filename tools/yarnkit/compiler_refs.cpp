@@ -1,0 +1,166 @@
+// References in the source: names, numbers, words and inline messages, each
+// resolved to the number that the tables hold. In the collecting pass
+// nothing is resolved yet and every reference stands for 0.
+#include "yarnkit/compiler_impl.h"
+#include "yarnkit/entry_text.h"
+#include "yarnkit/vocabulary.h"
+
+namespace yarnkit::compiler_detail {
+
+namespace {
+
+int SpecialArgument(const std::string& text) {
+  if (text == "$noun") return kNounArgument;
+  if (text == "$noun2") return kSecondNounArgument;
+  if (text == "$with") return kWithArgument;
+  return -1;
+}
+
+const char* ListName(WordList list) {
+  switch (list) {
+    case WordList::Verb:
+      return "verb";
+    case WordList::Noun:
+      return "noun";
+    case WordList::Prep:
+      return "preposition";
+    case WordList::Adverb:
+      return "adverb";
+  }
+  return "";
+}
+
+std::string Range(long lo, long hi) { return std::to_string(lo) + ".." + std::to_string(hi); }
+
+}  // namespace
+
+int Compiler::Lookup(NamedTable& table, const Token& at) {
+  if (pass_ == Pass::Collect) return 0;
+  auto it = table.byName.find(at.text);
+  if (it == table.byName.end()) Fail(at, std::string("unknown ") + table.kind + " '" + at.text + "'");
+  return table.things[it->second].number;
+}
+
+int Compiler::RoomRef(long lo, long hi) {
+  if (PeekNumber()) return static_cast<int>(Number("the room number", lo, hi));
+  const Token& t = ExpectWord("a room");
+  if (t.text == "nowhere") return 0;
+  if (!IsIdentifier(t.text)) Fail(t, "expected a room, found '" + t.text + "'");
+  const int n = Lookup(rooms_, t);
+  if (n < lo || n > hi) Fail(t, "room " + std::to_string(n) + " is outside " + Range(lo, hi) + " here");
+  return n;
+}
+
+int Compiler::ItemRef(long lo, long hi, bool specials) {
+  if (PeekNumber()) return static_cast<int>(Number("the item number", lo, hi));
+  const Token& t = ExpectWord("an item");
+  if (specials && SpecialArgument(t.text) >= 0) return SpecialArgument(t.text);
+  if (!IsIdentifier(t.text)) Fail(t, "expected an item, found '" + t.text + "'");
+  return Lookup(items_, t);
+}
+
+int Compiler::FlagRef(long hi, bool specials) {
+  if (PeekNumber()) return static_cast<int>(Number("the flag number", 0, hi));
+  const Token& t = ExpectWord("a flag");
+  if (specials && SpecialArgument(t.text) >= 0) return SpecialArgument(t.text);
+  if (!IsIdentifier(t.text)) Fail(t, "expected a flag, found '" + t.text + "'");
+  return Lookup(flags_, t);
+}
+
+int Compiler::VarRef(long hi) {
+  if (PeekNumber()) return static_cast<int>(Number("the variable number", 0, hi));
+  const Token& t = ExpectWord("a variable");
+  if (!IsIdentifier(t.text)) Fail(t, "expected a variable, found '" + t.text + "'");
+  return Lookup(vars_, t);
+}
+
+// A word names the entry that the player's word would select: the first
+// entry that lists it, and for nouns the first above entry 0.
+int Compiler::WordRef(WordList list, long hi, bool specials) {
+  if (PeekNumber()) return static_cast<int>(Number((std::string("the ") + ListName(list) + " number").c_str(), 0, hi));
+  const Token& t = ExpectWord(ListName(list));
+  if (specials && SpecialArgument(t.text) >= 0) return SpecialArgument(t.text);
+  if (t.text == "any") return 0;
+  if (t.text == "none" && (list == WordList::Prep || list == WordList::Adverb)) return 1;
+  if (!IsReferenceWord([&] {
+        std::string u = t.text;
+        for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return u;
+      }()))
+    Fail(t, std::string("expected a ") + ListName(list) + " word, found '" + t.text + "'");
+  if (pass_ == Pass::Collect) return 0;
+  std::string word = t.text;
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const auto& texts = wordTexts_[static_cast<int>(list)];
+  const int found = FindWordEntry(texts, static_cast<int>(texts.size()) - 1, word, list == WordList::Noun ? 1 : 0);
+  if (found < 0) Fail(t, std::string("unknown ") + ListName(list) + " word '" + word + "'");
+  if (found > hi) Fail(t, std::string(ListName(list)) + " " + std::to_string(found) + " is above " + std::to_string(hi) + " here");
+  return found;
+}
+
+int Compiler::QualifierValue(WordList list) { return WordRef(list, 63, false); }
+
+int Compiler::MessageRef(MessageUse use, long hi) {
+  const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
+  int index = 0;
+  if (PeekText()) {
+    const std::string text = Text("the message");
+    if (pass_ == Pass::Collect) {
+      Named m;
+      m.text = text;
+      m.at = at;
+      m.description = use == MessageUse::Description;
+      inline_.push_back(m);
+      return 0;
+    }
+    index = textIndex_.at(text);
+  } else if (PeekWord("code")) {
+    Next();
+    return static_cast<int>(Number("the message code", 0, hi));
+  } else if (PeekNumber()) {
+    index = static_cast<int>(Number("the message number", 0, 32767));
+  } else {
+    const Token& t = ExpectWord("a message");
+    if (!IsIdentifier(t.text)) Fail(t, "expected a message, found '" + t.text + "'");
+    if (pass_ == Pass::Collect) {
+      if (use == MessageUse::Description) descriptionNames_.insert(t.text);
+      return 0;
+    }
+    index = Lookup(messages_, t);
+  }
+  if (pass_ == Pass::Collect) return 0;
+  long code = 0;
+  if (use == MessageUse::Description) {
+    code = index + 76L;
+  } else {
+    if (use == MessageUse::Say && index == 0) Fail(at, "message 0 cannot be printed by an action (code 0 does nothing)");
+    code = index < 52 ? index : index + 76L;
+  }
+  if (code > hi) Fail(at, "message " + std::to_string(index) + " gives the code " + std::to_string(code) +
+                              ", above " + std::to_string(hi));
+  return static_cast<int>(code);
+}
+
+int Compiler::Argument(char kind, bool inCondition) {
+  const long hi = inCondition ? 1023 : 32767;
+  switch (kind) {
+    case 'i':
+      return ItemRef(0, hi, true);
+    case 'w':
+      return WordRef(WordList::Noun, hi, true);
+    case 'g':
+      return FlagRef(hi, true);
+    case 'f':
+      return FlagRef(hi, false);
+    case 'v':
+      return VarRef(hi);
+    case 'r':
+      return RoomRef(0, hi);
+    case 'c':
+      return MessageRef(inCondition ? MessageUse::Description : MessageUse::Code, hi);
+    default:
+      return static_cast<int>(Number("a number", 0, hi));
+  }
+}
+
+}  // namespace yarnkit::compiler_detail

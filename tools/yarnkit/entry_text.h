@@ -1,0 +1,50 @@
+#pragma once
+// Entries as source text. The same layout serves the decompiler (names) and
+// the dump (numbers with what they stand for): an ArgNamer says how each
+// value is shown.
+#include <string>
+
+#include "yarnkit/entry_model.h"
+
+namespace yarnkit {
+
+class ArgNamer {
+ public:
+  virtual ~ArgNamer() = default;
+  // A value of an argument kind of the opcode table ('i', 'w', 'v', 'f', 'g',
+  // 'r', 'n', 'c', 'F'); `inCondition` tells condition arguments from action
+  // arguments (a code in a condition is a room description code).
+  virtual std::string Arg(char kind, int value, bool inCondition) const = 0;
+  virtual std::string Verb(int verb) const = 0;
+  virtual std::string Noun(int noun) const = 0;
+  // Qualifier values 0..63 of a preposition (also a participle) or adverb word.
+  virtual std::string Prep(int value) const = 0;
+  virtual std::string Adverb(int value) const = 0;
+  // The operand of "say" for a message code.
+  virtual std::string Say(int code) const = 0;
+  // Verb and noun numbers of opcode 55.
+  virtual std::string VerbNumber(int verb) const { return std::to_string(verb); }
+  virtual std::string NounNumber(int noun) const { return std::to_string(noun); }
+};
+
+struct EntryText {
+  std::string head;        // on/auto/also with the words and qualifiers
+  std::string conditions;  // empty when the list is the single "true0 0"
+  std::string actions;     // empty when the area is the single "nothing"
+};
+
+EntryText FormatEntry(const Entry& entry, const ArgNamer& namer);
+// head + " if " + conditions + " do " + actions, on one line or, when longer
+// than `width`, with the conditions and actions on indented lines.
+std::string EntryLine(const EntryText& text, size_t width, const std::string& indent);
+std::string FormatCondition(const Condition& c, const ArgNamer& namer);
+std::string FormatAction(const Action& a, const ArgNamer& namer);
+
+// Argument values that stand for the command's nouns.
+inline constexpr int kWithArgument = 997;
+inline constexpr int kNounArgument = 998;
+inline constexpr int kSecondNounArgument = 999;
+// "$with", "$noun", "$noun2", or empty for any other value.
+const char* SpecialArgumentName(int value);
+
+}  // namespace yarnkit

@@ -1,0 +1,146 @@
+#include "yarnkit/vocabulary.h"
+
+#include <cctype>
+
+#include "world/world.h"
+
+namespace yarnkit {
+
+namespace {
+// Characters that end a word in the source (see source_lexer.h).
+bool BreaksWord(char c) {
+  return c == '"' || c == ':' || c == ';' || c == '(' || c == ')' || c == ',' || c == '|' || c == '+' ||
+         c == '=';
+}
+}  // namespace
+
+std::vector<std::string> WordElements(std::string_view entry) {
+  std::vector<std::string> words;
+  if (entry.size() < 2 || entry.front() != ',' || entry.back() != ',') return words;
+  std::string_view inner = entry.substr(1, entry.size() - 2);
+  if (inner.empty()) return words;
+  size_t at = 0;
+  while (true) {
+    const size_t comma = inner.find(',', at);
+    words.emplace_back(inner.substr(at, comma == std::string_view::npos ? inner.npos : comma - at));
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  return words;
+}
+
+std::string JoinWordElements(const std::vector<std::string>& words) {
+  std::string out = ",";
+  for (const std::string& w : words) {
+    out += w;
+    out += ',';
+  }
+  if (words.empty()) out += ',';
+  return out;
+}
+
+std::string FirstSynonym(std::string_view entry) {
+  for (const std::string& w : WordElements(entry))
+    if (!w.empty() && w != "*" && w.find('#') == std::string::npos) return w;
+  return {};
+}
+
+bool IsListWord(std::string_view word) {
+  if (word.empty() || word.front() == '#' || word.front() == '$') return false;
+  for (char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u == 127 || BreaksWord(c) || (c >= 'a' && c <= 'z')) return false;
+  }
+  return true;
+}
+
+bool IsNumberText(std::string_view text) {
+  size_t i = (!text.empty() && text.front() == '-') ? 1 : 0;
+  if (i >= text.size()) return false;
+  for (; i < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+bool IsReferenceWord(std::string_view word) { return IsListWord(word) && !IsNumberText(word); }
+
+bool IsIdentifier(std::string_view text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front()))) return false;
+  for (char c : text)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+std::string QuoteText(std::string_view text) {
+  std::string out;
+  bool open = false;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < ' ' || u == 127) {
+      if (open) out += '"';
+      if (!out.empty()) out += " + ";
+      out += "chr " + std::to_string(u);
+      open = false;
+      continue;
+    }
+    if (!open) {
+      if (!out.empty()) out += " + ";
+      out += '"';
+      open = true;
+    }
+    out += c;
+    if (c == '"') out += '"';
+  }
+  if (open) out += '"';
+  if (out.empty()) out = "\"\"";
+  return out;
+}
+
+std::string NameFromText(std::string_view text) {
+  std::string name;
+  int words = 0;
+  bool gap = false;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (gap && !name.empty()) {
+        if (++words == 3) break;
+        name += '_';
+      }
+      gap = false;
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (c != '\'') {
+      gap = true;
+    }
+  }
+  if (name.size() > 24) name.resize(24);
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.front()))) name.insert(0, "n");
+  return name;
+}
+
+const std::vector<BuiltinName>& BuiltinFlags() {
+  static const std::vector<BuiltinName> names = {
+      {yarn::FLAG_DARK, "dark"},         {yarn::FLAG_ENTRY_FAILED, "entry_failed"},
+      {yarn::FLAG_PICTURE_STALE, "picture_stale"}, {yarn::FLAG_PICTURES_ON, "pictures_on"},
+      {yarn::FLAG_CATCH_ALL, "catch_all"},         {yarn::FLAG_COMMAND_FAILED, "command_failed"},
+  };
+  return names;
+}
+
+const std::vector<BuiltinName>& BuiltinVars() {
+  static const std::vector<BuiltinName> names = {
+      {yarn::VAR_NOUN_ITEM, "noun_item"},         {yarn::VAR_NOUN2_ITEM, "noun2_item"},
+      {yarn::VAR_ROOM, "current_room"},           {yarn::VAR_CARRIED_COUNT, "carried_count"},
+      {yarn::VAR_TREASURE_ROOM, "treasure_room"}, {yarn::VAR_LIMBO_ROOM, "limbo_room"},
+      {yarn::VAR_CARRY_LIMIT, "carry_limit"},     {yarn::VAR_MAX_ITEM, "max_item"},
+      {yarn::VAR_WITH_INDEX, "with_index"},       {yarn::VAR_WITH_ITEM, "with_item"},
+      {yarn::VAR_WITH_COUNT, "with_count"},       {yarn::VAR_COUNTER, "counter"},
+      {yarn::VAR_CMD_VERB, "cmd_verb"},           {yarn::VAR_CMD_NOUN, "cmd_noun"},
+      {yarn::VAR_CMD_PREP, "cmd_prep"},           {yarn::VAR_CMD_ADVERB, "cmd_adverb"},
+      {yarn::VAR_CMD_PARTP, "cmd_partp"},         {yarn::VAR_CMD_NOUN2, "cmd_noun2"},
+      {yarn::VAR_FLAGS_SWAP, "flags_swap"},
+  };
+  return names;
+}
+
+}  // namespace yarnkit
