@@ -40,3 +40,27 @@ if(NCURSESW_FOUND AND CHAFA_FOUND)
 else()
   message(STATUS "ncursesw or chafa (1.8 or later) not found: building without the terminal front-end")
 endif()
+
+# --- window: SDL2 for the window, its keys and the beep ----------------------
+# Built when SDL2's development files are found; otherwise --frontend=window
+# says it is not available. Its test runs under a virtual X server (xvfb-run)
+# when one is installed.
+pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+if(SDL2_FOUND)
+  file(GLOB YARN_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/window/*.cpp)
+  target_sources(yarnspin PRIVATE ${YARN_WINDOW_SOURCES})
+  target_compile_definitions(yarnspin PRIVATE YARN_HAVE_WINDOW)
+  target_link_libraries(yarnspin PRIVATE PkgConfig::SDL2)
+  find_program(YARN_XVFB_RUN xvfb-run)
+  find_program(YARN_XAUTH xauth)
+  if(YARN_XVFB_RUN AND YARN_XAUTH)
+    # yarn_tests is defined after this file, so the test's switch is set on
+    # its source file.
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/frontends/window_xvfb_test.cpp APPEND
+                 PROPERTY COMPILE_DEFINITIONS YARN_XVFB_RUN="${YARN_XVFB_RUN}")
+  else()
+    message(STATUS "xvfb-run or xauth not found: the window front-end's test is left out")
+  endif()
+else()
+  message(STATUS "SDL2 not found (Debian package libsdl2-dev): building without the window front-end")
+endif()

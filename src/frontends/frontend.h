@@ -15,6 +15,9 @@ struct FrontEndOptions {
   bool monitorAspect = false;
   // Window: a file of scripted keys fed to its event loop (for tests).
   std::string keyScript;
+  // Terminal: draw pictures with the terminal's pixel graphics (sixel or
+  // kitty) where it has them, instead of character cells.
+  bool pixelPictures = false;
 };
 
 class FrontEnd {

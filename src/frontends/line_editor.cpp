@@ -10,7 +10,9 @@ namespace {
 // A newline on this row or below scrolls rows 1 to 24 up; row 25 stays.
 constexpr int kLastScrollRow = 24;
 
-bool Printable(char c) { return c >= ' ' && c <= '~'; }
+bool Printable(char c) {
+  return c >= ' ' && c <= '~';
+}
 
 }  // namespace
 

@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "frontends/frontend.h"
 #include "frontends/plain/plain_frontend.h"
+#include "frontends/recording_keyboard.h"
+#ifdef YARN_HAVE_TERMINAL
+#include "frontends/terminal/terminal_frontend.h"
+#endif
 #ifdef YARN_HAVE_WINDOW
 #include "frontends/window/window_frontend.h"
 #endif
@@ -29,7 +34,11 @@ constexpr int kUsageError = 2;
 
 constexpr FrontEndEntry kFrontEnds[] = {
     {"plain", false, yarn::MakePlainFrontEnd},
+#ifdef YARN_HAVE_TERMINAL
+    {"terminal", true, yarn::MakeTerminalFrontEnd},
+#else
     {"terminal", true, nullptr},
+#endif
 #ifdef YARN_HAVE_WINDOW
     {"window", false, yarn::MakeWindowFrontEnd},
 #else
@@ -60,6 +69,8 @@ struct CommandLine {
   double delayUnitMs = 190.0;
   std::string aspect = "square";
   std::string keyScript;
+  std::string record;
+  bool pixelPictures = false;
   std::string game;
 };
 
@@ -88,6 +99,10 @@ int main(int argc, char** argv) {
   app.add_option("--aspect", options.aspect, "Window: square pixels or the 4:3 picture (F12 switches)")
       ->check(CLI::IsMember({"square", "4:3"}))
       ->capture_default_str();
+  app.add_option("--record", options.record,
+                 "Write every line typed to this file (--frontend=plain replays the game from it)");
+  app.add_flag("--pixel-pictures", options.pixelPictures,
+               "Terminal: pictures in the terminal's own pixel graphics (sixel or kitty) where it has them");
   // Scripted keys for the window's tests; not for players.
   app.add_option("--script-keys", options.keyScript)->group("");
   app.add_option("GAME", options.game,
@@ -112,6 +127,14 @@ int main(int argc, char** argv) {
   const std::string videoDumpPath = yarn::AbsolutePath(options.videoDump);
   const std::string screenshotPath = yarn::AbsolutePath(options.screenshot);
   const std::string keyScriptPath = yarn::AbsolutePath(options.keyScript);
+  std::ofstream record;
+  if (!options.record.empty()) {
+    record.open(options.record, std::ios::trunc);
+    if (!record) {
+      std::cerr << "yarnspin: cannot write the record " << options.record << '\n';
+      return kUsageError;
+    }
+  }
 
   yarn::RunOptions runOptions;
   if (!options.game.empty()) {
@@ -130,12 +153,16 @@ int main(int argc, char** argv) {
   frontEndOptions.delayUnitMs = options.delayUnitMs;
   frontEndOptions.monitorAspect = options.aspect == "4:3";
   frontEndOptions.keyScript = keyScriptPath;
+  frontEndOptions.pixelPictures = options.pixelPictures;
   const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);
   if (ui == nullptr) return kUsageError;
+  std::optional<yarn::RecordingKeyboard> recorder;
+  if (record.is_open()) recorder.emplace(ui->keyboard(), record);
   yarn::FilePrinter printer(printerPath);
   yarn::LinuxFileSystem files;
   yarn::Interpreter interpreter(
-      yarn::Platform{screen, ui->keyboard(), ui->sound(), ui->timer(), printer, files}, runOptions);
+      yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
+      runOptions);
   const int status = interpreter.Run();
   ui->Close();
 

@@ -1,8 +1,54 @@
 #include "platform/linux_keyboard.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/screen.h"
 
 namespace yarn {
+
+namespace {
+
+constexpr char kTab = '\t';
+constexpr char kBackspace = '\b';
+constexpr char kEscape = '\x1b';
+constexpr char kDelete = '\x7f';
+
+// The length of the escape sequence at `at` (which holds ESC): ESC [ with
+// its parameter bytes and one final byte, ESC O with one byte, else ESC alone.
+size_t EscapeLength(std::string_view text, size_t at) {
+  size_t p = at + 1;
+  if (p >= text.size()) return 1;
+  if (text[p] == 'O') return std::min<size_t>(3, text.size() - at);
+  if (text[p] != '[') return 1;
+  ++p;
+  while (p < text.size() && text[p] >= 0x20 && text[p] <= 0x3F) ++p;
+  if (p < text.size() && text[p] >= 0x40 && text[p] <= 0x7E) ++p;
+  return p - at;
+}
+
+}  // namespace
+
+void KeepTypedCharacters(std::string& line) {
+  // The kept characters are never more than those read, so the line is
+  // rewritten in place. As on the keyboard, a character typed into a full
+  // line is refused, while a backspace still takes back the last one.
+  size_t kept = 0;
+  for (size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == kEscape) {
+      i += EscapeLength(line, i);
+      continue;
+    }
+    ++i;
+    if (c == kBackspace || c == kDelete) {
+      if (kept > 0) --kept;
+    } else if ((c == kTab || (c >= ' ' && c < kDelete)) && kept < kMaxInputLine) {
+      line[kept++] = c == kTab ? ' ' : c;
+    }
+  }
+  line.resize(kept);
+}
 
 bool StreamKeyboard::ReadLine(Screen& screen, std::string& line) {
   // The read begins before the stream is waited on, so the prompt is out first.
@@ -13,9 +59,9 @@ bool StreamKeyboard::ReadLine(Screen& screen, std::string& line) {
     screen.EndLineInput();
     return false;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  // The keyboard takes no more than a line's worth; the rest of it is lost.
-  if (line.size() > kMaxInputLine) line.resize(kMaxInputLine);
+  // The keyboard takes no more than a line's worth; the rest of it is lost,
+  // and so is whatever no key could have typed (a CR before the LF included).
+  KeepTypedCharacters(line);
   screen.Write(line);
   screen.NewLine();
   screen.EndLineInput();

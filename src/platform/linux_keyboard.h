@@ -9,6 +9,14 @@
 
 namespace yarn {
 
+// Makes a line read from a stream what the keyboard could have typed: blanks
+// and printable ASCII characters. A tab becomes a blank; a backspace or DEL
+// takes back the character before it; a terminal's escape sequence (an arrow
+// key, say) is dropped whole, and so is every other control character and
+// every byte above 127 (a character beyond ASCII has no key of its own).
+// The line holds at most 255 characters; those typed beyond are refused.
+void KeepTypedCharacters(std::string& line);
+
 class StreamKeyboard : public Keyboard {
  public:
   explicit StreamKeyboard(std::istream& in) : in_(in) {}

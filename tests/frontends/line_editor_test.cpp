@@ -46,14 +46,22 @@ struct KeyRig {
 
   static EditKey Named(char name) {
     switch (name) {
-      case 'B': return EditKey::Backspace;
-      case 'D': return EditKey::Delete;
-      case 'L': return EditKey::Left;
-      case 'R': return EditKey::Right;
-      case 'H': return EditKey::Home;
-      case 'E': return EditKey::End;
-      case 'U': return EditKey::HistoryUp;
-      case 'N': return EditKey::HistoryDown;
+      case 'B':
+        return EditKey::Backspace;
+      case 'D':
+        return EditKey::Delete;
+      case 'L':
+        return EditKey::Left;
+      case 'R':
+        return EditKey::Right;
+      case 'H':
+        return EditKey::Home;
+      case 'E':
+        return EditKey::End;
+      case 'U':
+        return EditKey::HistoryUp;
+      case 'N':
+        return EditKey::HistoryDown;
     }
     ADD_FAILURE() << "no key <" << name << ">";
     return EditKey::Enter;
@@ -171,7 +179,8 @@ TEST(LineEditor, EditsAcrossTheWrapKeepEveryCellInPlace) {
   rig.At(21, 31);
   rig.Keys("0123456789abcdefghij");  // 10 on row 21, 10 on row 22
   rig.Keys("<H><R><R>XY");           // inserting shifts the rest onto row 22
-  EXPECT_EQ(rig.Rows(21, 22), Padded(std::string(30, ' ') + "01XY234567") + "|" + Padded("89abcdefghij") + "|");
+  EXPECT_EQ(rig.Rows(21, 22),
+            Padded(std::string(30, ' ') + "01XY234567") + "|" + Padded("89abcdefghij") + "|");
   rig.Keys("<E><B><B><B><B><B><B><B><B><B><B><B><B>");  // back across the wrap
   EXPECT_EQ(rig.Rows(21, 22), Padded(std::string(30, ' ') + "01XY234567") + "|" + Padded("") + "|");
   EXPECT_EQ(rig.screen.Row(), 22);

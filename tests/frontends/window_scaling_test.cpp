@@ -35,8 +35,8 @@ TEST(WindowScaling, WholeNumbersCentredOrShrunkToFit) {
   for (const FitCase& c : cases) {
     const ViewRect got = FitView(c.outW, c.outH, c.frameWidth, c.aspect);
     EXPECT_EQ(got, c.expected) << c.outW << "x" << c.outH << " frame " << c.frameWidth << " aspect "
-                               << static_cast<int>(c.aspect) << ": got " << got.x << "," << got.y << " " << got.w
-                               << "x" << got.h;
+                               << static_cast<int>(c.aspect) << ": got " << got.x << "," << got.y << " "
+                               << got.w << "x" << got.h;
   }
 }
 

@@ -52,8 +52,8 @@ bool ReadPpm(const fs::path& path, Image& image) {
   if (!(in >> magic >> image.w >> image.h >> max) || magic != "P6" || max != 255) return false;
   in.get();  // the one blank after the header
   image.rgb.resize(static_cast<size_t>(image.w) * static_cast<size_t>(image.h) * 3);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()),
-                                   static_cast<std::streamsize>(image.rgb.size())));
+  return static_cast<bool>(
+      in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size())));
 }
 
 // Where the screen should be in the window, worked out by hand for each case.
@@ -64,21 +64,30 @@ struct View {
   int h;
 };
 
-// Every window pixel inside `view` shows the screen pixel under its centre;
-// every pixel outside is black. Returns the first difference, empty when none.
+// Every window pixel inside `view` shows a screen pixel that it covers (a
+// pixel across the edge of two stretched ones may show either); every pixel
+// outside is black. Returns the first difference, empty when none.
 std::string Compare(const Image& window, const Image& screen, View view) {
   for (int y = 0; y < window.h; ++y) {
     for (int x = 0; x < window.w; ++x) {
       const bool inside = x >= view.x && x < view.x + view.w && y >= view.y && y < view.y + view.h;
+      const uint32_t got = window.At(x, y);
       uint32_t want = 0;
       if (inside) {
-        const int sx = ((x - view.x) * 2 + 1) * screen.w / (view.w * 2);
-        const int sy = ((y - view.y) * 2 + 1) * screen.h / (view.h * 2);
-        want = screen.At(sx, sy);
+        const int dx = x - view.x;
+        const int dy = y - view.y;
+        const int left = dx * screen.w / view.w;
+        const int right = ((dx + 1) * screen.w - 1) / view.w;
+        const int top = dy * screen.h / view.h;
+        const int bottom = ((dy + 1) * screen.h - 1) / view.h;
+        want = screen.At(left, top);
+        for (int sy = top; sy <= bottom; ++sy)
+          for (int sx = left; sx <= right; ++sx)
+            if (screen.At(sx, sy) == got) want = got;
       }
-      if (window.At(x, y) != want) {
+      if (got != want) {
         std::ostringstream out;
-        out << "window pixel " << x << "," << y << " is " << std::hex << window.At(x, y) << ", expected " << want;
+        out << "window pixel " << x << "," << y << " is " << std::hex << got << ", expected " << want;
         return out.str();
       }
     }
@@ -94,16 +103,21 @@ struct WindowRun {
 // Plays `game` in a window under xvfb-run with the key script `steps`
 // (captures written to the run's directory). Each test looks for a free X
 // display from its own `display` on, so that tests run side by side do not
-// race for one.
-WindowRun PlayInWindow(const std::string& name, int display, const std::string& game, const std::string& steps) {
+// race for one. In a sanitizer build the leak check is off for this run: the
+// X, D-Bus and GL libraries keep memory to the end on purpose.
+WindowRun PlayInWindow(const std::string& name, int display, const std::string& game,
+                       const std::string& steps) {
   WindowRun run;
   run.dir = fs::path(testing::TempDir()) / ("yarn_window_" + name);
   fs::remove_all(run.dir);
   fs::create_directories(run.dir);
   std::ofstream(run.dir / "script.txt") << steps;
   const std::string command =
-      "cd '" + run.dir.string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw timeout 60 " YARN_XVFB_RUN
-      " -a -n " + std::to_string(display) + " -s '-screen 0 1280x1024x24' '" YARN_BINARY_DIR "/yarnspin' --frontend=window --delay-unit=0"
+      "cd '" + run.dir.string() +
+      "' && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+      (run.dir / "audio.raw").string() + "' timeout 60 " YARN_XVFB_RUN " -a -n " + std::to_string(display) +
+      " -s '-screen 0 1280x1024x24' '" YARN_BINARY_DIR
+      "/yarnspin' --frontend=window --delay-unit=0"
       " --script-keys=script.txt --screenshot=end.png '" YARN_SOURCE_DIR "/tests/games/" +
       game + "' > out.txt 2>&1";
   const int raw = std::system(command.c_str());
@@ -125,34 +139,40 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
   // The text window pages with a key wait before each prompt; "nortx",
   // Backspace, "h" goes through the line editor to the picture of room 2.
   const WindowRun run = PlayInWindow("pictures", 140, "window-pictures",
-                               "line 40\n"
-                               "key Space\n"
-                               "text go nortx\n"
-                               "key Backspace\n"
-                               "line h\n"
-                               "key Space\n"
-                               "capture square.ppm\n"
-                               "key F12\n"
-                               "capture monitor.ppm\n"
-                               "resize 700 450\n"
-                               "capture monitor_small.ppm\n"
-                               "key F12\n"
-                               "capture square_small.ppm\n"
-                               "wait 300\n"
-                               "close\n");
+                                     "line 40\n"
+                                     "key Space\n"
+                                     "text go nortx\n"
+                                     "key Backspace\n"
+                                     "line h\n"
+                                     "key Space\n"
+                                     "capture square.ppm\n"
+                                     "key F12\n"
+                                     "capture monitor.ppm\n"
+                                     "resize 700 450\n"
+                                     "capture monitor_small.ppm\n"
+                                     "key F12\n"
+                                     "capture square_small.ppm\n"
+                                     "key Alt+Return\n"
+                                     "wait 200\n"
+                                     "key Alt+Return\n"
+                                     "wait 200\n"
+                                     "capture windowed.ppm\n"
+                                     "close\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
   // The window starts at three times 320x200.
   ExpectCaptures(run, {{"square.ppm", {0, 0, 960, 600}},
                        {"monitor.ppm", {80, 0, 800, 600}},
                        {"monitor_small.ppm", {83, 25, 533, 400}},
-                       {"square_small.ppm", {30, 25, 640, 400}}});
+                       {"square_small.ppm", {30, 25, 640, 400}},
+                       // Alt+Enter twice: full screen and back as it was. (With
+                       // no window manager under Xvfb, full screen itself is not
+                       // seen: the X window keeps its size.)
+                       {"windowed.ppm", {30, 25, 640, 400}}});
 
   // The beeps before the two key waits: 800 Hz square waves, 16-bit mono.
   std::ifstream audio(run.dir / "audio.raw", std::ios::binary);
-  std::vector<int16_t> samples;
-  for (int16_t s = 0; audio.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
-  std::vector<int16_t> sound;
-  for (const int16_t s : samples)
+  std::vector<int16_t> sound;  // the samples that are not silence
+  for (int16_t s = 0; audio.read(reinterpret_cast<char*>(&s), sizeof s);)
     if (s != 0) sound.push_back(s);
   int changes = 0;
   for (size_t i = 1; i < sound.size(); ++i) changes += (sound[i] > 0) != (sound[i - 1] > 0);
@@ -162,7 +182,8 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
 }
 
 TEST(WindowFrontEnd, DrawsTheTextScreenInEightyColumns) {
-  const WindowRun run = PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\n");
+  const WindowRun run =
+      PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
   // 640x200 dots drawn 1x2, so the screen keeps the 8:5 shape.
   ExpectCaptures(run, {{"text.ppm", {160, 100, 640, 400}}});

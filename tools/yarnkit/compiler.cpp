@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "world/writer.h"
 #include "yarnkit/compiler_impl.h"
@@ -72,7 +73,9 @@ void Compiler::Error(const Token& at, const std::string& message) {
   errors_.push_back({fileName_, at.line, at.column, message});
 }
 
-void Compiler::Fail(const Token& at, const std::string& message) { throw StatementError{at, message}; }
+void Compiler::Fail(const Token& at, const std::string& message) {
+  throw StatementError{at, message};
+}
 
 void Compiler::RunPass(Pass pass) {
   pass_ = pass;
@@ -98,7 +101,7 @@ void Compiler::RunPass(Pass pass) {
       Statement();
     } catch (const StatementError& e) {
       Error(e.at, e.message);
-      ++pos_;
+      if (pos_ == statement_) ++pos_;
       while (!AtEnd()) ++pos_;
     }
   }
@@ -106,10 +109,11 @@ void Compiler::RunPass(Pass pass) {
 
 void Compiler::Statement() {
   const Token& first = Next();
-  if (first.type != TokenType::Word) Fail(first, "a statement begins with a keyword, not '" + first.text + "'");
+  if (first.type != TokenType::Word)
+    Fail(first, "a statement begins with a keyword, not '" + first.text + "'");
   const std::string& k = first.text;
-  if (k == "game" || k == "version" || k == "carry_limit" || k == "start" || k == "treasure" || k == "header14" ||
-      k == "header15" || k == "header17") {
+  if (k == "game" || k == "version" || k == "carry_limit" || k == "start" || k == "treasure" ||
+      k == "header14" || k == "header15" || k == "header17") {
     Header(k);
   } else if (k == "last") {
     Last();
@@ -186,12 +190,15 @@ void Compiler::ExpectPunct(char c, const char* what) {
 const Token& Compiler::ExpectWord(const char* what) {
   if (AtEnd() || Peek().type != TokenType::Word) {
     const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
-    Fail(at, std::string("expected ") + what + (AtEnd() ? " at the end of the statement" : ", found '" + at.text + "'"));
+    Fail(at, std::string("expected ") + what +
+                 (AtEnd() ? " at the end of the statement" : ", found '" + at.text + "'"));
   }
   return Next();
 }
 
-bool Compiler::PeekNumber() const { return !AtEnd() && Peek().type == TokenType::Word && IsNumberText(Peek().text); }
+bool Compiler::PeekNumber() const {
+  return !AtEnd() && Peek().type == TokenType::Word && IsNumberText(Peek().text);
+}
 
 long Compiler::Number(const char* what, long lo, long hi) {
   const Token& t = ExpectWord(what);
@@ -203,7 +210,8 @@ long Compiler::Number(const char* what, long lo, long hi) {
     value = t.text[0] == '-' ? lo - 1 : hi + 1;
   }
   if (value < lo || value > hi)
-    Fail(t, std::string(what) + " " + t.text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    Fail(t,
+         std::string(what) + " " + t.text + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
   return value;
 }
 
@@ -217,7 +225,8 @@ int Compiler::FixedNumber() {
 }
 
 bool Compiler::PeekText() const {
-  return !AtEnd() && (Peek().type == TokenType::String || (Peek().type == TokenType::Word && Peek().text == "chr"));
+  return !AtEnd() &&
+         (Peek().type == TokenType::String || (Peek().type == TokenType::Word && Peek().text == "chr"));
 }
 
 std::string Compiler::Text(const char* what) {
@@ -242,7 +251,8 @@ std::string Compiler::Text(const char* what) {
   if (text.size() > static_cast<size_t>(yarn::kMaxTextLength))
     Fail(start, "the text has " + std::to_string(text.size()) + " characters, more than 255");
   if (!yarn::CanWriteText(text))
-    Fail(start, "a text with a double quote cannot also hold a comma or a line end, or begin or end with a blank");
+    Fail(start,
+         "a text with a double quote cannot also hold a comma or a line end, or begin or end with a blank");
   return text;
 }
 
@@ -284,7 +294,8 @@ Named& Compiler::NextDeclared(NamedTable& table) {
   return table.things[seen++];
 }
 
-int Compiler::OrderedIndex(std::vector<int>& seen, int fixed, int capacity, const Token& at, const char* kind) {
+int Compiler::OrderedIndex(std::vector<int>& seen, int fixed, int capacity, const Token& at,
+                           const char* kind) {
   const int index = fixed >= 0 ? fixed : (seen.empty() ? 0 : *std::max_element(seen.begin(), seen.end()) + 1);
   if (index >= capacity)
     Fail(at, std::string(kind) + " " + std::to_string(index) + " is beyond the capacity of " +
@@ -317,7 +328,8 @@ void Compiler::Header(const std::string& k) {
       };
       if (!digits(whole) || !digits(fraction) || fraction.empty() || fraction.size() > 2 || whole.size() > 3)
         Fail(t, "expected the version, as 210 or 2.1");
-      value = (whole.empty() ? 0 : std::stol(whole)) * 100 + std::stol(fraction) * (fraction.size() == 1 ? 10 : 1);
+      value = (whole.empty() ? 0 : std::stol(whole)) * 100 +
+              std::stol(fraction) * (fraction.size() == 1 ? 10 : 1);
       if (value > 32767) Fail(t, "the version " + t.text + " is too large");
     }
     if (emit) h.DatabaseVersion = static_cast<int16_t>(value);
@@ -333,7 +345,8 @@ void Compiler::Header(const std::string& k) {
     if (emit) h.InitialTreasureRoom = v;
   } else {
     const auto v = static_cast<int16_t>(Number("the value", -32768, 32767));
-    if (emit) (k == "header14" ? h.HeaderReserved14 : k == "header15" ? h.HeaderReserved15 : h.HeaderReserved17) = v;
+    if (emit)
+      (k == "header14" ? h.HeaderReserved14 : k == "header15" ? h.HeaderReserved15 : h.HeaderReserved17) = v;
   }
 }
 
@@ -356,7 +369,8 @@ void Compiler::Last() {
   if (it == tables.end()) it = tables.find(name + "s");
   if (it == tables.end()) Fail(t, "unknown table '" + name + "'");
   const int last = static_cast<int>(Number("the last index", -1, it->second.second - 1));
-  if (pass_ == Pass::Collect) lasts_[it->second.first] = std::max(lasts_.count(it->second.first) ? lasts_[it->second.first] : -1, last);
+  if (pass_ == Pass::Collect)
+    lasts_[it->second.first] = std::max(lasts_.count(it->second.first) ? lasts_[it->second.first] : -1, last);
 }
 
 void Compiler::WordListStatement(WordList list) {
@@ -369,10 +383,10 @@ void Compiler::WordListStatement(WordList list) {
     std::vector<std::string> words;
     while (!AtEnd()) {
       const Token& t = Next();
-      if (t.type != TokenType::Word || !IsListWord(t.text))
-        Fail(t, "'" + t.text + "' cannot stand in a word list: write the entry in double quotes");
       std::string w = t.text;
       for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (t.type != TokenType::Word || !IsListWord(w))
+        Fail(t, "'" + t.text + "' cannot stand in a word list: write the entry in double quotes");
       words.push_back(w);
     }
     if (words.empty()) Fail(at, "the entry has no words");
@@ -392,16 +406,16 @@ void Compiler::Substitution() {
   const int fixed = FixedNumber();
   const int index = OrderedIndex(substitutionsSeen_, fixed, yarn::kSubstitutionCapacity, at, "substitution");
   std::string text;
-  if (PeekText() && Peek(1).type != TokenType::Punct) {
+  if (PeekText()) {
     text = Text("the entry");
   } else {
     std::vector<std::string> elements;
     while (!AtEnd() && !PeekPunct('=')) {
       const Token& t = Next();
-      if (t.type != TokenType::Word || !IsListWord(t.text))
-        Fail(t, "'" + t.text + "' cannot stand in a substitution: write the entry in double quotes");
       std::string w = t.text;
       for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (t.type != TokenType::Word || !IsListWord(w))
+        Fail(t, "'" + t.text + "' cannot stand in a substitution: write the entry in double quotes");
       elements.push_back(w);
     }
     if (elements.empty()) Fail(at, "the substitution names no word to replace");
@@ -421,7 +435,8 @@ void Compiler::Substitution() {
     }
     elements.push_back(replacement);
     text = JoinWordElements(elements);
-    if (text.size() > static_cast<size_t>(yarn::kMaxTextLength)) Fail(at, "the substitution is longer than 255 characters");
+    if (text.size() > static_cast<size_t>(yarn::kMaxTextLength))
+      Fail(at, "the substitution is longer than 255 characters");
   }
   if (pass_ == Pass::Emit) {
     world_.db.SubstitutionList[static_cast<size_t>(index)] = text;
@@ -467,7 +482,8 @@ void Compiler::RoomStatement() {
       continue;
     }
     const auto d = std::find(kDirections.begin(), kDirections.end(), t.text);
-    if (d == kDirections.end()) Fail(t, "unknown room clause '" + t.text + "' (desc, picture or a direction)");
+    if (d == kDirections.end())
+      Fail(t, "unknown room clause '" + t.text + "' (desc, picture or a direction)");
     row[static_cast<size_t>(d - kDirections.begin())] = static_cast<int16_t>(RoomRef(-32768, 32767));
   }
   if (pass_ == Pass::Emit) world_.state.RoomTable[static_cast<size_t>(number)] = row;
@@ -539,7 +555,8 @@ void Compiler::Spare() {
   const int fixed = FixedNumber();
   bool first = true;
   while (!AtEnd()) {
-    const int index = OrderedIndex(sparesSeen_, first ? fixed : -1, yarn::kSpareValueCapacity, Peek(), "spare value");
+    const int index =
+        OrderedIndex(sparesSeen_, first ? fixed : -1, yarn::kSpareValueCapacity, Peek(), "spare value");
     const auto v = static_cast<int16_t>(Number("a spare value", -32768, 32767));
     first = false;
     if (pass_ == Pass::Emit) {
@@ -594,7 +611,8 @@ void Compiler::AssignNamed(NamedTable& table, int first, const std::set<int>& av
     if (n.fixed >= 0) continue;
     while (taken.count(next) != 0 || avoid.count(next) != 0) ++next;
     if (next >= table.capacity) {
-      Error(n.at, std::string("too many of kind ") + table.kind + ": the capacity is " + std::to_string(table.capacity));
+      Error(n.at, std::string("too many of kind ") + table.kind + ": the capacity is " +
+                      std::to_string(table.capacity));
       return;
     }
     n.number = next;
@@ -657,7 +675,8 @@ void Compiler::AssignWords(WordList list) {
     if (d.fixed >= 0) continue;
     while (taken.count(next) != 0) ++next;
     if (next >= info.capacity) {
-      Error(d.at, std::string("too many ") + info.plural + ": the capacity is " + std::to_string(info.capacity));
+      Error(d.at,
+            std::string("too many ") + info.plural + ": the capacity is " + std::to_string(info.capacity));
       return;
     }
     d.number = next;

@@ -1,6 +1,8 @@
 // References in the source: names, numbers, words and inline messages, each
 // resolved to the number that the tables hold. In the collecting pass
 // nothing is resolved yet and every reference stands for 0.
+#include <cctype>
+
 #include "yarnkit/compiler_impl.h"
 #include "yarnkit/entry_text.h"
 #include "yarnkit/vocabulary.h"
@@ -30,7 +32,9 @@ const char* ListName(WordList list) {
   return "";
 }
 
-std::string Range(long lo, long hi) { return std::to_string(lo) + ".." + std::to_string(hi); }
+std::string Range(long lo, long hi) {
+  return std::to_string(lo) + ".." + std::to_string(hi);
+}
 
 }  // namespace
 
@@ -77,28 +81,30 @@ int Compiler::VarRef(long hi) {
 // A word names the entry that the player's word would select: the first
 // entry that lists it, and for nouns the first above entry 0.
 int Compiler::WordRef(WordList list, long hi, bool specials) {
-  if (PeekNumber()) return static_cast<int>(Number((std::string("the ") + ListName(list) + " number").c_str(), 0, hi));
+  if (PeekNumber())
+    return static_cast<int>(Number((std::string("the ") + ListName(list) + " number").c_str(), 0, hi));
   const Token& t = ExpectWord(ListName(list));
   if (specials && SpecialArgument(t.text) >= 0) return SpecialArgument(t.text);
   if (t.text == "any") return 0;
   if (t.text == "none" && (list == WordList::Prep || list == WordList::Adverb)) return 1;
-  if (!IsReferenceWord([&] {
-        std::string u = t.text;
-        for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return u;
-      }()))
-    Fail(t, std::string("expected a ") + ListName(list) + " word, found '" + t.text + "'");
-  if (pass_ == Pass::Collect) return 0;
   std::string word = t.text;
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!IsReferenceWord(word))
+    Fail(t, std::string("expected a ") + ListName(list) + " word, found '" + t.text + "'");
+  if (pass_ == Pass::Collect) return 0;
   const auto& texts = wordTexts_[static_cast<int>(list)];
-  const int found = FindWordEntry(texts, static_cast<int>(texts.size()) - 1, word, list == WordList::Noun ? 1 : 0);
+  const int found =
+      FindWordEntry(texts, static_cast<int>(texts.size()) - 1, word, list == WordList::Noun ? 1 : 0);
   if (found < 0) Fail(t, std::string("unknown ") + ListName(list) + " word '" + word + "'");
-  if (found > hi) Fail(t, std::string(ListName(list)) + " " + std::to_string(found) + " is above " + std::to_string(hi) + " here");
+  if (found > hi)
+    Fail(t, std::string(ListName(list)) + " " + std::to_string(found) + " is above " + std::to_string(hi) +
+                " here");
   return found;
 }
 
-int Compiler::QualifierValue(WordList list) { return WordRef(list, 63, false); }
+int Compiler::QualifierValue(WordList list) {
+  return WordRef(list, 63, false);
+}
 
 int Compiler::MessageRef(MessageUse use, long hi) {
   const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
@@ -133,11 +139,13 @@ int Compiler::MessageRef(MessageUse use, long hi) {
   if (use == MessageUse::Description) {
     code = index + 76L;
   } else {
-    if (use == MessageUse::Say && index == 0) Fail(at, "message 0 cannot be printed by an action (code 0 does nothing)");
+    if (use == MessageUse::Say && index == 0)
+      Fail(at, "message 0 cannot be printed by an action (code 0 does nothing)");
     code = index < 52 ? index : index + 76L;
   }
-  if (code > hi) Fail(at, "message " + std::to_string(index) + " gives the code " + std::to_string(code) +
-                              ", above " + std::to_string(hi));
+  if (code > hi)
+    Fail(at, "message " + std::to_string(index) + " gives the code " + std::to_string(code) + ", above " +
+                 std::to_string(hi));
   return static_cast<int>(code);
 }
 

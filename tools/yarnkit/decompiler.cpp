@@ -15,7 +15,9 @@ namespace {
 using yarn::AdventureDatabase;
 using yarn::World;
 
-int Last(int16_t headerValue, int capacity) { return std::min<int>(headerValue, capacity - 1); }
+int Last(int16_t headerValue, int capacity) {
+  return std::min<int>(headerValue, capacity - 1);
+}
 
 // The names the source gives rooms, items and messages, and the rules for
 // showing each kind of value.
@@ -189,7 +191,8 @@ class SourceNamer : public ArgNamer {
       messageNames_[static_cast<size_t>(desc)] = Unique(roomNames_[static_cast<size_t>(r)] + "_text");
     }
     for (int m = 0; m <= lastMessage_; ++m) {
-      if (!messageNames_[static_cast<size_t>(m)].empty() || db_.Messages[static_cast<size_t>(m)].empty()) continue;
+      if (!messageNames_[static_cast<size_t>(m)].empty() || db_.Messages[static_cast<size_t>(m)].empty())
+        continue;
       messageNames_[static_cast<size_t>(m)] = Unique("msg" + std::to_string(m));
     }
   }
@@ -280,7 +283,8 @@ void Rooms(std::string& out, const World& world, const SourceNamer& names) {
     std::string exits;
     for (int d = 0; d < 6; ++d) {
       if (row[static_cast<size_t>(d)] == 0) continue;
-      exits += std::string(exits.empty() ? "" : " ") + kDirections[d] + " " + names.Room(row[static_cast<size_t>(d)]);
+      exits += std::string(exits.empty() ? "" : " ") + kDirections[d] + " " +
+               names.Room(row[static_cast<size_t>(d)]);
     }
     if (!exits.empty()) out += "  " + exits + "\n";
   }
@@ -368,7 +372,8 @@ std::string Decompile(const World& world, std::string_view databaseName) {
   if (lastOverlay >= 0) out += "\n# Picture overlays\n";
   for (int i = 0; i <= lastOverlay; ++i) {
     const yarn::PictureOverlay& o = db.PictureOverlays[static_cast<size_t>(i)];
-    out += "overlay " + names.Room(o.room) + " " + names.Item(o.item) + " " + std::to_string(o.picture) + "\n";
+    out +=
+        "overlay " + names.Room(o.room) + " " + names.Item(o.item) + " " + std::to_string(o.picture) + "\n";
   }
   const int lastSpare = Last(h.MaxSpareValue, yarn::kSpareValueCapacity);
   for (int i = 0; i <= lastSpare; ++i) {

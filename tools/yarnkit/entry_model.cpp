@@ -17,7 +17,9 @@ void PutValue(std::vector<int16_t>& out, int value) {
   out.insert(out.end(), elements, elements + n);
 }
 
-int ValueLength(int value) { return value < 128 ? 1 : 2; }
+int ValueLength(int value) {
+  return value < 128 ? 1 : 2;
+}
 
 // Reads a value that must lie within [pos, end]; false when it runs past.
 bool ReadValue(std::span<const int16_t> t, int& pos, int end, int& value) {
@@ -138,7 +140,8 @@ std::vector<TablePiece> SplitTable(std::span<const int16_t> table) {
     const LayoutError error = yarn::LayOutEntry(table, start, layout);
     if (error != LayoutError::None || layout.last >= size) {
       piece.raw = true;
-      piece.problem = error != LayoutError::None ? LayoutProblem(error) : "the action area runs past the end of the table";
+      piece.problem = error != LayoutError::None ? LayoutProblem(error)
+                                                 : "the action area runs past the end of the table";
       piece.elements.assign(table.begin() + start, table.end());
       pieces.push_back(std::move(piece));
       break;

@@ -62,9 +62,9 @@ struct TablePiece {
   int start = 0;        // element index of the entry's header
   int entryNumber = 0;  // ordinal of the entry, counted from 0
   bool raw = false;
-  Entry entry;                   // when !raw
+  Entry entry;                    // when !raw
   std::vector<int16_t> elements;  // the piece's elements, always filled
-  std::string problem;           // why the piece is raw
+  std::string problem;            // why the piece is raw
 };
 
 std::vector<TablePiece> SplitTable(std::span<const int16_t> table);

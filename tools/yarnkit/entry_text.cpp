@@ -18,8 +18,6 @@ const char* SpecialArgumentName(int value) {
   }
 }
 
-namespace {
-
 std::string FormatQualifiers(const Entry& e, const ArgNamer& namer) {
   std::string out;
   yarn::QualifierKind previous = yarn::QualifierKind::None;
@@ -52,7 +50,11 @@ std::string FormatQualifiers(const Entry& e, const ArgNamer& namer) {
   return out;
 }
 
-bool IsTest(const Condition& c) { return c.rawGroup || c.opcode != yarn::COND_CONTROL; }
+namespace {
+
+bool IsTest(const Condition& c) {
+  return c.rawGroup || c.opcode != yarn::COND_CONTROL;
+}
 
 }  // namespace
 

@@ -37,6 +37,8 @@ EntryText FormatEntry(const Entry& entry, const ArgNamer& namer);
 // head + " if " + conditions + " do " + actions, on one line or, when longer
 // than `width`, with the conditions and actions on indented lines.
 std::string EntryLine(const EntryText& text, size_t width, const std::string& indent);
+// The qualifier clauses, each with a blank before it.
+std::string FormatQualifiers(const Entry& entry, const ArgNamer& namer);
 std::string FormatCondition(const Condition& c, const ArgNamer& namer);
 std::string FormatAction(const Action& a, const ArgNamer& namer);
 

@@ -7,7 +7,9 @@ namespace {
 bool IsPunct(char c) {
   return c == ':' || c == ';' || c == '(' || c == ')' || c == ',' || c == '|' || c == '+' || c == '=';
 }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ std::vector<Token> Lex(std::string_view source, std::vector<LexError>& errors) {
       t.column = static_cast<int>(i) + 1;
       if (first) {
         t.statementStart = !indented || !anyStatement;
-        if (indented && !anyStatement) errors.push_back({t.line, t.column, "the first statement is indented"});
+        if (indented && !anyStatement)
+          errors.push_back({t.line, t.column, "the first statement is indented"});
         anyStatement = true;
         first = false;
       }
@@ -64,7 +67,8 @@ std::vector<Token> Lex(std::string_view source, std::vector<LexError>& errors) {
         ++i;
       } else {
         t.type = TokenType::Word;
-        while (i < line.size() && !IsBlank(line[i]) && !IsPunct(line[i]) && line[i] != '"') t.text += line[i++];
+        while (i < line.size() && !IsBlank(line[i]) && !IsPunct(line[i]) && line[i] != '"')
+          t.text += line[i++];
       }
       tokens.push_back(std::move(t));
     }

@@ -62,7 +62,9 @@ bool IsNumberText(std::string_view text) {
   return true;
 }
 
-bool IsReferenceWord(std::string_view word) { return IsListWord(word) && !IsNumberText(word); }
+bool IsReferenceWord(std::string_view word) {
+  return IsListWord(word) && !IsNumberText(word);
+}
 
 bool IsIdentifier(std::string_view text) {
   if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front()))) return false;
@@ -120,9 +122,12 @@ std::string NameFromText(std::string_view text) {
 
 const std::vector<BuiltinName>& BuiltinFlags() {
   static const std::vector<BuiltinName> names = {
-      {yarn::FLAG_DARK, "dark"},         {yarn::FLAG_ENTRY_FAILED, "entry_failed"},
-      {yarn::FLAG_PICTURE_STALE, "picture_stale"}, {yarn::FLAG_PICTURES_ON, "pictures_on"},
-      {yarn::FLAG_CATCH_ALL, "catch_all"},         {yarn::FLAG_COMMAND_FAILED, "command_failed"},
+      {yarn::FLAG_DARK, "dark"},
+      {yarn::FLAG_ENTRY_FAILED, "entry_failed"},
+      {yarn::FLAG_PICTURE_STALE, "picture_stale"},
+      {yarn::FLAG_PICTURES_ON, "pictures_on"},
+      {yarn::FLAG_CATCH_ALL, "catch_all"},
+      {yarn::FLAG_COMMAND_FAILED, "command_failed"},
   };
   return names;
 }

@@ -24,8 +24,8 @@ bool PictureAreaSnapshot::Update(const Screen& screen) {
   const auto& video = screen.Video();
   const bool same = background == screen.Background() && palette == screen.Palette() &&
                     std::equal(video.begin(), video.begin() + kHalfBytes, bytes.begin()) &&
-                    std::equal(video.begin() + Screen::kOddHalf, video.begin() + Screen::kOddHalf + kHalfBytes,
-                               bytes.begin() + kHalfBytes);
+                    std::equal(video.begin() + Screen::kOddHalf,
+                               video.begin() + Screen::kOddHalf + kHalfBytes, bytes.begin() + kHalfBytes);
   if (same) return false;
   std::copy_n(video.begin(), kHalfBytes, bytes.begin());
   std::copy_n(video.begin() + Screen::kOddHalf, kHalfBytes, bytes.begin() + kHalfBytes);

@@ -9,13 +9,16 @@ namespace yarn {
 namespace {
 
 // The adapter numbers blue as 1 and red as 4; terminals the other way round.
-int AnsiOf(int cga) { return (cga & 8) | ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2); }
+int AnsiOf(int cga) {
+  return (cga & 8) | ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2);
+}
 
 int CubeLevel(uint8_t value) {
   constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
   int best = 0;
   for (int i = 1; i < 6; ++i)
-    if (std::abs(kLevels[static_cast<size_t>(i)] - value) < std::abs(kLevels[static_cast<size_t>(best)] - value))
+    if (std::abs(kLevels[static_cast<size_t>(i)] - value) <
+        std::abs(kLevels[static_cast<size_t>(best)] - value))
       best = i;
   return best;
 }
@@ -51,6 +54,8 @@ TerminalColour ForegroundOf(ColourDepth depth, int cga) {
   return TerminalColour{ColourNumber(depth, cga), depth == ColourDepth::Eight && (cga & 8) != 0};
 }
 
-int BackgroundOf(ColourDepth depth, int cga) { return ColourNumber(depth, cga); }
+int BackgroundOf(ColourDepth depth, int cga) {
+  return ColourNumber(depth, cga);
+}
 
 }  // namespace yarn

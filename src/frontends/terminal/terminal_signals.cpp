@@ -28,7 +28,8 @@ struct SignalState {
 SignalState state;
 
 bool IsStopSignal(int signal) {
-  return std::find(kSignals.begin(), kSignals.begin() + kStopSignalCount, signal) != kSignals.begin() + kStopSignalCount;
+  return std::find(kSignals.begin(), kSignals.begin() + kStopSignalCount, signal) !=
+         kSignals.begin() + kStopSignalCount;
 }
 
 void RestoreTerminalNow() {
@@ -54,7 +55,7 @@ void OnSignal(int signal) {
 void InstallTerminalSignals() {
   state.haveModes = tcgetattr(STDIN_FILENO, &state.modes) == 0;
   state.stop = 0;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &state.previous[i]);
@@ -74,8 +75,12 @@ void RemoveTerminalSignals() {
   state.restoreLength = 0;
 }
 
-void SetWaitingForPlayer(bool waiting) { state.waiting = waiting ? 1 : 0; }
+void SetWaitingForPlayer(bool waiting) {
+  state.waiting = waiting ? 1 : 0;
+}
 
-bool StopRequested() { return state.stop != 0; }
+bool StopRequested() {
+  return state.stop != 0;
+}
 
 }  // namespace yarn

@@ -111,8 +111,16 @@ void Display::Show(const Screen& screen, bool cursor) {
 
 void Display::ToggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Without a window manager nobody else gives the window its size back.
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_ShowCursor(SDL_ENABLE);
+  } else {
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(SDL_DISABLE);
+  }
   stale_ = true;
 }
 
@@ -127,7 +135,8 @@ bool Display::Capture(const Screen& screen, const std::string& path) {
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   capture_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, capture_.data(), w * 3) == 0;
+  const bool read =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, capture_.data(), w * 3) == 0;
   SDL_RenderPresent(renderer_);
   if (!read) return false;
   FILE* file = std::fopen(path.c_str(), "wb");

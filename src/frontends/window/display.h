@@ -60,6 +60,9 @@ class Display {
   uint64_t uploadedVersion_ = 0;
   bool stale_ = true;
   bool shownCursor_ = false;
+  // The window's size before full screen, to go back to.
+  int windowedW_ = 0;
+  int windowedH_ = 0;
   std::vector<uint8_t> capture_;
 };
 

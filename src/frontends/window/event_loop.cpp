@@ -1,7 +1,6 @@
 #include "frontends/window/event_loop.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 
 #include "frontends/window/display.h"
@@ -37,7 +36,9 @@ bool IsModifier(SDL_Keycode key) {
   }
 }
 
-bool IsPrintable(SDL_Keycode key) { return key >= ' ' && key < 127; }
+bool IsPrintable(SDL_Keycode key) {
+  return key >= ' ' && key < 127;
+}
 
 }  // namespace
 

@@ -32,9 +32,13 @@ inline constexpr int kTextWidth = 640;
 
 // The emulated screen's size in pixels: 320x200 in the graphics mode, 8
 // pixels a column for text.
-constexpr int FrameWidth(bool graphics, int columns) { return graphics ? kGraphicsWidth : columns * 8; }
+constexpr int FrameWidth(bool graphics, int columns) {
+  return graphics ? kGraphicsWidth : columns * 8;
+}
 
-constexpr ViewRect Centred(int outW, int outH, int w, int h) { return {(outW - w) / 2, (outH - h) / 2, w, h}; }
+constexpr ViewRect Centred(int outW, int outH, int w, int h) {
+  return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
 
 // The largest rectangle of the shape shapeW:shapeH that fits.
 constexpr ViewRect Shrunk(int outW, int outH, int shapeW, int shapeH) {
@@ -43,7 +47,9 @@ constexpr ViewRect Shrunk(int outW, int outH, int shapeW, int shapeH) {
 }
 
 // The width of a 4:3 picture of height h, to the nearest pixel.
-constexpr int MonitorWidth(int h) { return (h * 4 + 1) / 3; }
+constexpr int MonitorWidth(int h) {
+  return (h * 4 + 1) / 3;
+}
 
 // The emulated screen's place in an output of `outW` x `outH` pixels.
 constexpr ViewRect FitView(int outW, int outH, int frameWidth, Aspect aspect) {

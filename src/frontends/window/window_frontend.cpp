@@ -54,8 +54,8 @@ class WindowTimer : public Timer {
 
 class WindowFrontEnd : public FrontEnd {
  public:
-  WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display, std::vector<window::ScriptStep> script,
-                 double unitMs)
+  WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display,
+                 std::vector<window::ScriptStep> script, double unitMs)
       : display_(std::move(display)),
         loop_(std::make_unique<EventLoop>(screen, *display_, std::move(script))),
         keyboard_(*loop_),

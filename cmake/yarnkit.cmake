@@ -1,0 +1,16 @@
+# The authoring kit's code as a library, so that the tests can use it; the
+# yarnkit executable keeps only its command line.
+file(GLOB YARNKIT_LIB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/yarnkit/*.cpp)
+list(FILTER YARNKIT_LIB_SOURCES EXCLUDE REGEX "/tools/yarnkit/main\\.cpp$")
+if(YARNKIT_LIB_SOURCES AND TARGET yarnkit)
+  add_library(yarnkitlib STATIC ${YARNKIT_LIB_SOURCES})
+  target_include_directories(yarnkitlib PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+  target_link_libraries(yarnkitlib PUBLIC yarncore)
+  set_property(TARGET yarnkit PROPERTY SOURCES ${CMAKE_SOURCE_DIR}/tools/yarnkit/main.cpp)
+  target_link_libraries(yarnkit PRIVATE yarnkitlib)
+  target_link_libraries(yarn_tests PRIVATE yarnkitlib)
+endif()
+if(TARGET yarnkit AND TARGET yarn_tests)
+  # The command-line tests run the built tool.
+  add_dependencies(yarn_tests yarnkit)
+endif()

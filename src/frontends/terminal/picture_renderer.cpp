@@ -1,0 +1,186 @@
+#include "frontends/terminal/picture_renderer.h"
+
+#include <chafa.h>
+#include <curses.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "platform/screen.h"
+
+extern char** environ;
+
+namespace yarn {
+namespace {
+
+ChafaCanvasMode CanvasModeOf(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Direct:
+      return CHAFA_CANVAS_MODE_TRUECOLOR;
+    case ColourDepth::Indexed256:
+      return CHAFA_CANVAS_MODE_INDEXED_240;
+    case ColourDepth::Sixteen:
+      return CHAFA_CANVAS_MODE_INDEXED_16;
+    case ColourDepth::Eight:
+      return CHAFA_CANVAS_MODE_INDEXED_8;
+    case ColourDepth::None:
+      break;
+  }
+  return CHAFA_CANVAS_MODE_FGBG;
+}
+
+ChafaTermInfo* DetectTermInfo() {
+  return chafa_term_db_detect(chafa_term_db_get_default(), environ);
+}
+
+}  // namespace
+
+PixelProtocol DetectPixelProtocol() {
+  ChafaTermInfo* info = DetectTermInfo();
+  PixelProtocol protocol = PixelProtocol::None;
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+    protocol = PixelProtocol::Kitty;
+  else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+    protocol = PixelProtocol::Sixel;
+  chafa_term_info_unref(info);
+  return protocol;
+}
+
+// The chafa objects, made again only when the image's size changes.
+struct PictureRenderer::Chafa {
+  ~Chafa() {
+    if (cells != nullptr) chafa_canvas_unref(cells);
+    if (pixels != nullptr) chafa_canvas_unref(pixels);
+    if (symbols != nullptr) chafa_symbol_map_unref(symbols);
+    if (termInfo != nullptr) chafa_term_info_unref(termInfo);
+  }
+  ChafaSymbolMap* symbols = nullptr;
+  ChafaTermInfo* termInfo = nullptr;
+  ChafaCanvas* cells = nullptr;
+  int cellsWidth = 0;
+  int cellsHeight = 0;
+  ChafaCanvas* pixels = nullptr;
+  int pixelsWidth = 0;
+  int pixelsHeight = 0;
+  int pixelsCellWidth = 0;
+  int pixelsCellHeight = 0;
+  std::vector<uint8_t> scaled;  // the picture at the image's pixel size
+};
+
+PictureRenderer::PictureRenderer(ColourDepth depth, bool unicode, PixelProtocol pixels)
+    : depth_(depth),
+      pixels_(pixels),
+      chafa_(std::make_unique<Chafa>()),
+      rgba_(std::make_unique<PictureRgba>()) {
+  chafa_->symbols = chafa_symbol_map_new();
+  if (unicode) {
+    // Block elements fit the adapter's square-cut pixels and are in every
+    // terminal font; wide and ambiguous-width characters would break the grid.
+    chafa_symbol_map_add_by_tags(
+        chafa_->symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_symbol_map_remove_by_tags(
+        chafa_->symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_AMBIGUOUS));
+  } else {
+    chafa_symbol_map_add_by_tags(
+        chafa_->symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE));
+  }
+  if (pixels_ != PixelProtocol::None) chafa_->termInfo = DetectTermInfo();
+}
+
+PictureRenderer::~PictureRenderer() = default;
+
+void PictureRenderer::Paint(const Screen& screen) {
+  PictureAreaPixels(screen, *rgba_);
+}
+
+void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  Chafa& c = *chafa_;
+  if (c.cells == nullptr || c.cellsWidth != area.width || c.cellsHeight != area.height) {
+    if (c.cells != nullptr) chafa_canvas_unref(c.cells);
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    const ChafaCanvasMode mode = CanvasModeOf(depth_);
+    chafa_canvas_config_set_canvas_mode(config, mode);
+    chafa_canvas_config_set_symbol_map(config, c.symbols);
+    chafa_canvas_config_set_geometry(config, area.width, area.height);
+    // As chafa's own advice goes: a perceptual colour space for the 240
+    // colours, dithering when there are no colours at all.
+    if (mode == CHAFA_CANVAS_MODE_INDEXED_240)
+      chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
+    if (mode == CHAFA_CANVAS_MODE_FGBG)
+      chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_ORDERED);
+    c.cells = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+    c.cellsWidth = area.width;
+    c.cellsHeight = area.height;
+  }
+  Paint(screen);
+  chafa_canvas_draw_all_pixels(c.cells, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_->data(), kPictureWidth,
+                               kPictureHeight, kPictureWidth * 4);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      wchar_t text[2] = {static_cast<wchar_t>(chafa_canvas_get_char_at(c.cells, x, y)), L'\0'};
+      int fg = -1;
+      int bg = -1;
+      int pair = 0;
+      if (depth_ == ColourDepth::Direct) {
+        chafa_canvas_get_colors_at(c.cells, x, y, &fg, &bg);
+        pair = alloc_pair(fg, bg);
+      } else if (depth_ != ColourDepth::None) {
+        chafa_canvas_get_raw_colors_at(c.cells, x, y, &fg, &bg);
+        pair = alloc_pair(fg, bg);
+      }
+      if (pair < 0) pair = 0;
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, &pair);
+      mvadd_wch(area.top + y, area.left + x, &cell);
+    }
+  }
+}
+
+bool PictureRenderer::BuildPixels(const Screen& screen, const CellRect& area, int cellWidth, int cellHeight,
+                                  std::string& sequence) {
+  sequence.clear();
+  Chafa& c = *chafa_;
+  if (pixels_ == PixelProtocol::None || c.termInfo == nullptr || cellWidth <= 0 || cellHeight <= 0 ||
+      area.width <= 0 || area.height <= 0)
+    return false;
+  if (c.pixels == nullptr || c.pixelsWidth != area.width || c.pixelsHeight != area.height ||
+      c.pixelsCellWidth != cellWidth || c.pixelsCellHeight != cellHeight) {
+    if (c.pixels != nullptr) chafa_canvas_unref(c.pixels);
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_pixel_mode(
+        config, pixels_ == PixelProtocol::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_geometry(config, area.width, area.height);
+    chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+    c.pixels = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+    c.pixelsWidth = area.width;
+    c.pixelsHeight = area.height;
+    c.pixelsCellWidth = cellWidth;
+    c.pixelsCellHeight = cellHeight;
+  }
+  // Each of the adapter's pixels becomes a block of whole terminal pixels
+  // (nearest neighbour), so the picture stays crisp at any size.
+  Paint(screen);
+  const int width = area.width * cellWidth;
+  const int height = area.height * cellHeight;
+  c.scaled.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  size_t out = 0;
+  for (int y = 0; y < height; ++y) {
+    const size_t sourceRow = static_cast<size_t>(y * kPictureHeight / height) * kPictureWidth;
+    for (int x = 0; x < width; ++x) {
+      const size_t source = (sourceRow + static_cast<size_t>(x * kPictureWidth / width)) * 4;
+      for (size_t k = 0; k < 4; ++k) c.scaled[out++] = (*rgba_)[source + k];
+    }
+  }
+  chafa_canvas_draw_all_pixels(c.pixels, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.scaled.data(), width, height,
+                               width * 4);
+  GString* printed = chafa_canvas_print(c.pixels, c.termInfo);
+  sequence.assign(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  return !sequence.empty();
+}
+
+}  // namespace yarn

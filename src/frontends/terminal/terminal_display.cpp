@@ -1,0 +1,324 @@
+#include "frontends/terminal/terminal_display.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontends/terminal/cp437.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+
+namespace yarn {
+namespace {
+
+constexpr int kCueRow = 24;
+
+// The sequences that undo what ncurses set up, with any padding markers
+// ("$<5>") taken out, for the signal handler to write on its own.
+std::string RestoreSequence() {
+  std::string all;
+  for (const char* name : {"rmcup", "cnorm", "sgr0", "op", "rmkx"}) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) continue;
+    for (const char* p = value; *p != '\0'; ++p) {
+      if (p[0] == '$' && p[1] == '<') {
+        const char* end = std::strchr(p, '>');
+        if (end != nullptr) {
+          p = end;
+          continue;
+        }
+      }
+      all.push_back(*p);
+    }
+  }
+  return all;
+}
+
+void AppendNumber(std::string& out, int value) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && n < 11);
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+// Cursor to a terminal row and column (from 0).
+void AppendCursorMove(std::string& out, int row, int column) {
+  out += "\x1b[";
+  AppendNumber(out, row + 1);
+  out.push_back(';');
+  AppendNumber(out, column + 1);
+  out.push_back('H');
+}
+
+void WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+constexpr const char* kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
+
+}  // namespace
+
+std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(bool pixelPictures, std::string& error) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "the terminal front-end needs a terminal on standard input and output";
+    return nullptr;
+  }
+  // The character classes only: the game's numbers and texts stay as they are.
+  std::setlocale(LC_CTYPE, "");
+  const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const PixelProtocol pixels = pixelPictures ? DetectPixelProtocol() : PixelProtocol::None;
+
+  InstallTerminalSignals();
+  ::screen* session = newterm(nullptr, stdout, stdin);
+  if (session == nullptr) {
+    RemoveTerminalSignals();
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot use the terminal type ") + (term != nullptr ? term : "(TERM is not set)");
+    return nullptr;
+  }
+  set_term(session);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+  }
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(25);
+  SetTerminalRestoreSequence(RestoreSequence());
+  return std::unique_ptr<TerminalDisplay>(
+      new TerminalDisplay(session, DepthOf(has_colors(), COLORS), unicode, pixels));
+}
+
+TerminalDisplay::TerminalDisplay(::screen* session, ColourDepth depth, bool unicode, PixelProtocol pixels)
+    : session_(session), depth_(depth), unicode_(unicode), picture_(depth, unicode, pixels) {}
+
+TerminalDisplay::~TerminalDisplay() {
+  Close();
+}
+
+void TerminalDisplay::Close() {
+  if (session_ == nullptr) return;
+  if (pixelsOnScreen_ && picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
+  endwin();
+  delscreen(session_);
+  session_ = nullptr;
+  RemoveTerminalSignals();
+}
+
+void TerminalDisplay::Repaint() {
+  if (session_ == nullptr) return;
+  full_ = true;
+  clearok(curscr, TRUE);
+}
+
+void TerminalDisplay::Beep() {
+  if (session_ != nullptr) beep();
+}
+
+void TerminalDisplay::MeasureCells() {
+  winsize size{};
+  cellWidth_ = 0;
+  cellHeight_ = 0;
+  cellAspect_ = 0.5;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    cellWidth_ = size.ws_xpixel / size.ws_col;
+    cellHeight_ = size.ws_ypixel / size.ws_row;
+    if (cellWidth_ > 0 && cellHeight_ > 0) cellAspect_ = static_cast<double>(cellWidth_) / cellHeight_;
+  }
+}
+
+void TerminalDisplay::Present(const Screen& screen, Presence presence) {
+  if (session_ == nullptr) return;
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  if (rows != terminalRows_ || columns != terminalColumns_ || screen.Columns() != screenColumns_ ||
+      screen.Graphics() != graphics_) {
+    terminalRows_ = rows;
+    terminalColumns_ = columns;
+    screenColumns_ = screen.Columns();
+    graphics_ = screen.Graphics();
+    MeasureCells();
+    layout_ = ComputeLayout(columns, rows, screenColumns_, graphics_, cellAspect_);
+    full_ = true;
+  }
+  if (!full_ && screen.Version() == version_ && presence == presence_) return;
+
+  if (full_) {
+    erase();
+    // Pixel images are not part of ncurses' picture of the screen: only a
+    // full repaint is sure to take one away.
+    if (pixelsOnScreen_) {
+      if (picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
+      clearok(curscr, TRUE);
+      pixelsOnScreen_ = false;
+    }
+    pictureShown_ = false;
+  }
+  version_ = screen.Version();
+  presence_ = presence;
+
+  if (layout_.tooSmall) {
+    DrawTooSmall(rows, columns, screenColumns_);
+  } else {
+    int firstTextRow = 1;
+    if (graphics_) {
+      DrawPictureArea(screen);
+      if (pictureShown_) firstTextRow = kPictureRows + 1;
+    }
+    for (int row = firstTextRow; row <= kScreenRows; ++row) DrawTextRow(screen, row);
+    if (presence == Presence::WaitingKey) DrawCue(screen);
+  }
+  PlaceCursor(screen, presence);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (pixelsPending_) EmitPixels();
+  full_ = false;
+}
+
+void TerminalDisplay::DrawTooSmall(int rows, int columns, int screenColumns) {
+  erase();
+  std::array<std::string, 3> lines = {"The game needs ", "the terminal is ", "please make it larger."};
+  AppendNumber(lines[0], screenColumns);
+  lines[0] += " x ";
+  AppendNumber(lines[0], kScreenRows);
+  lines[0] += ",";
+  AppendNumber(lines[1], columns);
+  lines[1] += " x ";
+  AppendNumber(lines[1], rows);
+  lines[1] += ":";
+  const int top = std::max(0, rows / 2 - 1);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int width = std::min(static_cast<int>(lines[i].size()), columns);
+    mvaddnstr(top + static_cast<int>(i), std::max(0, (columns - width) / 2), lines[i].c_str(), width);
+  }
+}
+
+void TerminalDisplay::DrawPictureArea(const Screen& screen) {
+  if (!PictureAreaHoldsPicture(screen)) {
+    if (pictureShown_) {
+      ClearBand();
+      if (pixelsOnScreen_) {
+        if (picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
+        clearok(curscr, TRUE);
+        pixelsOnScreen_ = false;
+      }
+    }
+    pictureShown_ = false;
+    return;
+  }
+  const bool changed = shownPicture_.Update(screen);
+  if (pictureShown_ && !changed) return;
+  if (!pictureShown_) ClearBand();
+  pictureShown_ = true;
+  if (picture_.Pixels() != PixelProtocol::None && cellWidth_ > 0 &&
+      picture_.BuildPixels(screen, layout_.image, cellWidth_, cellHeight_, pixelSequence_)) {
+    pixelsPending_ = true;
+    return;
+  }
+  picture_.DrawCells(screen, layout_.image);
+}
+
+void TerminalDisplay::ClearBand() {
+  const int top = std::min(layout_.image.top, layout_.textTop);
+  const int bottom = layout_.textTop + kPictureRows - 1;
+  for (int y = top; y <= bottom; ++y) {
+    move(y, 0);
+    clrtoeol();
+  }
+}
+
+int TerminalDisplay::PairOf(int foregroundCga, int backgroundCga, bool& bold) const {
+  bold = false;
+  if (depth_ == ColourDepth::None) return 0;
+  const TerminalColour fg = ForegroundOf(depth_, foregroundCga);
+  bold = fg.bold;
+  const int pair = alloc_pair(fg.number, BackgroundOf(depth_, backgroundCga));
+  return pair < 0 ? 0 : pair;
+}
+
+void TerminalDisplay::DrawTextRow(const Screen& screen, int row) {
+  // In the graphics mode text is drawn in colour 3 on the background colour.
+  const int fg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 3) : kTextForeground;
+  const int bg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 0) : kTextBackground;
+  bool bold = false;
+  int pair = PairOf(fg, bg, bold);
+  std::array<cchar_t, Screen::kMaxColumns> cells{};
+  const std::string_view text = screen.RowView(row);
+  for (size_t i = 0; i < text.size() && i < cells.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    wchar_t glyph[2] = {L'?', L'\0'};
+    if (unicode_)
+      glyph[0] = static_cast<wchar_t>(Cp437ToUnicode(c));
+    else if (c >= ' ' && c < 127)
+      glyph[0] = static_cast<wchar_t>(c);
+    else if (c == 0)
+      glyph[0] = L' ';
+    setcchar(&cells[i], glyph, bold ? A_BOLD : A_NORMAL, 0, &pair);
+  }
+  mvadd_wchnstr(layout_.textTop + row - 1, layout_.textLeft, cells.data(), static_cast<int>(text.size()));
+}
+
+void TerminalDisplay::DrawCue(const Screen& screen) {
+  // The last cell of row 24 is where the text output never writes while
+  // paging; a line being typed may have used it, then row 25 takes the cue.
+  const int row = screen.At(kCueRow, screen.Columns()) == ' ' ? kCueRow : kCueRow + 1;
+  const int fg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 3) : kTextForeground;
+  const int bg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 0) : kTextBackground;
+  bool bold = false;
+  int pair = PairOf(fg, bg, bold);
+  const wchar_t glyph[2] = {unicode_ ? L'\u25BC' : L'v', L'\0'};
+  cchar_t cell;
+  setcchar(&cell, glyph, A_BLINK, 0, &pair);
+  mvadd_wchnstr(layout_.textTop + row - 1, layout_.textLeft + screen.Columns() - 1, &cell, 1);
+}
+
+void TerminalDisplay::PlaceCursor(const Screen& screen, Presence presence) {
+  const int visibility = presence == Presence::Typing && !layout_.tooSmall ? 1 : 0;
+  if (visibility != cursorVisibility_) {
+    curs_set(visibility);
+    cursorVisibility_ = visibility;
+  }
+  if (layout_.tooSmall) {
+    cursorRow_ = 0;
+    cursorColumn_ = 0;
+  } else {
+    cursorRow_ = layout_.textTop + std::clamp(screen.Row(), 1, kScreenRows) - 1;
+    cursorColumn_ = layout_.textLeft + std::clamp(screen.Column(), 1, screen.Columns()) - 1;
+  }
+  move(cursorRow_, cursorColumn_);
+}
+
+void TerminalDisplay::EmitPixels() {
+  pixelsPending_ = false;
+  std::string out;
+  if (picture_.Pixels() == PixelProtocol::Kitty) out += kKittyDeleteAll;
+  AppendCursorMove(out, layout_.image.top, layout_.image.left);
+  out += pixelSequence_;
+  // Back to where ncurses believes the cursor is.
+  AppendCursorMove(out, cursorRow_, cursorColumn_);
+  WriteAll(out);
+  pixelsOnScreen_ = true;
+}
+
+}  // namespace yarn

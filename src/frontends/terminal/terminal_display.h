@@ -1,0 +1,88 @@
+#pragma once
+// The terminal as the terminal front-end uses it: an ncurses session that
+// shows the emulated screen (centred, in colour where the terminal has it, the
+// picture area through the picture renderer), lays itself out again when the
+// terminal is resized, and gives the terminal back as it was when closed.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontends/terminal/layout.h"
+#include "frontends/terminal/picture_area.h"
+#include "frontends/terminal/picture_renderer.h"
+#include "frontends/terminal/terminal_colours.h"
+
+struct screen;
+
+namespace yarn {
+
+class Screen;
+
+// What the player is being asked for, which decides the cursor and the cue.
+enum class Presence {
+  Busy,        // the game is running or pausing: no cursor
+  Typing,      // a line is being read: the cursor at the caret
+  WaitingKey,  // a key wait: a small cue at the foot of the text window
+};
+
+class TerminalDisplay {
+ public:
+  // Starts ncurses on standard input and output; nullptr, with the reason in
+  // `error`, when they are not a usable terminal.
+  static std::unique_ptr<TerminalDisplay> Open(bool pixelPictures, std::string& error);
+  ~TerminalDisplay();
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  // Brings the terminal up to date with `screen` when anything changed: the
+  // screen (its Version()), the presence, or the terminal's size.
+  void Present(const Screen& screen, Presence presence);
+  // Draws everything again from scratch at the next Present (Ctrl-L).
+  void Repaint();
+  void Beep();
+  // Ends ncurses and puts the terminal back; later calls do nothing.
+  void Close();
+
+ private:
+  TerminalDisplay(::screen* session, ColourDepth depth, bool unicode, PixelProtocol pixels);
+  void MeasureCells();
+  void DrawTooSmall(int rows, int columns, int screenColumns);
+  void DrawPictureArea(const Screen& screen);
+  void ClearBand();
+  void DrawTextRow(const Screen& screen, int row);
+  void DrawCue(const Screen& screen);
+  void PlaceCursor(const Screen& screen, Presence presence);
+  void EmitPixels();
+  int PairOf(int foregroundCga, int backgroundCga, bool& bold) const;
+
+  ::screen* session_;
+  ColourDepth depth_;
+  bool unicode_;
+  PictureRenderer picture_;
+
+  // What the terminal shows now.
+  int terminalRows_ = -1;
+  int terminalColumns_ = -1;
+  int screenColumns_ = 0;
+  bool graphics_ = false;
+  TerminalLayout layout_;
+  uint64_t version_ = 0;
+  Presence presence_ = Presence::Busy;
+  bool full_ = true;
+  bool pictureShown_ = false;
+  int cursorVisibility_ = -1;
+  int cursorRow_ = 0;
+  int cursorColumn_ = 0;
+  PictureAreaSnapshot shownPicture_;
+
+  // Pixel pictures: the size of a cell in pixels (0 when the terminal does
+  // not say) and the image waiting to go out after the cells.
+  double cellAspect_ = 0.5;
+  int cellWidth_ = 0;
+  int cellHeight_ = 0;
+  bool pixelsPending_ = false;
+  bool pixelsOnScreen_ = false;
+  std::string pixelSequence_;
+};
+
+}  // namespace yarn

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Plays a fixture game through the terminal front-end inside a detached tmux
+# session: sends keys, reads the pane and checks the prompt, the line editor
+# (editing keys, history), paging and its cue in 40 columns, the picture area,
+# resizing, and that the terminal is given back as it was after the end of the
+# game, a fatal error and Ctrl-C. The lines recorded with --record must replay
+# through the plain front-end.
+#
+# Usage: terminal_tmux_test.sh YARNSPIN GAME_DIR
+set -euo pipefail
+exe=$(realpath "$1")
+game=$(realpath "$2")
+work=$(mktemp -d)
+sock="yarn-terminal-test-$$"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+tm() { tmux -L "$sock" -f /dev/null "$@"; }
+trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -p -t yarn 2>/dev/null || true
+  exit 1
+}
+pane() { tm capture-pane -p -t yarn; }
+# Polls the pane until `text` shows (or, with -n, is gone).
+wait_for() {
+  local negate=0
+  [ "$1" = -n ] && { negate=1; shift; }
+  for _ in $(seq 200); do
+    if pane | grep -qF -- "$1"; then [ $negate = 0 ] && return 0; else [ $negate = 1 ] && return 0; fi
+    sleep 0.05
+  done
+  if [ $negate = 0 ]; then fail "never showed: $1"; else fail "never went away: $1"; fi
+}
+wait_file() {
+  for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.05; done
+  fail "the program did not end ($1)"
+}
+keys() { tm send-keys -t yarn "$@"; }
+# A picture of the whole picture area in four colour bands, the room picture
+# of the fixture's first room.
+make_picture() {
+  {
+    printf '\xfd\x00\x00\x00\x00\xd8\x00'                                       # mark, segment, offset, length
+    printf '\xe0\x00\x01\x00\x01\x00\x00\x00\x00\x00\x00\x19\x50\x00\x00\x00'   # L, blue, palette 1, S, E, W
+    local half r values=(55 aa ff 1b)
+    for half in 0 1; do
+      for r in $(seq 0 49); do printf "\\xff\\x${values[$((r * 4 / 50))]}"; done
+    done
+  } > "$1/R001.PAK"
+}
+# The terminal after a run: the normal screen, a visible cursor, the modes as before.
+check_restored() {
+  [ "$(tm display -p -t yarn '#{alternate_on}')" = 0 ] || fail "run $1: still on the alternate screen"
+  [ "$(tm display -p -t yarn '#{cursor_flag}')" = 1 ] || fail "run $1: the cursor is hidden"
+  cmp -s "$work/stty.before.$1" "$work/stty.after.$1" || fail "run $1: terminal modes not restored"
+}
+cursor_line() { pane | sed -n "$(($(tm display -p -t yarn '#{cursor_y}') + 1))p" | sed 's/ *$//'; }
+block_characters() { pane | head -n 20 | grep -c '[▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟]' || true; }
+
+cat > "$work/run.sh" <<EOF
+cd "\$1"
+stty -g > "$work/stty.before.\$2"
+"$exe" --frontend=terminal --delay-unit=0 --record="$work/record.\$2" .
+echo "\$?" > "$work/status.\$2"
+stty -g > "$work/stty.after.\$2"
+exec sleep 600
+EOF
+mkdir "$work/game" "$work/empty"
+cp "$game"/YRN*.DAT "$work/game/"
+make_picture "$work/game"
+tm new-session -d -s yarn -x 80 -y 25 "bash $work/run.sh $work/game 1"
+
+# Run 1: 80 columns, the line editor and the history, the end of the game.
+wait_for "How many columns(40/80)?"
+keys 80 Enter
+wait_for "I WANT YOU TO"
+keys lokk BSpace BSpace ok
+wait_for "YOU, I WANT YOU TO look"
+keys Enter
+keys Xlok Left o Home DC Enter "get lamp" Enter
+wait_for "Taken."
+keys Up Up
+for _ in $(seq 100); do [ "$(cursor_line)" = "YOU, I WANT YOU TO look" ] && break; sleep 0.05; done
+[ "$(cursor_line)" = "YOU, I WANT YOU TO look" ] || fail "up twice shows: $(cursor_line)"
+keys Up Down Down Up Enter i Enter
+wait_for "I'm carrying a brass lamp."
+keys quit Enter
+wait_for "play again?"
+keys n Enter
+wait_file "$work/status.1"
+[ "$(cat "$work/status.1")" = 0 ] || fail "run 1 ended with status $(cat "$work/status.1")"
+check_restored 1
+expected=$'80\nlook\nlook\nget lamp\nlook\ni\nquit\nn'
+[ "$(cat "$work/record.1")" = "$expected" ] || fail "run 1 recorded: $(cat "$work/record.1")"
+(cd "$work/game" && "$exe" --frontend=plain . < "$work/record.1" > "$work/replay.txt")
+grep -qF "I'm carrying a brass lamp." "$work/replay.txt" || fail "the record does not replay"
+
+# Run 2: 40 columns with pictures: paging, the picture area, resizing, Ctrl-C.
+tm respawn-pane -k -t yarn "bash $work/run.sh $work/game 2"
+wait_for "How many columns(40/80)?"
+keys 40 Enter
+# The opening description fills the text window: the prompt waits for a key.
+wait_for "brass lamp"
+wait_for "▼"
+pane | grep -qF "I WANT YOU TO" && fail "the prompt did not wait for the paging key"
+keys Space
+wait_for "I WANT YOU TO"
+# The text window is 40 columns, centred in the 80 of the terminal.
+pane | grep -q '^ \{20\}YOU, I WANT YOU TO' || fail "the text window is not centred"
+[ "$(block_characters)" = 0 ] || fail "a picture before there is one"
+keys z Enter
+wait_for -n "brass lamp"
+keys z Enter
+for _ in $(seq 100); do [ "$(block_characters)" -gt 0 ] && break; sleep 0.05; done
+[ "$(block_characters)" -gt 0 ] || fail "the picture area is not drawn"
+tm resize-window -t yarn -x 30 -y 20
+wait_for "the terminal is 30 x 20:"
+tm resize-window -t yarn -x 100 -y 32
+wait_for "I WANT YOU TO"
+pane | grep -q '^ \{30\}YOU, I WANT YOU TO' || fail "not laid out again after the resize"
+[ "$(block_characters)" -gt 0 ] || fail "the picture is not drawn again after the resize"
+keys get
+wait_for "YOU, I WANT YOU TO get"
+keys C-c
+wait_file "$work/status.2"
+check_restored 2
+
+# Run 3: a fatal error; its message is shown after the terminal is restored.
+tm respawn-pane -k -t yarn "bash $work/run.sh $work/empty 3"
+wait_for "How many columns(40/80)?"
+keys 80 Enter
+wait_file "$work/status.3"
+[ "$(cat "$work/status.3")" = 1 ] || fail "run 3 ended with status $(cat "$work/status.3")"
+check_restored 3
+wait_for "No database file matches"
+echo "terminal front-end: all checks passed"

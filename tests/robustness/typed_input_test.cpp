@@ -1,0 +1,73 @@
+// Typed lines as the keyboard could have typed them: whatever arrives on
+// standard input (control characters, a terminal's escape sequences, bytes
+// above 127, invalid UTF-8, lines of any length), the line that reaches the
+// game and its echo on the screen hold at most 255 printable characters.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/linux_keyboard.h"
+#include "platform/screen.h"
+#include "platform/tape.h"
+
+namespace yarn {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(TypedInput, OnlyWhatAKeyCouldTypeIsKept) {
+  struct Case {
+    std::string read;
+    std::string kept;
+  } cases[] = {
+      {"get lamp", "get lamp"},
+      {"get\tlamp", "get lamp"},
+      {"\x01\x07go\x1fnorth\r", "gonorth"},
+      {"nul\0in the middle"s, "nulin the middle"},
+      // Backspace and DEL take back the character before them.
+      {"loox\bk", "look"},
+      {"\b\bgo", "go"},
+      {"lookk\x7f", "look"},
+      // Arrow keys, function keys and colour codes are dropped whole.
+      {"g\x1b[Det\x1b[1;5C lamp\x1bOP", "get lamp"},
+      {"\x1b[31mred\x1b[0m", "red"},
+      {"end\x1b", "end"},
+      {"open\x1b[", "open"},
+      {"\x1bxy", "xy"},
+      // Characters beyond ASCII have no key; broken UTF-8 is dropped too.
+      {"caf\xc3\xa9 \xe2\x98\x83 lait", "caf  lait"},
+      {"\xff\xfe\x80ok\xc3", "ok"},
+      // At most 255 characters; a backspace still works in a full line.
+      {std::string(300, 'a'), std::string(255, 'a')},
+      {std::string(300, 'a') + "\b", std::string(254, 'a')},
+      {std::string(255, 'a') + "\bb", std::string(254, 'a') + "b"},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.read;
+    KeepTypedCharacters(line);
+    EXPECT_EQ(line, c.kept) << c.read;
+  }
+}
+
+TEST(TypedInput, ThePlainKeyboardEchoesOnlyWhatItKeeps) {
+  std::istringstream input("\x1b[31mget\x1b[0m\t\xe2\x98\x83 lamp\r\n"s + std::string(400, 'x') + "\n");
+  std::ostringstream out;
+  Tape tape(out);
+  Screen screen;
+  screen.SetTape(&tape);
+  StreamKeyboard keyboard(input);
+  std::string line;
+
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "get  lamp");
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, std::string(255, 'x'));
+  screen.Finish();
+  // The long line takes three full rows and 15 cells of a fourth.
+  EXPECT_EQ(out.str(), "get  lamp\n" + std::string(255, 'x') + "\n");
+  EXPECT_EQ(screen.Row(), 6);
+}
+
+}  // namespace
+}  // namespace yarn

@@ -1,0 +1,62 @@
+// Decompiling a database and compiling the source gives the same tables,
+// and a database that yarnkit wrote comes back byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "yarnkit/compiler.h"
+#include "yarnkit/decompiler.h"
+#include "yarnkit/kit_files.h"
+#include "yarnkit_fixtures.h"
+
+namespace yarnkit::test {
+namespace {
+
+void ExpectRoundTrip(const yarn::World& original, const std::string& name) {
+  SCOPED_TRACE(name);
+  const std::string source = Decompile(original, name);
+  yarn::World compiled;
+  std::vector<CompileError> errors;
+  ASSERT_TRUE(Compile(source, name + ".yarn", compiled, errors)) << ErrorsText(errors) << source;
+  ExpectSameTables(original, compiled);
+
+  const std::string written = yarn::WriteDatabase(compiled);
+  yarn::World reread, again;
+  std::string error;
+  ASSERT_TRUE(yarn::ParseDatabase(written, reread, error)) << error;
+  ASSERT_TRUE(Compile(Decompile(reread, name), name + ".yarn", again, errors)) << ErrorsText(errors);
+  EXPECT_EQ(yarn::WriteDatabase(again), written);
+}
+
+TEST(YarnkitRoundTrip, EveryDatabaseInTheRepository) {
+  int databases = 0;
+  for (const auto& dir : std::filesystem::directory_iterator(YARN_SOURCE_DIR "/tests/games")) {
+    if (!dir.is_directory()) continue;
+    for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+      if (file.path().extension() != ".DAT" || file.path().filename().string().rfind("YRN", 0) != 0) continue;
+      yarn::World world;
+      std::string error;
+      ASSERT_TRUE(LoadDatabaseFile(file.path().string(), world, error)) << error;
+      ExpectRoundTrip(world, file.path().filename().string());
+      ++databases;
+    }
+  }
+  EXPECT_GT(databases, 0);
+}
+
+// Generated databases with every opcode, odd word entries, texts with
+// quotes, commas and line ends, raw entries and a broken table end.
+TEST(YarnkitRoundTrip, GeneratedDatabases) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
+    ExpectRoundTrip(MakeStressWorld(seed), "SEED" + std::to_string(seed));
+}
+
+TEST(YarnkitRoundTrip, EmptyDatabase) {
+  yarn::World empty;
+  std::string error;
+  ASSERT_TRUE(yarn::ParseDatabase(yarn::WriteDatabase(empty), empty, error)) << error;
+  ExpectRoundTrip(empty, "EMPTY");
+}
+
+}  // namespace
+}  // namespace yarnkit::test

@@ -1,0 +1,247 @@
+#include "yarnkit/dump.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/encoding.h"
+#include "yarnkit/entry_model.h"
+#include "yarnkit/entry_text.h"
+#include "yarnkit/vocabulary.h"
+
+namespace yarnkit {
+
+namespace {
+
+using yarn::World;
+
+int Last(int16_t headerValue, int capacity) {
+  return std::min<int>(headerValue, capacity - 1);
+}
+
+std::string Quoted(const std::string& text) {
+  return QuoteText(text);
+}
+
+// Numbers, each followed by what it stands for in this database.
+class DumpNamer : public ArgNamer {
+ public:
+  explicit DumpNamer(const World& w) : w_(w) {}
+
+  std::string Arg(char kind, int value, bool inCondition) const override {
+    const char* special = SpecialArgumentName(value);
+    switch (kind) {
+      case 'i':
+        return *special != '\0' ? special : Item(value);
+      case 'w':
+        return *special != '\0' ? special : Word(w_.db.NounWords, w_.db.header.MaxNoun, value);
+      case 'g':
+        return *special != '\0' ? special : Builtin(BuiltinFlags(), value);
+      case 'f':
+        return Builtin(BuiltinFlags(), value);
+      case 'v':
+        return Builtin(BuiltinVars(), value);
+      case 'r':
+        return Room(value);
+      case 'c':
+        return inCondition ? Description(value) : Code(value);
+      default:
+        return std::to_string(value);
+    }
+  }
+  std::string Verb(int v) const override { return Word(w_.db.VerbWords, w_.db.header.MaxVerb, v); }
+  std::string Noun(int n) const override { return Word(w_.db.NounWords, w_.db.header.MaxNoun, n); }
+  std::string Prep(int v) const override {
+    return Word(w_.db.PrepositionWords, w_.db.header.MaxPreposition, v);
+  }
+  std::string Adverb(int v) const override { return Word(w_.db.AdverbWords, w_.db.header.MaxAdverb, v); }
+  std::string Say(int code) const override { return Message(code < 128 ? code : code - 76); }
+  std::string VerbNumber(int v) const override { return Verb(v); }
+  std::string NounNumber(int n) const override { return Noun(n); }
+
+  std::string Item(int i) const {
+    if (!w_.ValidItem(i)) return std::to_string(i) + " (no such item)";
+    return std::to_string(i) + " (" + w_.db.ItemName[static_cast<size_t>(i)] + ")";
+  }
+  std::string Room(int r) const {
+    if (!w_.ValidRoom(r)) return std::to_string(r) + (r == 0 ? "" : " (no such room)");
+    const std::string* text = w_.RoomDescriptionText(r);
+    if (text == nullptr || text->empty()) return std::to_string(r);
+    return std::to_string(r) + " (" + *text + ")";
+  }
+  std::string Message(int index) const {
+    if (!w_.ValidMessage(index)) return std::to_string(index) + " (no such message)";
+    return std::to_string(index) + " " + Quoted(w_.db.Messages[static_cast<size_t>(index)]);
+  }
+  std::string Description(int code) const {
+    if (code < 76) return "code " + std::to_string(code) + " (not a description code)";
+    return "code " + std::to_string(code) + " = message " + Message(code - 76);
+  }
+  std::string Code(int code) const {
+    if (code < 52) return "code " + std::to_string(code) + " = message " + Message(code);
+    return "code " + std::to_string(code) + " = message " + Message(code - 76);
+  }
+  template <typename Table>
+  static std::string WordOf(const Table& table, int16_t last, int value) {
+    if (value < 0 || value > Last(last, static_cast<int>(table.size())))
+      return std::to_string(value) + " (no such entry)";
+    const std::string first = FirstSynonym(table[static_cast<size_t>(value)]);
+    return first.empty() ? std::to_string(value) : std::to_string(value) + " (" + first + ")";
+  }
+  template <typename Table>
+  std::string Word(const Table& table, int16_t last, int value) const {
+    return WordOf(table, last, value);
+  }
+  static std::string Builtin(const std::vector<BuiltinName>& names, int value) {
+    for (const BuiltinName& b : names)
+      if (b.number == value) return std::to_string(value) + " (" + b.name + ")";
+    return std::to_string(value);
+  }
+
+ private:
+  const World& w_;
+};
+
+template <typename Table>
+void Texts(std::string& out, const char* title, const Table& table, int16_t last) {
+  const int end = Last(last, static_cast<int>(table.size()));
+  out += "\n" + std::string(title) + " (" + (end < 0 ? "none" : "0.." + std::to_string(end)) + ")\n";
+  for (int i = 0; i <= end; ++i)
+    out += "  " + std::to_string(i) + "  " + Quoted(table[static_cast<size_t>(i)]) + "\n";
+}
+
+void Header(std::string& out, const yarn::DatabaseHeader& h) {
+  out += "Header\n";
+  out += "  DatabaseId           " + Quoted(h.DatabaseId) + "\n";
+  const std::pair<const char*, int16_t> numbers[] = {
+      {"MaxItem", h.MaxItem},
+      {"MaxActionWord", h.MaxActionWord},
+      {"MaxNoun", h.MaxNoun},
+      {"MaxVerb", h.MaxVerb},
+      {"MaxRoom", h.MaxRoom},
+      {"InitialCarryLimit", h.InitialCarryLimit},
+      {"StartRoom", h.StartRoom},
+      {"MaxMessage", h.MaxMessage},
+      {"InitialTreasureRoom", h.InitialTreasureRoom},
+      {"DatabaseVersion", h.DatabaseVersion},
+      {"MaxPreposition", h.MaxPreposition},
+      {"MaxAdverb", h.MaxAdverb},
+      {"HeaderReserved14", h.HeaderReserved14},
+      {"HeaderReserved15", h.HeaderReserved15},
+      {"MaxSubstitution", h.MaxSubstitution},
+      {"HeaderReserved17", h.HeaderReserved17},
+      {"MaxPictureOverlay", h.MaxPictureOverlay},
+      {"MaxSpareValue", h.MaxSpareValue},
+  };
+  for (const auto& [name, value] : numbers) {
+    std::string line = "  " + std::string(name);
+    line.resize(23, ' ');
+    out += line + std::to_string(value) + "\n";
+  }
+}
+
+void Rooms(std::string& out, const World& w, const DumpNamer& names) {
+  static const char* kDirections[] = {"north", "south", "east", "west", "up", "down"};
+  const int end = Last(w.db.header.MaxRoom, yarn::kRoomCapacity);
+  out += "\nRooms (" + (end < 0 ? std::string("none") : "0.." + std::to_string(end)) + ")\n";
+  for (int r = 0; r <= end; ++r) {
+    const auto& row = w.state.RoomTable[static_cast<size_t>(r)];
+    std::string exits;
+    for (int d = 0; d < 6; ++d)
+      if (row[static_cast<size_t>(d)] != 0)
+        exits += std::string(exits.empty() ? "" : ", ") + kDirections[d] + " " +
+                 names.Room(row[static_cast<size_t>(d)]);
+    out +=
+        "  " + std::to_string(r) + "  description " + names.Description(row[yarn::ROOM_DESCRIPTION]) + "\n";
+    out += "      picture " + std::to_string(row[yarn::ROOM_PICTURE]) + "; exits " +
+           (exits.empty() ? "none" : exits) + "\n";
+  }
+}
+
+void Items(std::string& out, const World& w, const DumpNamer& names) {
+  const int end = Last(w.db.header.MaxItem, yarn::kItemCapacity);
+  out += "\nItems (" + (end < 0 ? std::string("none") : "0.." + std::to_string(end)) + ")\n";
+  for (int i = 0; i <= end; ++i) {
+    const auto at = static_cast<size_t>(i);
+    const int16_t loc = w.state.ItemLocation[at];
+    const std::string where = loc == yarn::ITEM_CARRIED   ? "carried"
+                              : loc == yarn::ITEM_NOWHERE ? "nowhere"
+                                                          : "room " + names.Room(loc);
+    out += "  " + std::to_string(i) + "  " + Quoted(w.db.ItemName[at]) + "  at " + where + ", noun " +
+           names.Noun(w.db.ItemNoun[at]) + ", flags " + std::to_string(w.state.ItemFlags[at]) +
+           ((w.state.ItemFlags[at] & yarn::ITEM_FLAG_LIGHT) != 0 ? " (light)" : "") + "\n";
+  }
+}
+
+std::string Elements(std::span<const int16_t> elements) {
+  std::string out;
+  for (int16_t e : elements) out += " " + std::to_string(e);
+  return out;
+}
+
+void ActionTable(std::string& out, const World& w, const DumpNamer& names) {
+  const int size = Last(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1;
+  const std::span<const int16_t> table(w.db.ActionTable.data(), static_cast<size_t>(std::max(size, 0)));
+  const std::vector<TablePiece> pieces = SplitTable(table);
+  out += "\nAction table (" + std::to_string(std::max(size, 0)) + " elements, " +
+         std::to_string(pieces.size()) + " entries)\n";
+  for (const TablePiece& p : pieces) {
+    out += "  entry " + std::to_string(p.entryNumber) + " at " + std::to_string(p.start) + ": ";
+    if (p.raw) {
+      out += "MALFORMED: " + p.problem + "\n";
+      out += "      elements" + Elements(p.elements) + "\n";
+      continue;
+    }
+    const Entry& e = p.entry;
+    switch (KindOf(e)) {
+      case EntryKind::Command:
+        out += "command, verb " + names.Verb(e.verb) + ", noun " +
+               (e.noun == 0 ? "0 (any)" : names.Noun(e.noun));
+        break;
+      case EntryKind::Automatic:
+        out += "automatic, chance " + std::to_string(e.noun);
+        break;
+      case EntryKind::Continuation:
+        out += "continuation";
+        break;
+    }
+    out += "\n      elements" + Elements(p.elements) + "\n";
+    if (!e.qualifiers.empty()) out += "      qualifiers:" + FormatQualifiers(e, names) + "\n";
+    for (const Condition& c : e.conditions) out += "      if   " + FormatCondition(c, names) + "\n";
+    for (const Action& a : e.actions) out += "      do   " + FormatAction(a, names) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string DumpDatabase(const World& w) {
+  const auto& db = w.db;
+  const auto& h = db.header;
+  DumpNamer names(w);
+  std::string out;
+  Header(out, h);
+  Texts(out, "Verbs", db.VerbWords, h.MaxVerb);
+  Texts(out, "Nouns", db.NounWords, h.MaxNoun);
+  Texts(out, "Prepositions", db.PrepositionWords, h.MaxPreposition);
+  Texts(out, "Adverbs", db.AdverbWords, h.MaxAdverb);
+  Texts(out, "Substitutions", db.SubstitutionList, h.MaxSubstitution);
+  Rooms(out, w, names);
+  Texts(out, "Messages", db.Messages, h.MaxMessage);
+  Items(out, w, names);
+  const int overlays = Last(h.MaxPictureOverlay, yarn::kOverlayCapacity);
+  out += "\nPicture overlays (" + (overlays < 0 ? std::string("none") : "0.." + std::to_string(overlays)) +
+         ")\n";
+  for (int i = 0; i <= overlays; ++i) {
+    const yarn::PictureOverlay& o = db.PictureOverlays[static_cast<size_t>(i)];
+    out += "  " + std::to_string(i) + "  room " + names.Room(o.room) + ", item " + names.Item(o.item) +
+           ", picture " + std::to_string(o.picture) + "\n";
+  }
+  const int spares = Last(h.MaxSpareValue, yarn::kSpareValueCapacity);
+  out += "\nSpare values (" + (spares < 0 ? std::string("none") : "0.." + std::to_string(spares)) + ")\n";
+  if (spares >= 0)
+    out += " " + Elements(std::span<const int16_t>(db.SpareValues.data(), static_cast<size_t>(spares + 1))) +
+           "\n";
+  ActionTable(out, w, names);
+  return out;
+}
+
+}  // namespace yarnkit

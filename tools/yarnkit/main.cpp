@@ -1,0 +1,157 @@
+// yarnkit: the authoring kit. Lists, compiles, decompiles and compares
+// databases, and converts pictures to and from PNG.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "world/writer.h"
+#include "yarnkit/compiler.h"
+#include "yarnkit/decompiler.h"
+#include "yarnkit/diff.h"
+#include "yarnkit/dump.h"
+#include "yarnkit/kit_files.h"
+#include "yarnkit/pak.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "yarnkit: %s\n", message.c_str());
+  return 2;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Dump(const std::string& path) {
+  yarn::World world;
+  std::string error;
+  if (!yarnkit::LoadDatabaseFile(path, world, error)) return Fail(error);
+  std::fputs(("Database " + BaseName(path) + "\n").c_str(), stdout);
+  std::fputs(yarnkit::DumpDatabase(world).c_str(), stdout);
+  return 0;
+}
+
+int DecompileFile(const std::string& in, const std::string& out) {
+  yarn::World world;
+  std::string error;
+  if (!yarnkit::LoadDatabaseFile(in, world, error)) return Fail(error);
+  if (!yarnkit::WriteWholeFile(out, yarnkit::Decompile(world, BaseName(in))))
+    return Fail(out + ": cannot write");
+  return 0;
+}
+
+int CompileFile(const std::string& in, const std::string& out) {
+  std::string source;
+  if (!yarnkit::ReadWholeFile(in, source)) return Fail(in + ": cannot read the file");
+  yarn::World world;
+  std::vector<yarnkit::CompileError> errors;
+  if (!yarnkit::Compile(source, in, world, errors)) {
+    for (const yarnkit::CompileError& e : errors)
+      std::fprintf(stderr, "%s: error: %s\n",
+                   (e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column)).c_str(),
+                   e.message.c_str());
+    return 1;
+  }
+  if (!yarnkit::WriteWholeFile(out, yarn::WriteDatabase(world))) return Fail(out + ": cannot write");
+  return 0;
+}
+
+int DiffFiles(const std::string& a, const std::string& b) {
+  yarn::World wa, wb;
+  std::string error;
+  if (!yarnkit::LoadDatabaseFile(a, wa, error)) return Fail(error);
+  if (!yarnkit::LoadDatabaseFile(b, wb, error)) return Fail(error);
+  const std::vector<std::string> lines = yarnkit::DiffDatabases(wa, wb);
+  if (lines.empty()) return 0;
+  std::printf("A: %s\nB: %s\n", a.c_str(), b.c_str());
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  std::printf("%zu difference%s\n", lines.size(), lines.size() == 1 ? "" : "s");
+  return 1;
+}
+
+int PakToPng(const std::string& in, const std::string& out) {
+  std::string file;
+  if (!yarnkit::ReadWholeFile(in, file)) return Fail(in + ": cannot read the file");
+  std::vector<uint8_t> body;
+  std::string error;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+  if (!yarnkit::PakBody(bytes, body, error)) return Fail(in + ": " + error);
+  if (!yarnkit::WritePng(out, yarnkit::DrawBody(body), error)) return Fail(error);
+  return 0;
+}
+
+int PngToPak(const std::string& in, const std::string& out, const yarnkit::CodeOptions& options) {
+  yarnkit::Image image;
+  std::string error;
+  if (!yarnkit::ReadPng(in, image, error)) return Fail(error);
+  std::vector<uint8_t> body;
+  if (!yarnkit::CodeImage(image, options, body, error)) return Fail(in + ": " + error);
+  const std::vector<uint8_t> file = yarnkit::PakFile(body);
+  if (!yarnkit::WriteWholeFile(out, std::string(file.begin(), file.end())))
+    return Fail(out + ": cannot write");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"yarnkit: the authoring kit for Yarnspin adventures"};
+  app.require_subcommand(1);
+  std::string in, in2, out;
+
+  CLI::App* dump = app.add_subcommand("dump", "list a whole database");
+  dump->add_option("database", in, "the database file (YRNnnX.DAT)")->required();
+
+  CLI::App* decompile = app.add_subcommand("decompile", "write a database as source");
+  decompile->add_option("database", in, "the database file")->required();
+  decompile->add_option("-o,--output", out, "the source file to write")->required();
+
+  CLI::App* compile = app.add_subcommand("compile", "compile a source file into a database");
+  compile->add_option("source", in, "the source file (.yarn)")->required();
+  compile->add_option("-o,--output", out, "the database file to write")->required();
+
+  CLI::App* diff =
+      app.add_subcommand("diff", "compare two databases table by table (status 1 when they differ)");
+  diff->add_option("a", in, "the first database")->required();
+  diff->add_option("b", in2, "the second database")->required();
+
+  CLI::App* pak2png = app.add_subcommand("pak2png", "draw a picture file as a 320x200 PNG");
+  pak2png->add_option("picture", in, "the picture file (.PAK)")->required();
+  pak2png->add_option("-o,--output", out, "the PNG file to write")->required();
+
+  yarnkit::CodeOptions options;
+  std::string rect;
+  CLI::App* png2pak = app.add_subcommand("png2pak", "code a PNG as a picture file");
+  png2pak->add_option("image", in, "the PNG file")->required();
+  png2pak->add_option("-o,--output", out, "the picture file to write")->required();
+  png2pak->add_option("--palette", options.palette, "palette 0 or 1 (default: the one that fits best)")
+      ->check(CLI::Range(0, 1));
+  png2pak
+      ->add_option("--background", options.background,
+                   "background setting: colour 0..15, +16 for bright palette colours (default: best fit)")
+      ->check(CLI::Range(0, 255));
+  png2pak->add_option("--rect", rect,
+                      "X,Y,W,H: the part of the image to code, in pixels (default: all of it)");
+  png2pak->add_flag("--double", options.doubling, "store every second pixel and draw each twice as wide");
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (*dump) return Dump(in);
+  if (*decompile) return DecompileFile(in, out);
+  if (*compile) return CompileFile(in, out);
+  if (*diff) return DiffFiles(in, in2);
+  if (*pak2png) return PakToPng(in, out);
+  if (*png2pak) {
+    if (!rect.empty()) {
+      if (std::sscanf(rect.c_str(), "%d,%d,%d,%d", &options.x, &options.y, &options.width, &options.height) !=
+          4)
+        return Fail("--rect takes X,Y,W,H");
+      options.rectGiven = true;
+    }
+    return PngToPak(in, out, options);
+  }
+  return 0;
+}

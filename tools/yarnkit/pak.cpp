@@ -1,0 +1,296 @@
+#include "yarnkit/pak.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "pictures/pictures.h"
+#include "platform/screen.h"
+
+namespace yarnkit {
+
+namespace {
+
+constexpr uint8_t kFileMark = 0xFD;
+constexpr int kFileHeader = 7;
+constexpr int kBodyHeader = 16;
+constexpr size_t kMaxBody = 10002;
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kLineBytes = 80;
+
+void PutWord(std::vector<uint8_t>& out, size_t at, int value) {
+  out[at] = static_cast<uint8_t>(value & 0xFF);
+  out[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+long Distance(yarn::Rgb a, yarn::Rgb b) {
+  const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+struct Colours {
+  int background = 0;  // the background setting
+  int palette = 0;
+  yarn::Rgb rgb[4];
+};
+
+Colours ColoursOf(int background, int palette) {
+  Colours c;
+  c.background = background;
+  c.palette = palette;
+  for (int v = 0; v < 4; ++v)
+    c.rgb[v] = yarn::ColourOf(static_cast<uint8_t>(background), static_cast<uint8_t>(palette), v);
+  return c;
+}
+
+int Nearest(const Colours& c, yarn::Rgb pixel, long* distance = nullptr) {
+  int best = 0;
+  long bestDistance = Distance(pixel, c.rgb[0]);
+  for (int v = 1; v < 4; ++v) {
+    const long d = Distance(pixel, c.rgb[v]);
+    if (d < bestDistance) {
+      best = v;
+      bestDistance = d;
+    }
+  }
+  if (distance != nullptr) *distance = bestDistance;
+  return best;
+}
+
+// The background and palette whose four colours come nearest to the
+// rectangle's pixels, and whose background colour comes nearest to the
+// pixels around it (the background setting colours the whole screen); a
+// setting given on the command line is kept.
+Colours ChooseColours(const Image& image, const CodeOptions& o, int x0, int y0, int w, int h) {
+  std::map<uint32_t, long> inside, outside;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const yarn::Rgb p = image.At(x, y);
+      const bool in = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+      ++(in ? inside : outside)[static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)];
+    }
+  auto rgbOf = [](uint32_t v) {
+    return yarn::Rgb{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+  };
+  Colours best = ColoursOf(o.background >= 0 ? o.background : 0, o.palette >= 0 ? o.palette : 1);
+  long bestError = -1;
+  for (int palette = 0; palette <= 1; ++palette) {
+    if (o.palette >= 0 && palette != o.palette) continue;
+    for (int background = 0; background < 256; ++background) {
+      if (o.background >= 0 ? background != o.background : background >= 32) continue;
+      const Colours c = ColoursOf(background, palette);
+      long error = 0;
+      for (const auto& [rgb, count] : inside) {
+        long d = 0;
+        Nearest(c, rgbOf(rgb), &d);
+        error += d * count;
+      }
+      for (const auto& [rgb, count] : outside) error += Distance(rgbOf(rgb), c.rgb[0]) * count;
+      if (bestError < 0 || error < bestError) {
+        best = c;
+        bestError = error;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+bool PakBody(std::span<const uint8_t> file, std::vector<uint8_t>& body, std::string& error) {
+  if (file.size() < static_cast<size_t>(kFileHeader) || file[0] != kFileMark) {
+    error = "not a picture file (no file mark 0xFD)";
+    return false;
+  }
+  const size_t n = static_cast<size_t>(file[5] | (file[6] << 8));
+  if (n > kMaxBody) {
+    error = "the body of " + std::to_string(n) + " bytes is longer than 10002";
+    return false;
+  }
+  if (file.size() < kFileHeader + n) {
+    error = "the file ends before its body of " + std::to_string(n) + " bytes";
+    return false;
+  }
+  body.assign(file.begin() + kFileHeader, file.begin() + kFileHeader + static_cast<long>(n));
+  return true;
+}
+
+std::vector<uint8_t> PakFile(std::span<const uint8_t> body) {
+  std::vector<uint8_t> file(kFileHeader, 0);
+  file[0] = kFileMark;
+  PutWord(file, 1, 0xB800);  // the segment of the colour graphics memory; not read
+  PutWord(file, 5, static_cast<int>(body.size()));
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+
+Image DrawBody(std::span<const uint8_t> body) {
+  yarn::Screen screen;
+  screen.SetMode(40);
+  yarn::DecodePicture(body, screen);
+  Image image;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.pixels.resize(static_cast<size_t>(kScreenWidth * kScreenHeight));
+  const auto& video = screen.Video();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const size_t line = static_cast<size_t>((y & 1) * yarn::Screen::kOddHalf + (y >> 1) * kLineBytes);
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const int pixel = (video[line + static_cast<size_t>(x >> 2)] >> (6 - 2 * (x & 3))) & 3;
+      image.pixels[static_cast<size_t>(y * kScreenWidth + x)] = yarn::ColourOf(screen, pixel);
+    }
+  }
+  return image;
+}
+
+std::vector<uint8_t> RunLengthCode(std::span<const uint8_t> data) {
+  const size_t n = data.size();
+  // cost[i]: the fewest bytes that code data[i..n); choice[i]: the run taken
+  // there, positive for a literal run, negative for a repeat run.
+  std::vector<size_t> cost(n + 1, 0);
+  std::vector<int> choice(n + 1, 0);
+  for (size_t i = n; i-- > 0;) {
+    cost[i] = SIZE_MAX;
+    for (size_t len = 1; len <= 128 && i + len <= n; ++len) {
+      const size_t c = 1 + len + cost[i + len];
+      if (c <= cost[i]) {  // of equally short codes, the one with the longer first run
+        cost[i] = c;
+        choice[i] = static_cast<int>(len);
+      }
+    }
+    for (size_t len = 2; len <= 128 && i + len <= n && data[i + len - 1] == data[i]; ++len) {
+      const size_t c = 2 + cost[i + len];
+      if (c <= cost[i]) {
+        cost[i] = c;
+        choice[i] = -static_cast<int>(len);
+      }
+    }
+  }
+  std::vector<uint8_t> out;
+  out.reserve(cost[0]);
+  for (size_t i = 0; i < n;) {
+    const int c = choice[i];
+    if (c > 0) {
+      out.push_back(static_cast<uint8_t>(c - 1));
+      out.insert(out.end(), data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(i) + c);
+      i += static_cast<size_t>(c);
+    } else {
+      out.push_back(static_cast<uint8_t>(128 + (-c - 1)));
+      out.push_back(data[i]);
+      i += static_cast<size_t>(-c);
+    }
+  }
+  return out;
+}
+
+bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& body, std::string& error) {
+  const int x0 = o.rectGiven ? o.x : 0, y0 = o.rectGiven ? o.y : 0;
+  const int w = o.rectGiven ? o.width : std::min(image.width, kScreenWidth);
+  const int h = o.rectGiven ? o.height : std::min(image.height, kScreenHeight);
+  if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > image.width || y0 + h > image.height) {
+    error = "the rectangle " + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(w) + "," +
+            std::to_string(h) + " does not lie inside the " + std::to_string(image.width) + "x" +
+            std::to_string(image.height) + " image";
+    return false;
+  }
+  if (x0 + w > kScreenWidth || y0 + h > kScreenHeight) {
+    error = "the rectangle does not fit on the 320x200 screen";
+    return false;
+  }
+  // Four pixels make a video byte, and every line of the rectangle has its
+  // partner in the other half of the memory.
+  const int unit = o.doubling ? 8 : 4;
+  if (x0 % 4 != 0 || w % unit != 0) {
+    error = "the rectangle's left edge must be a multiple of 4 and its width a multiple of " +
+            std::to_string(unit);
+    return false;
+  }
+  if (y0 % 2 != 0 || h % 2 != 0) {
+    error = "the rectangle must start on an even line and have an even height";
+    return false;
+  }
+  if (o.palette > 1 || o.background > 255) {
+    error = "the palette is 0 or 1 and the background 0..255";
+    return false;
+  }
+  const Colours colours = ChooseColours(image, o, x0, y0, w, h);
+  const int widthBytes = w / 4;
+  std::vector<uint8_t> data;
+  for (int half = 0; half < 2; ++half) {
+    for (int y = y0 + half; y < y0 + h; y += 2) {
+      for (int x = x0; x < x0 + w; x += o.doubling ? 8 : 4) {
+        uint8_t byte = 0;
+        for (int p = 0; p < 4; ++p) {
+          const int px = x + (o.doubling ? 2 * p : p);
+          byte = static_cast<uint8_t>(byte << 2 | Nearest(colours, image.At(px, y)));
+        }
+        data.push_back(byte);
+      }
+    }
+  }
+  const std::vector<uint8_t> coded = RunLengthCode(data);
+  body.assign(kBodyHeader, 0);
+  body.insert(body.end(), coded.begin(), coded.end());
+  if (body.size() > kMaxBody) {
+    error = "the coded picture takes " + std::to_string(body.size()) + " bytes, more than 10002";
+    return false;
+  }
+  const int start = (y0 / 2) * kLineBytes + x0 / 4;
+  PutWord(body, 0, static_cast<int>(body.size()) + kFileHeader);  // the data ends before L - 8
+  body[2] = static_cast<uint8_t>(colours.background);
+  body[4] = static_cast<uint8_t>(colours.palette);
+  PutWord(body, 6, o.doubling ? 1 : 0);
+  PutWord(body, 8, start);
+  PutWord(body, 10, (y0 / 2 + h / 2) * kLineBytes);
+  PutWord(body, 12, widthBytes);
+  return true;
+}
+
+bool ReadPng(const std::string& path, Image& image, std::string& error) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+    error = path + ": " + png.message;
+    return false;
+  }
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
+    error = path + ": " + png.message;
+    png_image_free(&png);
+    return false;
+  }
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+  return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (const yarn::Rgb& p : image.pixels) {
+    rgb.push_back(p.r);
+    rgb.push_back(p.g);
+    rgb.push_back(p.b);
+  }
+  if (png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
+    error = path + ": " + png.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace yarnkit

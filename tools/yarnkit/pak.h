@@ -1,0 +1,50 @@
+#pragma once
+// Picture files: a PAK file's body drawn into a 320x200 image as the
+// interpreter draws it, and an image coded back into a body.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace yarnkit {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<yarn::Rgb> pixels;  // row by row
+  yarn::Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// The body of a picture file (after its 7-byte header); false with a reason
+// when the file mark is wrong, the file is short or the body is too long.
+bool PakBody(std::span<const uint8_t> file, std::vector<uint8_t>& body, std::string& error);
+// A picture file around `body`.
+std::vector<uint8_t> PakFile(std::span<const uint8_t> body);
+
+// The 320x200 screen after the interpreter's decoder has drawn `body` on a
+// cleared screen.
+Image DrawBody(std::span<const uint8_t> body);
+
+struct CodeOptions {
+  int palette = -1;     // 0 or 1; -1: the palette that fits the image best
+  int background = -1;  // the background setting (colour 0..15, +16 bright); -1: best fit
+  bool rectGiven = false;
+  int x = 0, y = 0, width = 0, height = 0;  // pixels; default the whole image
+  bool doubling = false;
+};
+
+// Codes the rectangle of `image` as a picture body: every pixel mapped to the
+// nearest of the four colours, the run-length code as short as it can be.
+bool CodeImage(const Image& image, const CodeOptions& options, std::vector<uint8_t>& body,
+               std::string& error);
+
+// The shortest run-length code of `data`: literal runs (control c < 128,
+// c + 1 bytes) and repeat runs (control c >= 128, one byte c - 127 times).
+std::vector<uint8_t> RunLengthCode(std::span<const uint8_t> data);
+
+bool ReadPng(const std::string& path, Image& image, std::string& error);
+bool WritePng(const std::string& path, const Image& image, std::string& error);
+
+}  // namespace yarnkit
