@@ -33,8 +33,8 @@ inline void BuildFixtureWorld(World& world) {
   h.InitialTreasureRoom = 3;
   h.DatabaseVersion = 210;
   FillList(db.VerbWords.data(), h.MaxVerb,
-           {",", ",TAKE,GET,", ",DROP,", ",LOOK,L,", ",INVENTORY,I,", ",GO,", ",OPEN,*,", ",SAVE,", ",RESTORE,",
-            ",PUT,", ",BOX,PUNCH,"});
+           {",", ",TAKE,GET,", ",DROP,", ",LOOK,L,", ",INVENTORY,I,", ",GO,", ",OPEN,*,", ",SAVE,",
+            ",RESTORE,", ",PUT,", ",BOX,PUNCH,"});
   FillList(db.NounWords.data(), h.MaxNoun,
            {",,", ",LAMP,", ",BOOK,", ",NORTH,N,", ",SOUTH,S,", ",BOMB,RED#,", ",CAR,RED#,", ",BOX,", ",KEY,",
             ",DOOR,", ",APPLE,RED#,GREEN#,", ",TROLL,", ",SWORD,", ",AXE,", ",STONE,HIM,AT,"});
@@ -54,8 +54,10 @@ inline void BuildFixtureWorld(World& world) {
 
   // Rooms: exits north, south, east, west, up, down; description; picture.
   h.MaxRoom = 3;
-  const int16_t rooms[4][8] = {
-      {0, 0, 0, 0, 0, 0, 128, 0}, {2, 0, 0, 0, 0, 0, 128, 1}, {3, 1, 0, 0, 0, 3, 129, 0}, {0, 2, 0, 0, 2, 0, 130, 2}};
+  const int16_t rooms[4][8] = {{0, 0, 0, 0, 0, 0, 128, 0},
+                               {2, 0, 0, 0, 0, 0, 128, 1},
+                               {3, 1, 0, 0, 0, 3, 129, 0},
+                               {0, 2, 0, 0, 2, 0, 130, 2}};
   for (size_t r = 0; r < 4; ++r)
     for (size_t c = 0; c < 8; ++c) world.state.RoomTable[r][c] = rooms[r][c];
 
@@ -76,37 +78,46 @@ inline void BuildFixtureWorld(World& world) {
 
   const int room = VAR_ROOM;
   test::SetActionTable(
-      world, {
-                 // The opening: offer the old saved game once, then describe the room.
-                 Entry(0, 100).Cond(COND_NOT_FLAG, 1).Act(OP_Special, {1, 0}).Act(OP_SetFlag, {1}).Act(OP_Look),
-                 Entry(0, 100).Cond(COND_FLAG, FLAG_PICTURE_STALE).Act(OP_ShowRoomPicture),
-                 Entry(0, 30).Cond(COND_IN_ROOM, 3).Act(131),
-                 Entry(1, 1).Cond(COND_PRESENT, 0).Act(OP_Take, {0}).Act(1),
-                 Entry(1, 2).Cond(COND_PRESENT, 1).Act(OP_Take, {1}).Act(1),
-                 Entry(1, 5).Cond(COND_PRESENT, 2).Act(OP_Take, {2}).Act(1),
-                 Entry(2, 1).Cond(COND_CARRIED, 0).Act(OP_Drop, {0}).Act(2),
-                 Entry(2, 2).Cond(COND_CARRIED, 1).Act(OP_Drop, {1}).Act(2),
-                 Entry(3, 0).Act(OP_Look),
-                 Entry(4, 0).Act(OP_Inventory),
-                 // Walking by the room's exits: the exit of the direction (column
-                 // var 3) of the player's room (var 2) into var 1, then the move.
-                 Entry(5, 3).Act(OP_SetVar, {0, 3}).Act(OP_ContinuationOn),
-                 Entry(0, 0).Act(OP_CopyVar, {room, 2}).Act(OP_GetRoomCell, {1, 2, 3}),
-                 Entry(0, 0).Cond(COND_VAR_ZERO, 1).Act(3),
-                 Entry(0, 0).Cond(COND_CONTROL, CTL_NOT_NEXT).Cond(COND_VAR_ZERO, 1).Act(OP_CopyVar, {1, room})
-                     .Act(OP_SetFlag, {FLAG_PICTURE_STALE}).Act(OP_Look),
-                 Entry(5, 4).Act(OP_SetVar, {1, 3}).Act(OP_ContinuationOn),
-                 Entry(0, 0).Act(OP_CopyVar, {room, 2}).Act(OP_GetRoomCell, {1, 2, 3}),
-                 Entry(0, 0).Cond(COND_VAR_ZERO, 1).Act(3),
-                 Entry(0, 0).Cond(COND_CONTROL, CTL_NOT_NEXT).Cond(COND_VAR_ZERO, 1).Act(OP_CopyVar, {1, room})
-                     .Act(OP_SetFlag, {FLAG_PICTURE_STALE}).Act(OP_Look),
-                 Entry(6, 7).Partp(2, 8).Act(4),
-                 Entry(7, 0).Act(OP_SaveGame),
-                 Entry(8, 0).Act(OP_Special, {1, 0}).Act(OP_Look),
-                 Entry(9, 0).Partp(5, 7).Act(OP_PutWith, {2, 1}).Act(2),
-                 Entry(10, 0).Cond(COND_COUNTER_GT, 2).Act(OP_GameOver),
-                 Entry(10, 0).Act(OP_AddCounter, {1}).Act(OP_PrintCounter).Act(OP_SetAddressee, {131}),
-             });
+      world,
+      {
+          // The opening: offer the old saved game once, then describe the room.
+          Entry(0, 100).Cond(COND_NOT_FLAG, 1).Act(OP_Special, {1, 0}).Act(OP_SetFlag, {1}).Act(OP_Look),
+          Entry(0, 100).Cond(COND_FLAG, FLAG_PICTURE_STALE).Act(OP_ShowRoomPicture),
+          Entry(0, 30).Cond(COND_IN_ROOM, 3).Act(131),
+          Entry(1, 1).Cond(COND_PRESENT, 0).Act(OP_Take, {0}).Act(1),
+          Entry(1, 2).Cond(COND_PRESENT, 1).Act(OP_Take, {1}).Act(1),
+          Entry(1, 5).Cond(COND_PRESENT, 2).Act(OP_Take, {2}).Act(1),
+          Entry(2, 1).Cond(COND_CARRIED, 0).Act(OP_Drop, {0}).Act(2),
+          Entry(2, 2).Cond(COND_CARRIED, 1).Act(OP_Drop, {1}).Act(2),
+          Entry(3, 0).Act(OP_Look),
+          Entry(4, 0).Act(OP_Inventory),
+          // Walking by the room's exits: the exit of the direction (column
+          // var 3) of the player's room (var 2) into var 1, then the move.
+          Entry(5, 3).Act(OP_SetVar, {0, 3}).Act(OP_ContinuationOn),
+          Entry(0, 0).Act(OP_CopyVar, {room, 2}).Act(OP_GetRoomCell, {1, 2, 3}),
+          Entry(0, 0).Cond(COND_VAR_ZERO, 1).Act(3),
+          Entry(0, 0)
+              .Cond(COND_CONTROL, CTL_NOT_NEXT)
+              .Cond(COND_VAR_ZERO, 1)
+              .Act(OP_CopyVar, {1, room})
+              .Act(OP_SetFlag, {FLAG_PICTURE_STALE})
+              .Act(OP_Look),
+          Entry(5, 4).Act(OP_SetVar, {1, 3}).Act(OP_ContinuationOn),
+          Entry(0, 0).Act(OP_CopyVar, {room, 2}).Act(OP_GetRoomCell, {1, 2, 3}),
+          Entry(0, 0).Cond(COND_VAR_ZERO, 1).Act(3),
+          Entry(0, 0)
+              .Cond(COND_CONTROL, CTL_NOT_NEXT)
+              .Cond(COND_VAR_ZERO, 1)
+              .Act(OP_CopyVar, {1, room})
+              .Act(OP_SetFlag, {FLAG_PICTURE_STALE})
+              .Act(OP_Look),
+          Entry(6, 7).Partp(2, 8).Act(4),
+          Entry(7, 0).Act(OP_SaveGame),
+          Entry(8, 0).Act(OP_Special, {1, 0}).Act(OP_Look),
+          Entry(9, 0).Partp(5, 7).Act(OP_PutWith, {2, 1}).Act(2),
+          Entry(10, 0).Cond(COND_COUNTER_GT, 2).Act(OP_GameOver),
+          Entry(10, 0).Act(OP_AddCounter, {1}).Act(OP_PrintCounter).Act(OP_SetAddressee, {131}),
+      });
 }
 
 // The fixture as a database file.

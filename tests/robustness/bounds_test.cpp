@@ -95,7 +95,9 @@ TEST(Bounds, EveryQuestionEndsTheProgramOnceTheInputHasEnded) {
        },
        "When you say RED do you mean red bomb ?"},
       {"save area", {"E", ""}, [](Interpreter& in) { SaveGame(in); }, "SAVE GAME AREA (A-D) ?"},
-      {"restore area", {"Y", "E", "Y", "?"}, [](Interpreter& in) { RestoreDialogue(in); },
+      {"restore area",
+       {"Y", "E", "Y", "?"},
+       [](Interpreter& in) { RestoreDialogue(in); },
        "Want to use your old saved game ?"},
   };
   for (const Case& c : cases) {

@@ -26,9 +26,9 @@ TEST(YarnkitDump, ListsEntriesWithWhatTheirNumbersStandFor) {
   for (const char* line :
        {"  DatabaseId           \"TEST\"\n", "  1  \",TAKE,GET,\"\n",
         "  entry 2 at 16: command, verb 1 (TAKE), noun 1 (LAMP)\n", "      elements 2 1 1 128 2 52 0 1\n",
-        "      if   here 0 (brass lamp)\n", "      do   say 1 \"Taken.\"\n",
+        "      if   here 0 \"brass lamp\"\n", "      do   say 1 \"Taken.\"\n",
         "  entry 0 at 0: automatic, chance 100\n", "      do   clear_flag 34 (picture_stale)\n",
-        "  0  \"brass lamp\"  at room 1 (small kitchen), noun 1 (LAMP), flags 2 (light)\n"}) {
+        "  0  \"brass lamp\"  at room 1 \"small kitchen\", noun 1 (LAMP), flags 2 (light)\n"}) {
     EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
   }
 }

@@ -47,6 +47,19 @@ struct WordDecl {
 
 enum class WordList { Verb, Noun, Prep, Adverb };
 
+struct ListInfo {
+  const char* keyword;
+  const char* plural;
+  int capacity;
+  int first;  // the first number given out
+};
+inline constexpr ListInfo kLists[4] = {
+    {"verb", "verbs", yarn::kVerbCapacity, 1},
+    {"noun", "nouns", yarn::kNounCapacity, 1},
+    {"prep", "preps", yarn::kPrepositionCapacity, 2},
+    {"adverb", "adverbs", yarn::kAdverbCapacity, 2},
+};
+
 // How a message reference is used, which decides the code it stands for.
 enum class MessageUse { Say, Code, Description };
 
@@ -62,14 +75,16 @@ class Compiler {
   // ---- driver (compiler.cpp)
   void RunPass(Pass pass);
   void Statement();
+  void Error(const Token& at, const std::string& message);
+  [[noreturn]] void Fail(const Token& at, const std::string& message);
+
+  // ---- numbering (compiler_numbers.cpp)
   void AssignNumbers();
   std::map<int, size_t> CheckFixed(NamedTable& table);
   void AssignNamed(NamedTable& table, int first, const std::set<int>& avoid);
   void AssignMessages();
   void AssignWords(WordList list);
   void FinishTables();
-  void Error(const Token& at, const std::string& message);
-  [[noreturn]] void Fail(const Token& at, const std::string& message);
 
   // ---- tokens
   const Token& Peek(size_t ahead = 0) const;

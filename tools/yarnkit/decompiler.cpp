@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/encoding.h"
+#include "world/writer.h"
 #include "yarnkit/entry_text.h"
 #include "yarnkit/vocabulary.h"
 
@@ -247,6 +248,7 @@ std::string SubstitutionBody(const std::string& entry) {
       out += elements[i] + " ";
     }
     const std::string replacement = elements.back().substr(1);
+    plain = plain && yarn::CanWriteText(replacement);
     out += "= ";
     if (replacement.empty()) {
       out += "\"\"";

@@ -60,13 +60,13 @@ class DumpNamer : public ArgNamer {
 
   std::string Item(int i) const {
     if (!w_.ValidItem(i)) return std::to_string(i) + " (no such item)";
-    return std::to_string(i) + " (" + w_.db.ItemName[static_cast<size_t>(i)] + ")";
+    return std::to_string(i) + " " + Quoted(w_.db.ItemName[static_cast<size_t>(i)]);
   }
   std::string Room(int r) const {
     if (!w_.ValidRoom(r)) return std::to_string(r) + (r == 0 ? "" : " (no such room)");
     const std::string* text = w_.RoomDescriptionText(r);
     if (text == nullptr || text->empty()) return std::to_string(r);
-    return std::to_string(r) + " (" + *text + ")";
+    return std::to_string(r) + " " + Quoted(*text);
   }
   std::string Message(int index) const {
     if (!w_.ValidMessage(index)) return std::to_string(index) + " (no such message)";

@@ -32,6 +32,16 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  // With no desktop to show it on, SDL falls back to drivers whose windows
+  // nobody can see; a game waiting in one would wait for ever. They are used
+  // only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    error = "no desktop to show it on (DISPLAY or WAYLAND_DISPLAY is not set)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   int w = 0;
   int h = 0;
   StartSize(w, h);

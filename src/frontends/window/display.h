@@ -42,7 +42,6 @@ class Display {
   void Resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
   void ToggleFullScreen();
   void ToggleAspect();
-  Aspect GetAspect() const { return aspect_; }
   // Draws a frame without the cursor and writes what the window shows as a
   // binary PPM file.
   bool Capture(const Screen& screen, const std::string& path);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the picture files of this fixture game: S000.PAK (the title),
-R001.PAK (a full picture area, every pixel value in every position) and
-R002.PAK (a doubled rectangle in the other palette, bright colours)."""
+"""Writes the picture files of this fixture game, the first-steps game whose
+automatic entries also show the room picture (action 89): S000.PAK (the
+title), R001.PAK (a full picture area, every pixel value in every position)
+and R002.PAK (a doubled rectangle in the other palette, bright colours)."""
 import struct
 
 PATTERN = [0x1B, 0xE4, 0x00, 0xFF, 0x55, 0xAA, 0x36, 0xC9]
