@@ -1,7 +1,7 @@
 # Set-up and build entry points. `make test` installs what the build needs on a
 # fresh Debian machine, builds and runs the whole suite; `make` builds.
 PACKAGES := cmake ninja-build g++ clang libgtest-dev libpng-dev libcli11-dev console-setup-linux \
-            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb
+            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth
 PRESET ?= default
 JOBS ?= $(shell nproc)
 

@@ -75,6 +75,16 @@ void FetchArgument(Interpreter& in) {
   }
 }
 
+void CopyCommandToVars(Interpreter& in) {
+  const AnalysedCommand& cmd = in.parser.command;
+  in.Var(VAR_CMD_VERB) = cmd.Verb;
+  in.Var(VAR_CMD_NOUN) = cmd.Noun;
+  in.Var(VAR_CMD_PREP) = cmd.Prep;
+  in.Var(VAR_CMD_ADVERB) = cmd.Adverb;
+  in.Var(VAR_CMD_PARTP) = cmd.Partp;
+  in.Var(VAR_CMD_NOUN2) = cmd.Noun2;
+}
+
 int16_t ArgumentWord(Interpreter& in) {
   if (in.scan.ArgWordOutside) EngineError(in, "with-list position outside 0 to 10");
   return in.scan.ArgWord;

@@ -24,16 +24,6 @@ void KeepScanningAfterEntry(Interpreter& in) {
   in.parser.CommandRejected = true;
 }
 
-// Copies the command into variables 48 to 53 in their order.
-void SaveCommandCopy(Interpreter& in) {
-  const AnalysedCommand& cmd = in.Command();
-  in.Var(VAR_CMD_VERB) = cmd.Verb;
-  in.Var(VAR_CMD_NOUN) = cmd.Noun;
-  in.Var(VAR_CMD_PREP) = cmd.Prep;
-  in.Var(VAR_CMD_ADVERB) = cmd.Adverb;
-  in.Var(VAR_CMD_PARTP) = cmd.Partp;
-  in.Var(VAR_CMD_NOUN2) = cmd.Noun2;
-}
 
 }  // namespace
 
@@ -141,7 +131,7 @@ Continue OpReplaceCommand(Interpreter& in) {
   cmd.Prep = cmd.Adverb = cmd.Partp = cmd.Noun2 = 0;
   in.Var(VAR_WITH_COUNT) = 0;
   // A later 121 returns to this command, not to the typed one.
-  SaveCommandCopy(in);
+  CopyCommandToVars(in);
   KeepScanningAfterEntry(in);
   return Continue::EndOfAction;
 }

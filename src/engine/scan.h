@@ -15,6 +15,9 @@ int16_t NextValue(Interpreter& in);
 void FetchArgument(Interpreter& in);
 // The word form of the last argument; refuses a with-list position outside the list.
 int16_t ArgumentWord(Interpreter& in);
+// Copies the command's verb, noun, preposition, adverb, participle and second
+// noun into variables 48 to 53, in that order.
+void CopyCommandToVars(Interpreter& in);
 // Drops the rest of the line after a failed command.
 void IgnoreRestOfInput(Interpreter& in);
 }  // namespace yarn

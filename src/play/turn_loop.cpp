@@ -20,17 +20,6 @@ bool PicturesOn(Interpreter& in) {
   return in.Flag(FLAG_PICTURES_ON) != 0;
 }
 
-// The command record's fields, in the order the variables 48..53 hold them.
-void CopyCommandToVars(Interpreter& in) {
-  const AnalysedCommand& cmd = in.parser.command;
-  in.Var(VAR_CMD_VERB) = cmd.Verb;
-  in.Var(VAR_CMD_NOUN) = cmd.Noun;
-  in.Var(VAR_CMD_PREP) = cmd.Prep;
-  in.Var(VAR_CMD_ADVERB) = cmd.Adverb;
-  in.Var(VAR_CMD_PARTP) = cmd.Partp;
-  in.Var(VAR_CMD_NOUN2) = cmd.Noun2;
-}
-
 // Shows the prompt and reads a line; false when the line is empty.
 bool ReadNewLine(Interpreter& in) {
   const std::string* addressee = in.world.AddresseeText();
