@@ -29,6 +29,13 @@ test: deps
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# Sets up what is missing, builds the player and the demo adventure, and plays
+# it (in the terminal front-end when this is a terminal).
+play: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target yarnspin demo
+	./build/yarnspin build/games/demo
+
 sanitize: deps
 	$(MAKE) test PRESET=sanitize
 

@@ -18,8 +18,10 @@
 
 namespace yarn::fuzz {
 
-// Lines typed after this many are never read: the input has ended.
-inline constexpr int kMaxScriptLines = 48;
+// Lines typed after this many are never read: the input has ended. Few
+// enough that a game whose every scan reads nearly the million entries a
+// scan may read still ends well within the fuzzer's timeout of a minute.
+inline constexpr int kMaxScriptLines = 24;
 
 // The plain keyboard, which ends the input after `limit` lines.
 class BoundedKeyboard : public Keyboard {

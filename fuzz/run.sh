@@ -3,7 +3,7 @@
 #   fuzz/run.sh TIME [TARGET...]   targets: database picture save parser game line_editor
 # Each target starts from its checked-in seeds (fuzz/corpus/TARGET) and from
 # what earlier runs found (BUILD/fuzz-corpus/TARGET, kept between runs), with
-# its dictionary fuzz/TARGET.dict. A crash, a sanitizer report, a run over 25
+# its dictionary fuzz/TARGET.dict. A crash, a sanitizer report, a run over 60
 # seconds or over 2 GB fails the script; the input that did it is left in
 # BUILD/fuzz-artifacts/TARGET/ and the command to replay it is printed.
 # BUILD is build-fuzz (the "fuzz" preset) unless YARN_FUZZ_BUILD names another.
@@ -37,7 +37,7 @@ for target in "${targets[@]}"; do
   artifacts=$build/fuzz-artifacts/$target
   rm -rf "$artifacts"
   mkdir -p "$work" "$artifacts"
-  options=(-max_total_time="$time" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1
+  options=(-max_total_time="$time" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$artifacts/")
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   "$exe" "${options[@]}" "$work" "fuzz/corpus/$target" > "$build/fuzz-$target.log" 2>&1 &

@@ -3,21 +3,29 @@
 # tape with expected.txt. The banner lines before "YARNSPIN version" are ours
 # to word and the number after "Memory/string free" is ours to choose, so
 # they are left out of the comparison. A file `args` in the game's directory
-# holds extra options, one per line.
+# holds extra options, one per line. A file `built-game` names a game directory
+# of the build (games/demo) whose files are played, the directory giving only
+# the walkthrough; with `expected-video.bin` the graphics memory at the end
+# must equal it.
 set -euo pipefail
 exe=$1
 dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+[ -f "$dir/built-game" ] && cp -r "$(dirname "$exe")/$(cat "$dir/built-game")"/. "$work"/
 cp -r "$dir"/. "$work"/
 cd "$work"
 args=()
 [ -f args ] && mapfile -t args < args
+[ -f expected-video.bin ] && args+=(--video-dump actual-video.bin)
 status=0
 "$exe" --frontend=plain "${args[@]}" . < input.txt > actual.raw 2> stderr.txt || status=$?
 sed -n '/^YARNSPIN version:/,$p' actual.raw | sed -E 's/^Memory\/string free .*/Memory\/string free #/' > actual.txt
 if ! diff -u expected.txt actual.txt; then
   echo "golden transcript differs (exit status $status)"; cat stderr.txt; exit 1
+fi
+if [ -f expected-video.bin ] && ! cmp -s expected-video.bin actual-video.bin; then
+  echo "graphics memory at the end differs from expected-video.bin"; exit 1
 fi
 if [ -f expected-status ] && [ "$(cat expected-status)" != "$status" ]; then
   echo "exit status $status, expected $(cat expected-status)"; exit 1

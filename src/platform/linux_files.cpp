@@ -49,6 +49,10 @@ bool ComesBefore(std::string_view a, std::string_view b) {
   return a < b;
 }
 
+// Far beyond any database, picture or saved game (a database of the largest
+// capacities is well under a megabyte).
+constexpr off_t kLargestFileBytes = off_t{16} << 20;
+
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -171,10 +175,13 @@ std::optional<std::string> LinuxFileSystem::FindFirst(std::string_view pattern) 
 bool LinuxFileSystem::ReadFile(std::string_view name, std::string& contents) {
   const Resolved file = Resolve(DosPathToLinux(name));
   if (!file.found) return false;
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking, so that a named pipe in the game's directory cannot hold
+  // the open up; only a regular file is read, and none larger than any game
+  // file could be, so that a stray huge file cannot exhaust the memory.
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestFileBytes;
   contents.clear();
   char buffer[4096];
   while (ok) {

@@ -1,6 +1,7 @@
 #include "platform/linux_keyboard.h"
 
 #include <algorithm>
+#include <istream>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -13,6 +14,8 @@ constexpr char kTab = '\t';
 constexpr char kBackspace = '\b';
 constexpr char kEscape = '\x1b';
 constexpr char kDelete = '\x7f';
+// Far more than a typed line with all its editing keys and escape sequences.
+constexpr size_t kLongestLineRead = 4096;
 
 // The length of the escape sequence at `at` (which holds ESC): ESC [ with
 // its parameter bytes and one final byte, ESC O with one byte, else ESC alone.
@@ -54,8 +57,20 @@ bool StreamKeyboard::ReadLine(Screen& screen, std::string& line) {
   // The read begins before the stream is waited on, so the prompt is out first.
   screen.BeginLineInput();
   line.clear();
-  if (!std::getline(in_, line)) {
-    line.clear();
+  // The line runs to its line feed, but no more of it is kept than any
+  // keyboard could have sent, so a stream without line ends cannot fill the
+  // memory.
+  using Traits = std::istream::traits_type;
+  if (in_.tie() != nullptr) in_.tie()->flush();
+  std::streambuf* stream = in_.rdbuf();
+  bool read = false;
+  for (Traits::int_type c = stream != nullptr ? stream->sbumpc() : Traits::eof();
+       !Traits::eq_int_type(c, Traits::eof()); c = stream->sbumpc()) {
+    read = true;
+    if (Traits::to_char_type(c) == '\n') break;
+    if (line.size() < kLongestLineRead) line.push_back(Traits::to_char_type(c));
+  }
+  if (!read) {
     screen.EndLineInput();
     return false;
   }

@@ -26,6 +26,18 @@ bool ValidRow(int row) {
   return row >= 1 && row <= Screen::kRows;
 }
 
+// A cell may hold any of the PC's 256 characters. The control characters
+// among them would act on the terminal that shows the tape (a database text
+// can hold an escape sequence), so each is written as "?" instead.
+char Shown(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || code == 0x7F ? '?' : c;
+}
+
+void WriteCells(std::ostream& out, std::string_view cells) {
+  for (char c : cells) out.put(Shown(c));
+}
+
 }  // namespace
 
 void Tape::WriteRow(const Screen& screen, int row) {
@@ -37,7 +49,7 @@ void Tape::WriteRow(const Screen& screen, int row) {
     if (nonBlankSinceErase_) out_.put('\n');
     return;
   }
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  WriteCells(out_, text);
   out_.put('\n');
   nonBlankSinceErase_ = true;
 }
@@ -79,7 +91,7 @@ void Tape::BeginLineInput(const Screen& screen) {
   if (!written_[static_cast<size_t>(row)]) {
     // The prompt as it stands, blanks included; the echo follows on this line.
     const std::string_view prompt = screen.RowView(row).substr(0, static_cast<size_t>(screen.Column() - 1));
-    out_.write(prompt.data(), static_cast<std::streamsize>(prompt.size()));
+    WriteCells(out_, prompt);
     written_[static_cast<size_t>(row)] = true;
   }
   inInput_ = true;
@@ -88,7 +100,7 @@ void Tape::BeginLineInput(const Screen& screen) {
 }
 
 void Tape::EchoChar(char c) {
-  out_.put(c);
+  out_.put(Shown(c));
 }
 
 void Tape::EndLineInput(const Screen&) {

@@ -1,15 +1,21 @@
-// Typed lines as the keyboard could have typed them: whatever arrives on
-// standard input (control characters, a terminal's escape sequences, bytes
-// above 127, invalid UTF-8, lines of any length), the line that reaches the
-// game and its echo on the screen hold at most 255 printable characters.
+// Nothing that reaches a terminal can act on it. Typed lines are kept to what
+// the keyboard could have typed: whatever arrives on standard input (control
+// characters, a terminal's escape sequences, bytes above 127, invalid UTF-8,
+// lines of any length), the line that reaches the game and its echo hold at
+// most 255 printable characters. And a database text that holds control
+// characters reaches the screen's tape without them.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
+#include "engine/opcode_table.h"
 #include "platform/linux_keyboard.h"
 #include "platform/screen.h"
 #include "platform/tape.h"
+#include "support/entry_builder.h"
+#include "support/scripted_platform.h"
+#include "world/writer.h"
 
 namespace yarn {
 namespace {
@@ -67,6 +73,38 @@ TEST(TypedInput, ThePlainKeyboardEchoesOnlyWhatItKeeps) {
   // The long line takes three full rows and 15 cells of a fourth.
   EXPECT_EQ(out.str(), "get  lamp\n" + std::string(255, 'x') + "\n");
   EXPECT_EQ(screen.Row(), 6);
+}
+
+TEST(TypedInput, AStreamWithoutLineEndsIsReadALineAtATime) {
+  // Ten megabytes without a line end, then a line: each read keeps 255
+  // characters, and the reader never holds the ten megabytes.
+  std::istringstream input(std::string(10u << 20, 'a') + "\nlook");
+  Screen screen;
+  StreamKeyboard keyboard(input);
+  std::string line;
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, std::string(255, 'a'));
+  EXPECT_LT(line.capacity(), 1u << 20);
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "look");
+  EXPECT_FALSE(keyboard.ReadLine(screen, line));
+}
+
+TEST(GameText, ControlCharactersNeverReachTheTape) {
+  test::Rig rig;
+  World& w = rig->world;
+  w.db.header.MaxMessage = 1;
+  w.db.Messages[0] = "YOU";
+  // A quoted field keeps its line ends; any other byte may stand in it too.
+  w.db.Messages[1] = "Two\r\nlines, \x1b[2Jcleared\x07 \x1b]0;title\x07 caf\x82";
+  test::SetActionTable(w, {test::Entry(0, 100).Act(1)});
+  rig.files.files["YRN01A.DAT"] = WriteDatabase(w);
+  rig.keyboard.lines = {"80"};
+
+  EXPECT_EQ(rig->Run(), 0);
+  const std::string tape = rig.Finish();
+  EXPECT_NE(tape.find("Two??lines, ?[2Jcleared? ?]0;title? caf\x82"), std::string::npos) << tape;
+  for (char c : tape) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
 }
 
 }  // namespace
