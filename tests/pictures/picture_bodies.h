@@ -1,5 +1,6 @@
 #pragma once
 // Builds picture bodies and picture files for tests.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -23,8 +24,8 @@ inline void PutWord(std::vector<uint8_t>& out, size_t at, int value) {
 }
 
 inline std::vector<uint8_t> Body(const BodyHeader& h, const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> body(16, 0);
-  body.insert(body.end(), data.begin(), data.end());
+  std::vector<uint8_t> body(16 + data.size(), 0);
+  std::copy(data.begin(), data.end(), body.begin() + 16);
   PutWord(body, 0, h.length >= 0 ? h.length : static_cast<int>(body.size()) + 7);
   body[2] = static_cast<uint8_t>(h.background);
   body[4] = static_cast<uint8_t>(h.palette);

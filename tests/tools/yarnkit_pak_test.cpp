@@ -2,6 +2,8 @@
 // for pixel through png2pak and pak2png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "yarnkit/pak.h"
 #include "yarnkit_fixtures.h"
 
@@ -30,9 +32,12 @@ TEST(YarnkitPak, RunLengthCodeIsShortest) {
   };
   std::vector<uint8_t> long130(130, 7), literal129;
   for (int i = 0; i < 129; ++i) literal129.push_back(static_cast<uint8_t>(i));
-  std::vector<uint8_t> literalCode = {127};
-  literalCode.insert(literalCode.end(), literal129.begin(), literal129.begin() + 128);
-  literalCode.insert(literalCode.end(), {0, 128});
+  // 128 literal bytes (control 127), then one more (control 0).
+  std::vector<uint8_t> literalCode(131);
+  literalCode[0] = 127;
+  std::copy(literal129.begin(), literal129.begin() + 128, literalCode.begin() + 1);
+  literalCode[129] = 0;
+  literalCode[130] = 128;
   const Case cases[] = {
       {{}, {}},
       {{0x55, 0x55, 0x55, 0x55}, {0x83, 0x55}},
