@@ -1,7 +1,7 @@
 # Set-up and build entry points. `make test` installs what the build needs on a
 # fresh Debian machine, builds and runs the whole suite; `make` builds.
 PACKAGES := cmake ninja-build g++ clang libgtest-dev libpng-dev libcli11-dev console-setup-linux \
-            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth
+            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth libclang-rt-14-dev
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
@@ -43,4 +43,4 @@ clang: deps
 	$(MAKE) test PRESET=clang
 
 clean:
-	rm -rf build build-ci build-sanitize build-clang
+	rm -rf build build-ci build-sanitize build-clang build-fuzz

@@ -1,9 +1,10 @@
 // A saved game of any content, restored into the fixture game. First the
-// reader alone: a file it refuses changes nothing, and whatever it restores,
-// saving it again and restoring that gives the same state. Then the whole
-// program: the game's opening restores the file and a few commands are played
-// on whatever it restored (rooms, items, exits, descriptions and variables
-// outside their tables included), in picture mode.
+// reader alone: whatever state it leaves (the restored one, or the old one
+// when it refuses the file), saving that and restoring the save gives the
+// very same state. Then the whole program: the game's opening restores the
+// file and a few commands are played on whatever it restored (rooms, items,
+// exits, descriptions and variables outside their tables included), in
+// picture mode.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
