@@ -26,10 +26,6 @@ bool PicturesOn(Interpreter& in) {
   return in.Flag(FLAG_PICTURES_ON) != 0;
 }
 
-int LastOverlay(const Interpreter& in) {
-  return std::min<int>(in.world.header().MaxPictureOverlay, kOverlayCapacity - 1);
-}
-
 // Reads PictureName + ".PAK" into PictureBuffer; false when the file is
 // missing, has no file mark, ends before its body does, or holds a body that
 // is too short to draw or longer than the buffer.
@@ -102,7 +98,7 @@ void ShowRoomPicture(Interpreter& in) {
     DrawPicture(in);
   }
   const auto& state = in.world.state;
-  for (int i = 0; i <= LastOverlay(in); ++i) {
+  for (int i = 0; i <= in.world.LastOverlay(); ++i) {
     const PictureOverlay& overlay = in.world.db.PictureOverlays[static_cast<size_t>(i)];
     if (overlay.room != room || !in.world.ValidItem(overlay.item)) continue;
     if (state.ItemLocation[static_cast<size_t>(overlay.item)] != room) continue;
@@ -115,7 +111,7 @@ void ShowRoomPicture(Interpreter& in) {
 void CheckOverlayChange(Interpreter& in, int16_t item) {
   if (in.Flag(FLAG_PICTURE_STALE) != 0) return;
   const int16_t room = in.Var(VAR_ROOM);
-  for (int i = 0; i <= LastOverlay(in); ++i) {
+  for (int i = 0; i <= in.world.LastOverlay(); ++i) {
     const PictureOverlay& overlay = in.world.db.PictureOverlays[static_cast<size_t>(i)];
     if (overlay.item == item && overlay.room == room) {
       in.Flag(FLAG_PICTURE_STALE) = kTrue;

@@ -11,7 +11,6 @@
 // goes on as it was.
 #include "save/save.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -52,24 +51,17 @@ void UseArea(Interpreter& in, char area) {
   Print(in, std::string_view(&area, 1));
 }
 
-int LastItem(const Interpreter& in) {
-  return std::min<int>(in.world.header().MaxItem, kItemCapacity - 1);
-}
-int LastRoom(const Interpreter& in) {
-  return std::min<int>(in.world.header().MaxRoom, kRoomCapacity - 1);
-}
-
 // Visits every saved value of `state` in file order.
 template <typename State, typename Visit>
 bool ForEachSavedValue(const Interpreter& in, State& state, Visit&& visit) {
   if (!visit(state.AddresseeCode)) return false;
-  for (int i = 0; i <= LastItem(in); ++i) {
+  for (int i = 0; i <= in.world.LastItem(); ++i) {
     const auto item = static_cast<size_t>(i);
     if (!visit(state.ItemLocation[item]) || !visit(state.ItemFlags[item])) return false;
   }
   for (size_t i = 0; i < kFlagCount; ++i)
     if (!visit(state.Flags[i]) || !visit(state.Vars[i])) return false;
-  for (int r = 0; r <= LastRoom(in); ++r)
+  for (int r = 0; r <= in.world.LastRoom(); ++r)
     for (int column = 0; column < kSavedRoomColumns; ++column)
       if (!visit(state.RoomTable[static_cast<size_t>(r)][static_cast<size_t>(column)])) return false;
   return true;

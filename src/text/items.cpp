@@ -2,26 +2,15 @@
 // name with its article.
 #include "text/items.h"
 
-#include <algorithm>
-
 #include "play/interpreter.h"
 #include "text/output.h"
 #include "world/world.h"
 
 namespace yarn {
 
-namespace {
-
-// The highest item number that lies inside the item table.
-int LastItem(const Interpreter& in) {
-  return std::min<int>(in.world.header().MaxItem, kItemCapacity - 1);
-}
-
-}  // namespace
-
 int ListItems(Interpreter& in, std::string_view header, int16_t location) {
   const GameState& state = in.world.state;
-  const int last = LastItem(in);
+  const int last = in.world.LastItem();
   int count = 0;
   for (int i = 0; i <= last; ++i)
     if (state.ItemLocation[static_cast<size_t>(i)] == location) ++count;

@@ -2,10 +2,6 @@
 // items lying there, and the exits.
 #include "text/room.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "engine/engine_error.h"
 #include "play/interpreter.h"
 #include "text/items.h"
@@ -14,21 +10,11 @@
 
 namespace yarn {
 
-namespace {
-
-constexpr int kDirections = 6;
-// Built into the program, in the order of the exit columns.
-constexpr std::array<std::string_view, kDirections> kDirectionNames = {"north", "south", "east",
-                                                                       "west",  "up",    "down"};
-
-}  // namespace
-
 bool RoomIsLit(const Interpreter& in) {
   const GameState& state = in.world.state;
   if (state.Flags[FLAG_DARK] == 0) return true;
   const int16_t room = state.Vars[VAR_ROOM];
-  const int last = std::min<int>(in.world.header().MaxItem, kItemCapacity - 1);
-  for (int i = 0; i <= last; ++i) {
+  for (int i = 0; i <= in.world.LastItem(); ++i) {
     const int16_t where = state.ItemLocation[static_cast<size_t>(i)];
     if ((where == room || where == ITEM_CARRIED) &&
         (state.ItemFlags[static_cast<size_t>(i)] & ITEM_FLAG_LIGHT) != 0)
@@ -66,19 +52,19 @@ void DescribeRoom(Interpreter& in) {
 
   const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
   int count = 0;
-  for (int d = 0; d < kDirections; ++d)
-    if (exits[static_cast<size_t>(d)] != 0) ++count;
+  for (size_t d = 0; d < kDirectionWords.size(); ++d)
+    if (exits[d] != 0) ++count;
   if (count == 0) {
     EndLine(in);
     return;
   }
 
   int listed = 0;
-  for (int d = 0; d < kDirections; ++d) {
-    if (exits[static_cast<size_t>(d)] == 0) continue;
+  for (size_t d = 0; d < kDirectionWords.size(); ++d) {
+    if (exits[d] == 0) continue;
     if (listed == 0) Print(in, count == 1 ? "I see an exit" : "I see exits to the");
     ++listed;
-    out = kDirectionNames[static_cast<size_t>(d)];
+    out = kDirectionWords[d];
     out += ',';
     if (listed == count - 1) out += " and";
     PrintMessage(in);

@@ -17,8 +17,6 @@ namespace yarn {
 
 namespace {
 
-constexpr std::array<const char*, 6> kDirectionNames = {"north", "south", "east", "west", "up", "down"};
-
 // The header's numbers, fields 2 to 19, with the capacity of the table whose
 // last index each one gives (0 for the values that are no table size).
 struct HeaderNumber {
@@ -124,7 +122,7 @@ void ResetTables(World& world) {
   db.ItemNoun.fill(0);
   db.PictureOverlays.fill(PictureOverlay{});
   db.SpareValues.fill(0);
-  for (size_t d = 0; d < kDirectionNames.size(); ++d) db.DirectionNames[d] = kDirectionNames[d];
+  for (size_t d = 0; d < kDirectionWords.size(); ++d) db.DirectionNames[d] = kDirectionWords[d];
   world.state.ItemLocation.fill(0);
   world.state.ItemFlags.fill(0);
   for (auto& room : world.state.RoomTable) room.fill(0);

@@ -3,9 +3,11 @@
 // supplies (AdventureDatabase) and the state that play changes and saved games
 // capture (GameState). Every table has a fixed capacity; the header gives each
 // table's last index, so a table whose header value is N holds entries 0..N.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace yarn {
 
@@ -64,8 +66,21 @@ inline constexpr int16_t ITEM_FLAG_LIGHT = 2;
 inline constexpr int16_t kTrue = -1;
 inline constexpr int16_t kFalse = 0;
 
+// The words for the directions of exit columns 0..5, built into the program.
+inline constexpr std::array<std::string_view, 6> kDirectionWords = {"north", "south", "east",
+                                                                    "west",  "up",    "down"};
+
 // RoomTable columns.
-enum : int { ROOM_NORTH = 0, ROOM_SOUTH, ROOM_EAST, ROOM_WEST, ROOM_UP, ROOM_DOWN, ROOM_DESCRIPTION, ROOM_PICTURE };
+enum : int {
+  ROOM_NORTH = 0,
+  ROOM_SOUTH,
+  ROOM_EAST,
+  ROOM_WEST,
+  ROOM_UP,
+  ROOM_DOWN,
+  ROOM_DESCRIPTION,
+  ROOM_PICTURE
+};
 
 struct DatabaseHeader {
   std::string DatabaseId;
@@ -156,6 +171,11 @@ struct World {
   }
   bool ValidNoun(int noun) const { return noun >= 0 && noun <= db.header.MaxNoun && noun < kNounCapacity; }
   bool ValidVerb(int verb) const { return verb >= 0 && verb <= db.header.MaxVerb && verb < kVerbCapacity; }
+  // The highest index of a table that lies inside both the header's table end
+  // and the table's capacity, for loops over a whole table.
+  int LastItem() const { return std::min<int>(db.header.MaxItem, kItemCapacity - 1); }
+  int LastRoom() const { return std::min<int>(db.header.MaxRoom, kRoomCapacity - 1); }
+  int LastOverlay() const { return std::min<int>(db.header.MaxPictureOverlay, kOverlayCapacity - 1); }
   static bool ValidFlag(int f) { return f >= 0 && f < kFlagCount; }
   static bool ValidVar(int v) { return v >= 0 && v < kVarCount; }
 
