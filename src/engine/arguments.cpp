@@ -1,6 +1,7 @@
 // Reading values and action arguments from the action table.
 #include <string>
 
+#include "engine/encoding.h"
 #include "engine/engine_error.h"
 #include "engine/scan.h"
 #include "play/interpreter.h"
@@ -23,21 +24,10 @@ void EngineError(Interpreter& in, std::string_view what) {
   FatalError(std::move(message));
 }
 
-namespace {
-int16_t ReadElement(Interpreter& in) {
-  int pos = in.scan.TablePos + 1;
-  if (pos < 0 || pos > in.world.db.header.MaxActionWord || pos >= kActionTableCapacity)
-    EngineError(in, "reads past the end of the action table");
-  in.scan.TablePos = pos;
-  return in.world.db.ActionTable[static_cast<size_t>(pos)];
-}
-}  // namespace
-
 int16_t NextValue(Interpreter& in) {
-  int16_t e = ReadElement(in);
-  if ((e & 0x80) == 0) return e;
-  int16_t low = ReadElement(in);
-  return Wrap16((e & 0x7F) * 256 + low);
+  const int first = ReadTableElement(in);
+  if (ValueElements(first) == 1) return static_cast<int16_t>(first);
+  return static_cast<int16_t>(DecodeValue(first, ReadTableElement(in)));
 }
 
 void FetchArgument(Interpreter& in) {

@@ -11,6 +11,7 @@
 #include "engine/encoding.h"
 #include "engine/engine_error.h"
 #include "engine/opcode_table.h"
+#include "parser/word_lists.h"
 #include "play/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
@@ -107,12 +108,7 @@ bool PartialNameMatches(Interpreter& in, int x, int y) {
   if (name.size() < 2) return false;
   name = name.substr(1, name.size() - 2);
   name = name.substr(0, name.find('#'));
-  for (size_t pos = target.find(','); pos != std::string_view::npos; pos = target.find(',', pos + 1)) {
-    std::string_view rest = target.substr(pos + 1);
-    if (rest.size() > name.size() && rest.substr(0, name.size()) == name && rest[name.size()] == '#')
-      return true;
-  }
-  return false;
+  return ListHasWord(target, name, '#');
 }
 
 bool WordsMatch(Interpreter& in, const Evaluation& ev, int x, int y) {

@@ -18,10 +18,6 @@ int Last(int16_t headerValue, int capacity) {
   return std::min<int>(headerValue, capacity - 1);
 }
 
-std::string Quoted(const std::string& text) {
-  return QuoteText(text);
-}
-
 // Numbers, each followed by what it stands for in this database.
 class DumpNamer : public ArgNamer {
  public:
@@ -60,17 +56,17 @@ class DumpNamer : public ArgNamer {
 
   std::string Item(int i) const {
     if (!w_.ValidItem(i)) return std::to_string(i) + " (no such item)";
-    return std::to_string(i) + " " + Quoted(w_.db.ItemName[static_cast<size_t>(i)]);
+    return std::to_string(i) + " " + QuoteText(w_.db.ItemName[static_cast<size_t>(i)]);
   }
   std::string Room(int r) const {
     if (!w_.ValidRoom(r)) return std::to_string(r) + (r == 0 ? "" : " (no such room)");
     const std::string* text = w_.RoomDescriptionText(r);
     if (text == nullptr || text->empty()) return std::to_string(r);
-    return std::to_string(r) + " " + Quoted(*text);
+    return std::to_string(r) + " " + QuoteText(*text);
   }
   std::string Message(int index) const {
     if (!w_.ValidMessage(index)) return std::to_string(index) + " (no such message)";
-    return std::to_string(index) + " " + Quoted(w_.db.Messages[static_cast<size_t>(index)]);
+    return std::to_string(index) + " " + QuoteText(w_.db.Messages[static_cast<size_t>(index)]);
   }
   std::string Description(int code) const {
     if (code < 76) return "code " + std::to_string(code) + " (not a description code)";
@@ -81,15 +77,11 @@ class DumpNamer : public ArgNamer {
     return "code " + std::to_string(code) + " = message " + Message(code - 76);
   }
   template <typename Table>
-  static std::string WordOf(const Table& table, int16_t last, int value) {
+  static std::string Word(const Table& table, int16_t last, int value) {
     if (value < 0 || value > Last(last, static_cast<int>(table.size())))
       return std::to_string(value) + " (no such entry)";
     const std::string first = FirstSynonym(table[static_cast<size_t>(value)]);
     return first.empty() ? std::to_string(value) : std::to_string(value) + " (" + first + ")";
-  }
-  template <typename Table>
-  std::string Word(const Table& table, int16_t last, int value) const {
-    return WordOf(table, last, value);
   }
   static std::string Builtin(const std::vector<BuiltinName>& names, int value) {
     for (const BuiltinName& b : names)
@@ -106,12 +98,12 @@ void Texts(std::string& out, const char* title, const Table& table, int16_t last
   const int end = Last(last, static_cast<int>(table.size()));
   out += "\n" + std::string(title) + " (" + (end < 0 ? "none" : "0.." + std::to_string(end)) + ")\n";
   for (int i = 0; i <= end; ++i)
-    out += "  " + std::to_string(i) + "  " + Quoted(table[static_cast<size_t>(i)]) + "\n";
+    out += "  " + std::to_string(i) + "  " + QuoteText(table[static_cast<size_t>(i)]) + "\n";
 }
 
 void Header(std::string& out, const yarn::DatabaseHeader& h) {
   out += "Header\n";
-  out += "  DatabaseId           " + Quoted(h.DatabaseId) + "\n";
+  out += "  DatabaseId           " + QuoteText(h.DatabaseId) + "\n";
   const std::pair<const char*, int16_t> numbers[] = {
       {"MaxItem", h.MaxItem},
       {"MaxActionWord", h.MaxActionWord},
@@ -166,7 +158,7 @@ void Items(std::string& out, const World& w, const DumpNamer& names) {
     const std::string where = loc == yarn::ITEM_CARRIED   ? "carried"
                               : loc == yarn::ITEM_NOWHERE ? "nowhere"
                                                           : "room " + names.Room(loc);
-    out += "  " + std::to_string(i) + "  " + Quoted(w.db.ItemName[at]) + "  at " + where + ", noun " +
+    out += "  " + std::to_string(i) + "  " + QuoteText(w.db.ItemName[at]) + "  at " + where + ", noun " +
            names.Noun(w.db.ItemNoun[at]) + ", flags " + std::to_string(w.state.ItemFlags[at]) +
            ((w.state.ItemFlags[at] & yarn::ITEM_FLAG_LIGHT) != 0 ? " (light)" : "") + "\n";
   }

@@ -166,13 +166,7 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
 
   if (full_) {
     erase();
-    // Pixel images are not part of ncurses' picture of the screen: only a
-    // full repaint is sure to take one away.
-    if (pixelsOnScreen_) {
-      if (picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
-      clearok(curscr, TRUE);
-      pixelsOnScreen_ = false;
-    }
+    RemovePixels();
     pictureShown_ = false;
   }
   version_ = screen.Version();
@@ -218,11 +212,7 @@ void TerminalDisplay::DrawPictureArea(const Screen& screen) {
   if (!PictureAreaHoldsPicture(screen)) {
     if (pictureShown_) {
       ClearBand();
-      if (pixelsOnScreen_) {
-        if (picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
-        clearok(curscr, TRUE);
-        pixelsOnScreen_ = false;
-      }
+      RemovePixels();
     }
     pictureShown_ = false;
     return;
@@ -248,9 +238,23 @@ void TerminalDisplay::ClearBand() {
   }
 }
 
-int TerminalDisplay::PairOf(int foregroundCga, int backgroundCga, bool& bold) const {
+void TerminalDisplay::RemovePixels() {
+  if (!pixelsOnScreen_) return;
+  // Pixel images are not part of ncurses' picture of the screen: only a
+  // full repaint is sure to take one away.
+  if (picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
+  clearok(curscr, TRUE);
+  pixelsOnScreen_ = false;
+}
+
+int TerminalDisplay::TextPair(const Screen& screen, bool& bold) const {
   bold = false;
   if (depth_ == ColourDepth::None) return 0;
+  // In the graphics mode text is drawn in colour 3 on the background colour.
+  const int foregroundCga =
+      graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 3) : kTextForeground;
+  const int backgroundCga =
+      graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 0) : kTextBackground;
   const TerminalColour fg = ForegroundOf(depth_, foregroundCga);
   bold = fg.bold;
   const int pair = alloc_pair(fg.number, BackgroundOf(depth_, backgroundCga));
@@ -258,11 +262,8 @@ int TerminalDisplay::PairOf(int foregroundCga, int backgroundCga, bool& bold) co
 }
 
 void TerminalDisplay::DrawTextRow(const Screen& screen, int row) {
-  // In the graphics mode text is drawn in colour 3 on the background colour.
-  const int fg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 3) : kTextForeground;
-  const int bg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 0) : kTextBackground;
   bool bold = false;
-  int pair = PairOf(fg, bg, bold);
+  int pair = TextPair(screen, bold);
   std::array<cchar_t, Screen::kMaxColumns> cells{};
   const std::string_view text = screen.RowView(row);
   for (size_t i = 0; i < text.size() && i < cells.size(); ++i) {
@@ -283,10 +284,8 @@ void TerminalDisplay::DrawCue(const Screen& screen) {
   // The last cell of row 24 is where the text output never writes while
   // paging; a line being typed may have used it, then row 25 takes the cue.
   const int row = screen.At(kCueRow, screen.Columns()) == ' ' ? kCueRow : kCueRow + 1;
-  const int fg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 3) : kTextForeground;
-  const int bg = graphics_ ? ColourNumberOf(screen.Background(), screen.Palette(), 0) : kTextBackground;
   bool bold = false;
-  int pair = PairOf(fg, bg, bold);
+  int pair = TextPair(screen, bold);
   const wchar_t glyph[2] = {unicode_ ? L'\u25BC' : L'v', L'\0'};
   cchar_t cell;
   setcchar(&cell, glyph, A_BLINK, 0, &pair);

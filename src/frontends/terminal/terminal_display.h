@@ -53,7 +53,11 @@ class TerminalDisplay {
   void DrawCue(const Screen& screen);
   void PlaceCursor(const Screen& screen, Presence presence);
   void EmitPixels();
-  int PairOf(int foregroundCga, int backgroundCga, bool& bold) const;
+  // Takes a pixel picture off the terminal, if one is there.
+  void RemovePixels();
+  // The colour pair of the screen's text (bold for the bright colours where
+  // the terminal has only eight).
+  int TextPair(const Screen& screen, bool& bold) const;
 
   ::screen* session_;
   ColourDepth depth_;
