@@ -59,6 +59,15 @@ class Screen {
   // Colour-graphics memory and its two colour settings.
   std::array<uint8_t, kVideoBytes>& Video() { return video_; }
   const std::array<uint8_t, kVideoBytes>& Video() const { return video_; }
+  // Offset of scan line y (0..199) in the graphics memory: even lines in the
+  // first half, odd lines in the second, 80 bytes a line.
+  static constexpr size_t ScanLineOffset(int y) {
+    return static_cast<size_t>((y & 1) * kOddHalf + (y >> 1) * 80);
+  }
+  // The 2-bit colour value of pixel (x, y), the leftmost pixel in the high bits.
+  int Pixel(int x, int y) const {
+    return (video_[ScanLineOffset(y) + static_cast<size_t>(x >> 2)] >> (6 - 2 * (x & 3))) & 3;
+  }
   void SetBackground(uint8_t value);
   void SetPalette(uint8_t value);
   uint8_t Background() const { return background_; }

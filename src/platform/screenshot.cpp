@@ -27,15 +27,9 @@ void PutPixel(std::vector<uint8_t>& rgb, int width, int x, int y, Rgb c) {
 }
 
 void RenderGraphics(const Screen& screen, std::vector<uint8_t>& rgb) {
-  const auto& video = screen.Video();
-  for (int y = 0; y < kHeight; ++y) {
-    const size_t line = static_cast<size_t>((y & 1) * Screen::kOddHalf + (y >> 1) * 80);
-    for (int x = 0; x < kGraphicsWidth; ++x) {
-      const int shift = 6 - 2 * (x & 3);
-      const int pixel = (video[line + static_cast<size_t>(x >> 2)] >> shift) & 3;
-      PutPixel(rgb, kGraphicsWidth, x, y, ColourOf(screen, pixel));
-    }
-  }
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kGraphicsWidth; ++x)
+      PutPixel(rgb, kGraphicsWidth, x, y, ColourOf(screen, screen.Pixel(x, y)));
 }
 
 void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {

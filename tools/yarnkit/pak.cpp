@@ -135,14 +135,9 @@ Image DrawBody(std::span<const uint8_t> body) {
   image.width = kScreenWidth;
   image.height = kScreenHeight;
   image.pixels.resize(static_cast<size_t>(kScreenWidth * kScreenHeight));
-  const auto& video = screen.Video();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const size_t line = static_cast<size_t>((y & 1) * yarn::Screen::kOddHalf + (y >> 1) * kLineBytes);
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const int pixel = (video[line + static_cast<size_t>(x >> 2)] >> (6 - 2 * (x & 3))) & 3;
-      image.pixels[static_cast<size_t>(y * kScreenWidth + x)] = yarn::ColourOf(screen, pixel);
-    }
-  }
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      image.pixels[static_cast<size_t>(y * kScreenWidth + x)] = yarn::ColourOf(screen, screen.Pixel(x, y));
   return image;
 }
 

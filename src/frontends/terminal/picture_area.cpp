@@ -11,12 +11,7 @@
 namespace yarn {
 namespace {
 
-constexpr int kLineBytes = 80;
 constexpr int kHalfBytes = kPictureAreaBytes / 2;  // of the picture area in each half
-
-size_t LineOffset(int line) {
-  return static_cast<size_t>((line & 1) * Screen::kOddHalf + (line >> 1) * kLineBytes);
-}
 
 }  // namespace
 
@@ -49,13 +44,10 @@ bool PictureAreaHoldsPicture(const Screen& screen) {
 void PictureAreaPixels(const Screen& screen, PictureRgba& rgba) {
   std::array<Rgb, 4> colours;
   for (int value = 0; value < 4; ++value) colours[static_cast<size_t>(value)] = ColourOf(screen, value);
-  const auto& video = screen.Video();
   size_t out = 0;
   for (int line = 0; line < kPictureHeight; ++line) {
-    const size_t offset = LineOffset(line);
     for (int x = 0; x < kPictureWidth; ++x) {
-      const uint8_t byte = video[offset + static_cast<size_t>(x / 4)];
-      const Rgb colour = colours[(byte >> (6 - 2 * (x % 4))) & 3];
+      const Rgb colour = colours[static_cast<size_t>(screen.Pixel(x, line))];
       rgba[out++] = colour.r;
       rgba[out++] = colour.g;
       rgba[out++] = colour.b;

@@ -22,7 +22,7 @@ void PaintGraphics(const Screen& screen, uint32_t* pixels, int pitch) {
   for (int value = 0; value < 4; ++value) colours[static_cast<size_t>(value)] = Pack(ColourOf(screen, value));
   const auto& video = screen.Video();
   for (int y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* line = video.data() + (y & 1) * Screen::kOddHalf + (y >> 1) * kLineBytes;
+    const uint8_t* line = video.data() + Screen::ScanLineOffset(y);
     uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int b = 0; b < kLineBytes; ++b) {
       const uint8_t four = line[b];
