@@ -29,8 +29,7 @@ Continue OpTake(Interpreter& in) {
   // The count is made afresh from the locations every time, so items carried
   // by opcode 74 beyond the limit count too. Item 0 is not counted.
   int count = 0;
-  int last = in.world.header().MaxItem < kItemCapacity ? in.world.header().MaxItem : kItemCapacity - 1;
-  for (int i = 1; i <= last; ++i)
+  for (int i = 1; i <= in.world.LastItem(); ++i)
     if (in.world.state.ItemLocation[static_cast<size_t>(i)] == ITEM_CARRIED) ++count;
   in.Var(VAR_CARRIED_COUNT) = Wrap16(count);
   if (in.Var(VAR_CARRY_LIMIT) <= in.Var(VAR_CARRIED_COUNT)) {

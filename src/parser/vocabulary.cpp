@@ -98,7 +98,7 @@ int16_t LookUpNoun(Interpreter& in, std::string_view word) {
   parser.CandidateCount = 0;
   int presentCount = 0;
   int16_t presentNoun = 0;
-  const int lastItem = std::min<int>(db.header.MaxItem, kItemCapacity - 1);
+  const int lastItem = world.LastItem();
   for (int item = 0; item <= lastItem; ++item) {
     const int16_t noun = db.ItemNoun[static_cast<size_t>(item)];
     // An item whose noun lies outside the noun list has no entry to carry the name.

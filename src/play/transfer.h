@@ -13,8 +13,12 @@ struct Transfer {
   std::string message;  // the one line a fatal error prints on standard error
 };
 
-[[noreturn]] inline void PlayAgain() { throw Transfer{Transfer::Kind::PlayAgain, 0, {}}; }
-[[noreturn]] inline void EndProgram(int status = 0) { throw Transfer{Transfer::Kind::EndProgram, status, {}}; }
+[[noreturn]] inline void PlayAgain() {
+  throw Transfer{Transfer::Kind::PlayAgain, 0, {}};
+}
+[[noreturn]] inline void EndProgram(int status = 0) {
+  throw Transfer{Transfer::Kind::EndProgram, status, {}};
+}
 [[noreturn]] inline void FatalError(std::string message) {
   throw Transfer{Transfer::Kind::Fatal, 1, std::move(message)};
 }

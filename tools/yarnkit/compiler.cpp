@@ -24,7 +24,7 @@ namespace compiler_detail {
 
 namespace {
 
-constexpr std::array<const char*, 6> kDirections = {"north", "south", "east", "west", "up", "down"};
+constexpr const auto& kDirections = yarn::kDirectionWords;
 const std::set<std::string> kReservedNames = {"carried", "nowhere", "any", "none", "code", "chr"};
 
 }  // namespace

@@ -267,7 +267,6 @@ std::string Location(const SourceNamer& names, int16_t location) {
 }
 
 void Rooms(std::string& out, const World& world, const SourceNamer& names) {
-  static const char* kDirections[] = {"north", "south", "east", "west", "up", "down"};
   bool any = false;
   for (int r = 0; r <= names.lastRoom_; ++r) {
     if (names.RoomName(r).empty()) continue;
@@ -285,7 +284,7 @@ void Rooms(std::string& out, const World& world, const SourceNamer& names) {
     std::string exits;
     for (int d = 0; d < 6; ++d) {
       if (row[static_cast<size_t>(d)] == 0) continue;
-      exits += std::string(exits.empty() ? "" : " ") + kDirections[d] + " " +
+      exits += std::string(exits.empty() ? "" : " ") + std::string(yarn::kDirectionWords[d]) + " " +
                names.Room(row[static_cast<size_t>(d)]);
     }
     if (!exits.empty()) out += "  " + exits + "\n";

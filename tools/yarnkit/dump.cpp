@@ -132,7 +132,6 @@ void Header(std::string& out, const yarn::DatabaseHeader& h) {
 }
 
 void Rooms(std::string& out, const World& w, const DumpNamer& names) {
-  static const char* kDirections[] = {"north", "south", "east", "west", "up", "down"};
   const int end = Last(w.db.header.MaxRoom, yarn::kRoomCapacity);
   out += "\nRooms (" + (end < 0 ? std::string("none") : "0.." + std::to_string(end)) + ")\n";
   for (int r = 0; r <= end; ++r) {
@@ -140,7 +139,7 @@ void Rooms(std::string& out, const World& w, const DumpNamer& names) {
     std::string exits;
     for (int d = 0; d < 6; ++d)
       if (row[static_cast<size_t>(d)] != 0)
-        exits += std::string(exits.empty() ? "" : ", ") + kDirections[d] + " " +
+        exits += std::string(exits.empty() ? "" : ", ") + std::string(yarn::kDirectionWords[d]) + " " +
                  names.Room(row[static_cast<size_t>(d)]);
     out +=
         "  " + std::to_string(r) + "  description " + names.Description(row[yarn::ROOM_DESCRIPTION]) + "\n";
