@@ -13,7 +13,7 @@
 #include "platform/linux_keyboard.h"
 #include "platform/screen.h"
 #include "platform/tape.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "support/scripted_platform.h"
 
 namespace yarn::fuzz {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "play/run.h"
 #include "fuzz_platform.h"
 #include "pictures/picture_bodies.h"
 
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files["R000.PAK"] = yarn::test::FillPak(160, 40, 0xAA);
   files["R001.PAK"] = yarn::test::FillPak(0, 80, 0xFF);
   files["B000.PAK"] = yarn::test::FillPak(400, 8, 0x1B);
-  rig.in->Run();
+  Run(*rig.in);
   return 0;
 }

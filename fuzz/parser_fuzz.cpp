@@ -12,7 +12,7 @@
 #include "fixture_game.h"
 #include "fuzz_platform.h"
 #include "parser/parser.h"
-#include "play/transfer.h"
+#include "core/transfer.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_platform.h"
+#include "engine/special_functions.h"
 #include "pictures/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

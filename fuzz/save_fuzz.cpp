@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "play/run.h"
 #include "fixture_game.h"
 #include "fuzz_platform.h"
 #include "pictures/picture_bodies.h"
@@ -54,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rig.files.files["SAVEGA.DAT"] = save;
   rig.files.files["R001.PAK"] = yarn::test::FillPak(0, 80, 0xFF);
   rig.files.files["B000.PAK"] = yarn::test::FillPak(400, 8, 0x1B);
-  rig.in->Run();
+  Run(*rig.in);
   return 0;
 }

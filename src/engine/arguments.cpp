@@ -1,28 +1,14 @@
 // Reading values and action arguments from the action table.
 #include <string>
 
+#include "core/engine_error.h"
+#include "core/interpreter.h"
+#include "core/transfer.h"
 #include "engine/encoding.h"
-#include "engine/engine_error.h"
 #include "engine/scan.h"
-#include "play/interpreter.h"
-#include "play/transfer.h"
 #include "util/int16.h"
 
 namespace yarn {
-
-void EngineError(Interpreter& in, std::string_view what) {
-  std::string message = "action table entry";
-  AppendNumberText(message, in.scan.EntryNumber);
-  message += " at position";
-  AppendNumberText(message, in.scan.EntryStart);
-  if (in.scan.CurrentOpcode != 0) {
-    message += ", opcode";
-    AppendNumberText(message, in.scan.CurrentOpcode);
-  }
-  message += ": ";
-  message += what;
-  FatalError(std::move(message));
-}
 
 int16_t NextValue(Interpreter& in) {
   const int first = ReadTableElement(in);

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "engine/encoding.h"
-#include "engine/engine_error.h"
+#include "core/engine_error.h"
 #include "engine/opcode_table.h"
 #include "parser/word_lists.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

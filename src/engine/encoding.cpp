@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/engine_error.h"
-#include "play/interpreter.h"
+#include "core/engine_error.h"
+#include "core/interpreter.h"
 
 namespace yarn {
 

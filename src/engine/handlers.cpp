@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "engine/engine_error.h"
+#include "core/engine_error.h"
 #include "engine/opcodes.h"
 #include "engine/scan.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scan_state.h"
+#include "core/scan_state.h"
 
 namespace yarn {
 struct Interpreter;

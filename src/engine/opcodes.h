@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/opcode_table.h"
-#include "engine/scan_state.h"
+#include "core/scan_state.h"
 
 namespace yarn {
 struct Interpreter;

@@ -1,10 +1,11 @@
 // Action opcodes that steer the scan from inside an entry, replace the
 // command, name the prompt's addressee, show pictures and pause. Most only set
 // fields of the scan state; the scan acts on them when the action is done.
+#include "core/interpreter.h"
 #include "engine/opcodes.h"
 #include "engine/scan.h"
+#include "engine/special_functions.h"
 #include "pictures/pictures.h"
-#include "play/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 
@@ -23,7 +24,6 @@ void KeepScanningAfterEntry(Interpreter& in) {
   in.scan.DidSomething = false;
   in.parser.CommandRejected = true;
 }
-
 
 }  // namespace
 

@@ -2,13 +2,12 @@
 // inventory, and end the game.
 #include <string>
 
+#include "core/interpreter.h"
+#include "core/transfer.h"
 #include "engine/opcodes.h"
 #include "pictures/pictures.h"
-#include "play/input.h"
-#include "play/interpreter.h"
-#include "play/startup.h"
-#include "play/transfer.h"
 #include "save/save.h"
+#include "text/input.h"
 #include "text/items.h"
 #include "text/output.h"
 #include "text/room.h"
@@ -96,7 +95,7 @@ Continue OpGameOver(Interpreter& in) {
   AskText(in, "", answer);
   size_t first = answer.find_first_not_of(' ');
   if (first != std::string::npos && (answer[first] == 'N' || answer[first] == 'n')) {
-    ChangeDirectory(in, "\\YARNSPIN");
+    in.files.ChangeDirectory("\\YARNSPIN");
     EndProgram(0);
   }
   PlayAgain();

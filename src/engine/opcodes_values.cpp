@@ -5,7 +5,7 @@
 
 #include "engine/opcodes.h"
 #include "engine/scan.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/items.h"
 #include "text/output.h"
 #include "util/int16.h"

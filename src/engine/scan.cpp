@@ -9,9 +9,9 @@
 
 #include "engine/conditions.h"
 #include "engine/encoding.h"
-#include "engine/engine_error.h"
+#include "core/engine_error.h"
 #include "engine/handlers.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "play/run.h"
 #include "frontends/frontend.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/recording_keyboard.h"
@@ -23,7 +24,7 @@
 #include "platform/linux_files.h"
 #include "platform/linux_printer.h"
 #include "platform/screenshot.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
   yarn::Interpreter interpreter(
       yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
       runOptions);
-  const int status = interpreter.Run();
+  const int status = Run(interpreter);
   ui->Close();
 
   if (!videoDumpPath.empty()) WriteVideoDump(screen, videoDumpPath);

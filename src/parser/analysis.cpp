@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "parser/parser.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 #include "world/words.h"

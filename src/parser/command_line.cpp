@@ -9,7 +9,7 @@
 
 #include "parser/parser.h"
 #include "parser/word_lists.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

@@ -8,7 +8,7 @@
 #include "parser/parser.h"
 #include "parser/word_lists.h"
 #include "pictures/pictures.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 
 namespace yarn {

@@ -9,8 +9,8 @@
 
 #include "parser/parser.h"
 #include "parser/word_lists.h"
-#include "play/input.h"
-#include "play/interpreter.h"
+#include "text/input.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 
 namespace yarn {

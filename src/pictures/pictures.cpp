@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/interpreter.h"
 #include "pictures/pictures.h"
-#include "play/interpreter.h"
 #include "text/room.h"
 #include "util/int16.h"
 

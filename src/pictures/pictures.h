@@ -20,7 +20,12 @@ void SetPictureName(Interpreter& in, char letter, int number);
 // Draws a picture body into the screen's graphics memory and sets its colours.
 void DecodePicture(std::span<const uint8_t> body, Screen& screen);
 
-// Special functions 1..11 of opcode 110; `x` is the number argument as read
-// and `xItem` its item form (used by function 9).
-void RunSpecialFunction(Interpreter& in, int16_t function, int16_t x, int16_t xItem);
+// The picture cache: AddToPictureCache copies the buffer's picture in (when it
+// fits), ShowCachedPicture draws cached picture `number` (counted from 0).
+void AddToPictureCache(Interpreter& in);
+void ShowCachedPicture(Interpreter& in, int number);
+// Name picture `position` (counted from 1) of the overlay or room table; false
+// when the position is outside its table.
+bool NameOverlayPicture(Interpreter& in, int position);
+bool NameRoomPicture(Interpreter& in, int position);
 }  // namespace yarn

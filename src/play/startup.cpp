@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "core/interpreter.h"
 #include "pictures/pictures.h"
-#include "play/input.h"
-#include "play/interpreter.h"
+#include "text/input.h"
 #include "text/output.h"
 #include "util/int16.h"
 
@@ -107,7 +107,7 @@ void StartUp(Interpreter& in) {
   }
 
   if (settings.GraphicsMode) {
-    ChangeDirectory(in, settings.PictureDirectory);
+    in.files.ChangeDirectory(settings.PictureDirectory);
     // The mode change above gave the cleared graphics screen.
     in.screen.SetBackground(0);
     in.screen.SetPalette(1);
@@ -118,10 +118,6 @@ void StartUp(Interpreter& in) {
     ShowScenePicture(in, 0);
     DrawPicture(in);
   }
-}
-
-void ChangeDirectory(Interpreter& in, std::string_view path) {
-  in.files.ChangeDirectory(path);
 }
 
 }  // namespace yarn

@@ -8,7 +8,4 @@ struct Interpreter;
 // development mode the adventure number and directories, the screen mode and
 // in graphics mode the title picture. The caller then loads the adventure.
 void StartUp(Interpreter& in);
-
-// Makes `path` the current directory; errors are ignored.
-void ChangeDirectory(Interpreter& in, std::string_view path);
 }  // namespace yarn

@@ -3,11 +3,11 @@
 // loop describes nothing and draws nothing itself; the adventure's actions do.
 #include "play/turn_loop.h"
 
+#include "core/interpreter.h"
+#include "core/transfer.h"
 #include "engine/scan.h"
 #include "parser/parser.h"
-#include "play/input.h"
-#include "play/interpreter.h"
-#include "play/transfer.h"
+#include "text/input.h"
 #include "text/output.h"
 
 namespace yarn {

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/interpreter.h"
 #include "parser/parser.h"
 #include "pictures/pictures.h"
-#include "play/input.h"
-#include "play/interpreter.h"
+#include "text/input.h"
 #include "text/output.h"
 #include "util/int16.h"
 #include "world/field_reader.h"

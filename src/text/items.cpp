@@ -2,7 +2,7 @@
 // name with its article.
 #include "text/items.h"
 
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "text/output.h"
 #include "world/world.h"
 

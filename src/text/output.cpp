@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "play/interpreter.h"
-#include "play/transfer.h"
+#include "core/interpreter.h"
+#include "core/transfer.h"
 #include "world/world.h"
 
 namespace yarn {

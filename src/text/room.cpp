@@ -2,8 +2,8 @@
 // items lying there, and the exits.
 #include "text/room.h"
 
-#include "engine/engine_error.h"
-#include "play/interpreter.h"
+#include "core/engine_error.h"
+#include "core/interpreter.h"
 #include "text/items.h"
 #include "text/output.h"
 #include "world/world.h"

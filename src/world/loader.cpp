@@ -4,12 +4,9 @@
 #include "world/loader.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
-#include "play/interpreter.h"
-#include "play/startup.h"
-#include "play/transfer.h"
-#include "text/output.h"
 #include "util/int16.h"
 #include "world/field_reader.h"
 
@@ -43,6 +40,8 @@ constexpr std::array<HeaderNumber, 18> kHeaderNumbers = {{
     {&DatabaseHeader::MaxPictureOverlay, kOverlayCapacity},
     {&DatabaseHeader::MaxSpareValue, kSpareValueCapacity},
 }};
+
+}  // namespace
 
 // Reads fields and remembers where it is, for the error message.
 class RecordReader {
@@ -100,6 +99,8 @@ class RecordReader {
   int entry_ = -1;
   int field_ = 0;
 };
+
+namespace {
 
 template <size_t N>
 void ClearTexts(std::array<std::string, N>& texts) {
@@ -222,6 +223,8 @@ bool ReadTables(RecordReader& r, World& world) {
   return ReadNumbers(r, "spare values", db.SpareValues, h.MaxSpareValue);
 }
 
+}  // namespace
+
 // The version times 100 as a decimal number without trailing zeros or a
 // leading zero, a blank (or minus sign) before it and a blank after it:
 // 210 gives " 2.1 ", 50 gives " .5 ", 100 gives " 1 ".
@@ -257,59 +260,26 @@ std::string DatabasePattern(int16_t adventure) {
   return pattern;
 }
 
-}  // namespace
-
-bool ParseDatabase(std::string_view text, World& world, std::string& error) {
+DatabaseParser::DatabaseParser(std::string_view text, World& world)
+    : world_(world), reader_(std::make_unique<RecordReader>(text, error_)) {
   ResetTables(world);
-  RecordReader reader(text, error);
-  return ReadHeader(reader, world.db.header) && ReadTables(reader, world);
 }
 
-void LoadAdventure(Interpreter& in) {
-  const std::string pattern = DatabasePattern(in.settings.AdventureNumber);
-  ChangeDirectory(in, in.settings.DatabaseDirectory);
-  in.SaveFileName = "SAVEGX.DAT";
-  if (!in.options.DatabaseFile.empty()) {
-    in.DatabaseName = in.options.DatabaseFile;
-  } else if (auto found = in.files.FindFirst(pattern)) {
-    in.DatabaseName = *found;
-  } else {
-    FatalError("No database file matches " + pattern);
-  }
-  if (!in.files.ReadFile(in.DatabaseName, in.FileText))
-    FatalError("Cannot read the database file " + in.DatabaseName);
+DatabaseParser::~DatabaseParser() = default;
 
-  in.CarryLimitText = "I've too much to carry. Try -TAKE INVENTORY-";
-  in.TooManyElementsText =
-      "Your sentence has too many elements for me to understand. Please try to simplify it.";
-  in.world.ResetForLoad(in.settings.GraphicsMode);
-  ResetTables(in.world);
+bool DatabaseParser::ReadHeader() {
+  return yarn::ReadHeader(*reader_, world_.db.header);
+}
 
-  std::string error;
-  RecordReader reader(in.FileText, error);
-  if (!ReadHeader(reader, in.world.db.header)) FatalError(in.DatabaseName + ": " + error);
+bool DatabaseParser::ReadTables() {
+  return yarn::ReadTables(*reader_, world_);
+}
 
-  std::string line = "Database version:";
-  AppendVersionText(line, in.world.db.header.DatabaseVersion);
-  line += "now loading!";
-  WriteScreenLine(in, line);
-
-  if (!ReadTables(reader, in.world)) FatalError(in.DatabaseName + ": " + error);
-
-  line = "Memory/string free";
-  AppendNumberText(line, in.world.TextBytesFree());
-  line += ' ';
-  WriteScreenLine(in, line);
-
-  ChangeDirectory(in, in.settings.PictureDirectory);
-
-  in.world.ApplyStartState();
-  in.scan.FirstCommandEntryKnown = false;
-  in.scan.FirstCommandEntry = LoopSlot{};
-  in.parser.PendingCommandStart = 0;
-  in.PrinterEcho = false;
-  in.pictures.PictureCacheFill = 0;
-  in.pictures.PictureCacheCount = 0;
+bool ParseDatabase(std::string_view text, World& world, std::string& error) {
+  DatabaseParser parser(text, world);
+  const bool ok = parser.ReadHeader() && parser.ReadTables();
+  if (!ok) error = parser.Error();
+  return ok;
 }
 
 }  // namespace yarn

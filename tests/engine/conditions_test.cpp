@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/opcode_table.h"
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "support/scripted_platform.h"
 
 namespace yarn {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/handlers.h"
-#include "play/interpreter.h"
-#include "play/transfer.h"
+#include "core/interpreter.h"
+#include "core/transfer.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
 

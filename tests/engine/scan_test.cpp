@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/opcode_table.h"
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "play/turn_loop.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"

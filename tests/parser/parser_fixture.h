@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "parser/parser.h"
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "support/scripted_platform.h"
 #include "world/words.h"
 

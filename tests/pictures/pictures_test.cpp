@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "pictures/picture_bodies.h"
+#include "engine/special_functions.h"
 #include "pictures/pictures.h"
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "support/scripted_platform.h"
 
 namespace yarn {

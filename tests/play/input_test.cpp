@@ -1,4 +1,4 @@
-#include "play/input.h"
+#include "text/input.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "support/scripted_platform.h"
 
 namespace yarn {

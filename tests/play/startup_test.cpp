@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "support/scripted_platform.h"
 
 namespace yarn {

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "play/run.h"
 #include "engine/opcode_table.h"
 #include "engine/scan.h"
 #include "parser/parser.h"
 #include "play/startup.h"
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "save/save.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
@@ -121,7 +122,7 @@ TEST(Bounds, AGameThatEndsAtOnceIsPlayedAgainOnlyWhileAnswersCome) {
   rig.files.files["YRN01A.DAT"] = WriteDatabase(w);
   rig.keyboard.lines = {"80", "y", "yes", ""};
 
-  EXPECT_EQ(rig->Run(), 0);
+  EXPECT_EQ(yarn::Run(*rig), 0);
   const std::string tape = rig.Finish();
   size_t loads = 0;
   for (size_t at = tape.find("now loading!"); at != std::string::npos; at = tape.find("now loading!", at + 1))

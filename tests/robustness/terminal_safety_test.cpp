@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "play/run.h"
 #include "engine/opcode_table.h"
 #include "platform/linux_keyboard.h"
 #include "platform/screen.h"
@@ -101,7 +102,7 @@ TEST(GameText, ControlCharactersNeverReachTheTape) {
   rig.files.files["YRN01A.DAT"] = WriteDatabase(w);
   rig.keyboard.lines = {"80"};
 
-  EXPECT_EQ(rig->Run(), 0);
+  EXPECT_EQ(yarn::Run(*rig), 0);
   const std::string tape = rig.Finish();
   EXPECT_NE(tape.find("Two??lines, ?[2Jcleared? ?]0;title? caf\x82"), std::string::npos) << tape;
   for (char c : tape) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "play/interpreter.h"
+#include "core/interpreter.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/tape.h"

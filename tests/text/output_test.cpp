@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "text/text_fixture.h"
 
 namespace yarn {

@@ -1,3 +1,4 @@
+#include "play/load.h"
 #include "world/loader.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "play/transfer.h"
+#include "core/transfer.h"
 #include "support/scripted_platform.h"
 #include "util/int16.h"
 #include "world/writer.h"

@@ -5,7 +5,7 @@
 
 #include "frontends/window/display.h"
 #include "platform/screen.h"
-#include "play/transfer.h"
+#include "core/transfer.h"
 
 namespace yarn::window {
 namespace {

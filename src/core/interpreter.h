@@ -5,10 +5,10 @@
 // (or the parts they need) by reference, so a test builds a fresh one.
 #include <string>
 
-#include "engine/random.h"
-#include "engine/scan_state.h"
-#include "parser/parser_state.h"
-#include "pictures/picture_state.h"
+#include "core/parser_state.h"
+#include "core/picture_state.h"
+#include "core/random.h"
+#include "core/scan_state.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "world/world.h"
@@ -46,10 +46,6 @@ struct Platform {
 
 struct Interpreter {
   Interpreter(Platform platform, RunOptions options = {});
-
-  // Start-up, loading and play until the program ends. Returns the exit
-  // status; a fatal error leaves its message in FatalMessage.
-  int Run();
 
   RunOptions options;
   Settings settings;

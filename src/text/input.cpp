@@ -1,10 +1,10 @@
 // The keyboard as the game sees it: command lines, and the question input
 // line, which shows its prompt followed by "? " and takes only an answer that
 // is a single value of the asked kind.
-#include "play/input.h"
+#include "text/input.h"
 
-#include "play/interpreter.h"
-#include "play/transfer.h"
+#include "core/interpreter.h"
+#include "core/transfer.h"
 
 namespace yarn {
 namespace {

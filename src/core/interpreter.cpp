@@ -1,0 +1,22 @@
+// The Interpreter's construction: the platform services it is given and room
+// reserved for the longest texts.
+#include "core/interpreter.h"
+
+namespace yarn {
+
+Interpreter::Interpreter(Platform platform, RunOptions runOptions)
+    : options(std::move(runOptions)),
+      screen(platform.screen),
+      keyboard(platform.keyboard),
+      sound(platform.sound),
+      timer(platform.timer),
+      printer(platform.printer),
+      files(platform.files) {
+  // Room for the longest texts, so that play does not allocate.
+  MessageOut.reserve(1024);
+  parser.CommandLine.reserve(1024);
+  pictures.PictureName.reserve(16);
+  pictures.LoadedPictureName.reserve(16);
+}
+
+}  // namespace yarn

@@ -1,0 +1,60 @@
+// Loading an adventure: finding its database, the two loading lines around
+// the parse, and the reset of every subsystem for a new game.
+#include "play/load.h"
+
+#include <string>
+
+#include "core/interpreter.h"
+#include "core/transfer.h"
+#include "text/output.h"
+#include "util/int16.h"
+#include "world/loader.h"
+
+namespace yarn {
+
+void LoadAdventure(Interpreter& in) {
+  const std::string pattern = DatabasePattern(in.settings.AdventureNumber);
+  in.files.ChangeDirectory(in.settings.DatabaseDirectory);
+  in.SaveFileName = "SAVEGX.DAT";
+  if (!in.options.DatabaseFile.empty()) {
+    in.DatabaseName = in.options.DatabaseFile;
+  } else if (auto found = in.files.FindFirst(pattern)) {
+    in.DatabaseName = *found;
+  } else {
+    FatalError("No database file matches " + pattern);
+  }
+  if (!in.files.ReadFile(in.DatabaseName, in.FileText))
+    FatalError("Cannot read the database file " + in.DatabaseName);
+
+  in.CarryLimitText = "I've too much to carry. Try -TAKE INVENTORY-";
+  in.TooManyElementsText =
+      "Your sentence has too many elements for me to understand. Please try to simplify it.";
+  in.world.ResetForLoad(in.settings.GraphicsMode);
+
+  DatabaseParser parser(in.FileText, in.world);
+  if (!parser.ReadHeader()) FatalError(in.DatabaseName + ": " + parser.Error());
+
+  std::string line = "Database version:";
+  AppendVersionText(line, in.world.db.header.DatabaseVersion);
+  line += "now loading!";
+  WriteScreenLine(in, line);
+
+  if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error());
+
+  line = "Memory/string free";
+  AppendNumberText(line, in.world.TextBytesFree());
+  line += ' ';
+  WriteScreenLine(in, line);
+
+  in.files.ChangeDirectory(in.settings.PictureDirectory);
+
+  in.world.ApplyStartState();
+  in.scan.FirstCommandEntryKnown = false;
+  in.scan.FirstCommandEntry = LoopSlot{};
+  in.parser.PendingCommandStart = 0;
+  in.PrinterEcho = false;
+  in.pictures.PictureCacheFill = 0;
+  in.pictures.PictureCacheCount = 0;
+}
+
+}  // namespace yarn
