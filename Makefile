@@ -1,6 +1,6 @@
 # Set-up and build entry points. `make test` installs what the build needs on a
 # fresh Debian machine, builds and runs the whole suite; `make` builds.
-PACKAGES := cmake ninja-build g++ clang libgtest-dev libpng-dev libcli11-dev console-setup-linux \
+PACKAGES := cmake ninja-build g++ clang clang-format libgtest-dev libpng-dev libcli11-dev console-setup-linux \
             libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth libclang-rt-14-dev
 PRESET ?= default
 JOBS ?= $(shell nproc)

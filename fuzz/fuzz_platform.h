@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/interpreter.h"
 #include "platform/linux_keyboard.h"
 #include "platform/screen.h"
 #include "platform/tape.h"
-#include "core/interpreter.h"
 #include "support/scripted_platform.h"
 
 namespace yarn::fuzz {

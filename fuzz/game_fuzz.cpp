@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "play/run.h"
 #include "fuzz_platform.h"
 #include "pictures/picture_bodies.h"
+#include "play/run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [database, script] =

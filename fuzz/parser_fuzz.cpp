@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/transfer.h"
 #include "fixture_game.h"
 #include "fuzz_platform.h"
 #include "parser/parser.h"
-#include "core/transfer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "fuzz_platform.h"
 #include "engine/special_functions.h"
+#include "fuzz_platform.h"
 #include "pictures/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

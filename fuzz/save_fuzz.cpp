@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "play/run.h"
 #include "fixture_game.h"
 #include "fuzz_platform.h"
 #include "pictures/picture_bodies.h"
+#include "play/run.h"
 #include "save/save.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/encoding.h"
 #include "core/engine_error.h"
+#include "core/interpreter.h"
+#include "engine/encoding.h"
 #include "engine/opcode_table.h"
 #include "parser/word_lists.h"
-#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

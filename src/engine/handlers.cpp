@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/engine_error.h"
+#include "core/interpreter.h"
 #include "engine/opcodes.h"
 #include "engine/scan.h"
-#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

@@ -19,134 +19,134 @@
 namespace yarn {
 
 // X(opcode, Name, "source name", "argument kinds", "what it does")
-#define YARN_ACTION_OPCODES(X)                                                        \
-  X(52, Take, "take", "i", "take the item, unless the player carries too much")       \
-  X(53, Drop, "drop", "i", "drop the item in the current room")                       \
-  X(54, GoTo, "goto", "r", "move the player to the room")                             \
-  X(55, ReplaceCommand, "replace_command", "nn", "replace the command and keep scanning") \
-  X(56, DarkOn, "dark_on", "", "darkness on")                                         \
-  X(57, DarkOff, "dark_off", "", "darkness off")                                      \
-  X(58, SetFlag, "set_flag", "f", "set the flag")                                     \
-  X(59, Remove, "remove", "i", "remove the item from play")                           \
-  X(60, ClearFlag, "clear_flag", "f", "clear the flag")                               \
-  X(61, Die, "die", "", "the player dies")                                            \
-  X(62, PutInRoom, "put_in_room", "ir", "put the item in the room")                   \
-  X(63, GameOver, "game_over", "", "game over: ask whether to play again")            \
-  X(64, SetVarWord, "set_var_word", "wv", "set the variable to the word")             \
-  X(65, MultiplyVars, "multiply", "vv", "b = b x a")                                  \
-  X(66, Inventory, "inventory", "", "list what the player carries")                   \
-  X(67, SetFlag0, "set_flag0", "", "set flag 0")                                      \
-  X(68, ClearFlag0, "clear_flag0", "", "clear flag 0")                                \
-  X(69, ContinuationOff, "continuation_off", "", "continuation mode off")             \
-  X(70, ClearScreen, "clear_screen", "", "clear the screen")                          \
-  X(71, SaveGame, "save_game", "", "save the game")                                   \
-  X(72, SwapLocations, "swap_locations", "ii", "exchange the two items' locations")   \
-  X(73, ContinuationOn, "continuation_on", "", "continuation mode on")                \
-  X(74, Carry, "carry", "i", "the player carries the item, no limit check")           \
-  X(75, PutWith, "put_with", "ii", "put item a where item b is")                      \
-  X(76, Look, "look", "", "describe the room")                                        \
-  X(77, DecrementCounter, "decrement_counter", "", "counter minus 1")                 \
-  X(78, PrintCounter, "print_counter", "", "print the counter")                       \
-  X(79, SetCounter, "set_counter", "n", "set the counter")                            \
-  X(80, GetLocation, "get_location", "iv", "store the item's location in the variable") \
-  X(81, SwapCounter, "swap_counter", "v", "exchange the counter and the variable")    \
-  X(82, AddCounter, "add_counter", "n", "add to the counter")                         \
-  X(83, SubtractCounter, "subtract_counter", "n", "subtract from the counter")        \
-  X(84, PrintNoun, "print_noun", "", "print the command's noun word")                 \
-  X(85, PrintName, "print_name", "i", "print the item's name")                        \
-  X(86, PrintItemNoun, "print_item_noun", "i", "print the item's noun word")          \
-  X(87, Nothing87, "nothing87", "", "nothing")                                        \
-  X(88, ShortPause, "pause", "", "short pause")                                       \
-  X(89, ShowRoomPicture, "show_room_picture", "", "draw the room picture")            \
-  X(90, ShowScene, "show_scene", "n", "show a scene picture and wait for a key")      \
-  X(91, Divide, "divide", "vvv", "divide b by a: quotient to b, remainder to c")      \
-  X(92, CancelRequest, "cancel_request", "", "cancel a pending scan request")         \
-  X(93, PauseVar, "pause_var", "v", "pause for as many delay units as the variable holds") \
-  X(94, GetRoomCell, "get_room_cell", "vvv", "a = room table cell (room b, column c)") \
-  X(95, SetRoomCell, "set_room_cell", "vvv", "room table cell (room a, column b) = c") \
-  X(96, Nothing96, "nothing96", "", "nothing")                                        \
-  X(97, SwapVars, "swap_vars", "vv", "exchange the two variables")                    \
-  X(98, CopyVar, "copy_var", "vv", "b = a")                                           \
-  X(99, SetVar, "set_var", "nv", "set the variable to the number")                    \
-  X(100, AddVar, "add_var", "nv", "add the number to the variable")                   \
-  X(101, SubtractVar, "subtract_var", "nv", "subtract the number from the variable")  \
-  X(102, PrintVar, "print_var", "v", "print the variable")                            \
-  X(103, AbsVar, "abs_var", "v", "absolute value")                                    \
-  X(104, NegateVar, "negate_var", "v", "change sign")                                 \
-  X(105, AndVars, "and_vars", "vv", "b = b AND a")                                    \
-  X(106, OrVars, "or_vars", "vv", "b = b OR a")                                       \
-  X(107, XorVars, "xor_vars", "vv", "b = b XOR a")                                    \
-  X(108, RandomVar, "random", "v", "random number 0 to 99")                           \
-  X(109, ClearVar, "clear_var", "v", "set the variable to 0")                         \
-  X(110, Special, "special", "Fn", "special functions 1 to 11")                       \
-  X(111, RestartScan, "restart_scan", "", "restart the scan at the first entry")      \
-  X(112, LoopStart, "loop_start", "", "start a loop of entries")                      \
-  X(113, LoopEnd, "loop_end", "", "end of a loop of entries")                         \
-  X(114, ForgetLoop, "forget_loop", "", "forget the innermost loop")                  \
-  X(115, BreakLoop, "break_loop", "", "leave the loop at its next end")               \
-  X(116, KeepScanning, "keep_scanning", "", "keep scanning after this entry")         \
-  X(117, MarkUnderstood, "mark_understood", "", "mark the command as understood")     \
-  X(118, MarkDone, "mark_done", "", "mark the command as done")                       \
-  X(119, SetAddressee, "set_addressee", "c", "set the name that opens the prompt")    \
-  X(120, Nothing120, "nothing120", "", "nothing")                                     \
+#define YARN_ACTION_OPCODES(X)                                                                     \
+  X(52, Take, "take", "i", "take the item, unless the player carries too much")                    \
+  X(53, Drop, "drop", "i", "drop the item in the current room")                                    \
+  X(54, GoTo, "goto", "r", "move the player to the room")                                          \
+  X(55, ReplaceCommand, "replace_command", "nn", "replace the command and keep scanning")          \
+  X(56, DarkOn, "dark_on", "", "darkness on")                                                      \
+  X(57, DarkOff, "dark_off", "", "darkness off")                                                   \
+  X(58, SetFlag, "set_flag", "f", "set the flag")                                                  \
+  X(59, Remove, "remove", "i", "remove the item from play")                                        \
+  X(60, ClearFlag, "clear_flag", "f", "clear the flag")                                            \
+  X(61, Die, "die", "", "the player dies")                                                         \
+  X(62, PutInRoom, "put_in_room", "ir", "put the item in the room")                                \
+  X(63, GameOver, "game_over", "", "game over: ask whether to play again")                         \
+  X(64, SetVarWord, "set_var_word", "wv", "set the variable to the word")                          \
+  X(65, MultiplyVars, "multiply", "vv", "b = b x a")                                               \
+  X(66, Inventory, "inventory", "", "list what the player carries")                                \
+  X(67, SetFlag0, "set_flag0", "", "set flag 0")                                                   \
+  X(68, ClearFlag0, "clear_flag0", "", "clear flag 0")                                             \
+  X(69, ContinuationOff, "continuation_off", "", "continuation mode off")                          \
+  X(70, ClearScreen, "clear_screen", "", "clear the screen")                                       \
+  X(71, SaveGame, "save_game", "", "save the game")                                                \
+  X(72, SwapLocations, "swap_locations", "ii", "exchange the two items' locations")                \
+  X(73, ContinuationOn, "continuation_on", "", "continuation mode on")                             \
+  X(74, Carry, "carry", "i", "the player carries the item, no limit check")                        \
+  X(75, PutWith, "put_with", "ii", "put item a where item b is")                                   \
+  X(76, Look, "look", "", "describe the room")                                                     \
+  X(77, DecrementCounter, "decrement_counter", "", "counter minus 1")                              \
+  X(78, PrintCounter, "print_counter", "", "print the counter")                                    \
+  X(79, SetCounter, "set_counter", "n", "set the counter")                                         \
+  X(80, GetLocation, "get_location", "iv", "store the item's location in the variable")            \
+  X(81, SwapCounter, "swap_counter", "v", "exchange the counter and the variable")                 \
+  X(82, AddCounter, "add_counter", "n", "add to the counter")                                      \
+  X(83, SubtractCounter, "subtract_counter", "n", "subtract from the counter")                     \
+  X(84, PrintNoun, "print_noun", "", "print the command's noun word")                              \
+  X(85, PrintName, "print_name", "i", "print the item's name")                                     \
+  X(86, PrintItemNoun, "print_item_noun", "i", "print the item's noun word")                       \
+  X(87, Nothing87, "nothing87", "", "nothing")                                                     \
+  X(88, ShortPause, "pause", "", "short pause")                                                    \
+  X(89, ShowRoomPicture, "show_room_picture", "", "draw the room picture")                         \
+  X(90, ShowScene, "show_scene", "n", "show a scene picture and wait for a key")                   \
+  X(91, Divide, "divide", "vvv", "divide b by a: quotient to b, remainder to c")                   \
+  X(92, CancelRequest, "cancel_request", "", "cancel a pending scan request")                      \
+  X(93, PauseVar, "pause_var", "v", "pause for as many delay units as the variable holds")         \
+  X(94, GetRoomCell, "get_room_cell", "vvv", "a = room table cell (room b, column c)")             \
+  X(95, SetRoomCell, "set_room_cell", "vvv", "room table cell (room a, column b) = c")             \
+  X(96, Nothing96, "nothing96", "", "nothing")                                                     \
+  X(97, SwapVars, "swap_vars", "vv", "exchange the two variables")                                 \
+  X(98, CopyVar, "copy_var", "vv", "b = a")                                                        \
+  X(99, SetVar, "set_var", "nv", "set the variable to the number")                                 \
+  X(100, AddVar, "add_var", "nv", "add the number to the variable")                                \
+  X(101, SubtractVar, "subtract_var", "nv", "subtract the number from the variable")               \
+  X(102, PrintVar, "print_var", "v", "print the variable")                                         \
+  X(103, AbsVar, "abs_var", "v", "absolute value")                                                 \
+  X(104, NegateVar, "negate_var", "v", "change sign")                                              \
+  X(105, AndVars, "and_vars", "vv", "b = b AND a")                                                 \
+  X(106, OrVars, "or_vars", "vv", "b = b OR a")                                                    \
+  X(107, XorVars, "xor_vars", "vv", "b = b XOR a")                                                 \
+  X(108, RandomVar, "random", "v", "random number 0 to 99")                                        \
+  X(109, ClearVar, "clear_var", "v", "set the variable to 0")                                      \
+  X(110, Special, "special", "Fn", "special functions 1 to 11")                                    \
+  X(111, RestartScan, "restart_scan", "", "restart the scan at the first entry")                   \
+  X(112, LoopStart, "loop_start", "", "start a loop of entries")                                   \
+  X(113, LoopEnd, "loop_end", "", "end of a loop of entries")                                      \
+  X(114, ForgetLoop, "forget_loop", "", "forget the innermost loop")                               \
+  X(115, BreakLoop, "break_loop", "", "leave the loop at its next end")                            \
+  X(116, KeepScanning, "keep_scanning", "", "keep scanning after this entry")                      \
+  X(117, MarkUnderstood, "mark_understood", "", "mark the command as understood")                  \
+  X(118, MarkDone, "mark_done", "", "mark the command as done")                                    \
+  X(119, SetAddressee, "set_addressee", "c", "set the name that opens the prompt")                 \
+  X(120, Nothing120, "nothing120", "", "nothing")                                                  \
   X(121, RestoreCommand, "restore_command", "", "restore the command saved in variables 48 to 53") \
-  X(122, PrintNameArticle, "print_name_article", "i", "print the item's name with its article") \
-  X(123, AddVars, "add_vars", "vv", "b = b + a")                                      \
-  X(124, ForgetLoops, "forget_loops", "", "forget all loops")                         \
-  X(125, CopyFlag, "copy_flag", "ff", "b = a")                                        \
-  X(126, GetIndirect, "get_indirect", "vv", "a = Vars[Vars[b]]")                      \
+  X(122, PrintNameArticle, "print_name_article", "i", "print the item's name with its article")    \
+  X(123, AddVars, "add_vars", "vv", "b = b + a")                                                   \
+  X(124, ForgetLoops, "forget_loops", "", "forget all loops")                                      \
+  X(125, CopyFlag, "copy_flag", "ff", "b = a")                                                     \
+  X(126, GetIndirect, "get_indirect", "vv", "a = Vars[Vars[b]]")                                   \
   X(127, SetIndirect, "set_indirect", "vv", "Vars[Vars[b]] = a")
 
 // Condition argument kinds, one letter per condition group:
 //   i item form, w word form, g flag number in item form, v variable,
 //   r room, n number, c message code, k control code.
 // X(opcode, NAME, "source name", "group kinds")
-#define YARN_CONDITION_OPCODES(X)              \
-  X(0, COND_TRUE_0, "true0", "n")              \
-  X(1, COND_CARRIED, "carried", "i")           \
-  X(2, COND_HERE, "here", "i")                 \
-  X(3, COND_PRESENT, "present", "i")           \
-  X(4, COND_IN_ROOM, "in_room", "r")           \
-  X(5, COND_ROOM_TEXT, "room_text", "vc")      \
-  X(6, COND_TRUE_6, "true6", "n")              \
-  X(7, COND_TRUE_7, "true7", "n")              \
-  X(8, COND_FLAG, "flag", "g")                 \
-  X(9, COND_NOT_FLAG, "not_flag", "g")         \
-  X(10, COND_ANY_AT, "any_at", "i")            \
-  X(11, COND_TRUE_11, "true11", "n")           \
-  X(12, COND_TRUE_12, "true12", "n")           \
-  X(13, COND_EXISTS, "exists", "i")            \
-  X(14, COND_NOWHERE, "nowhere", "i")          \
-  X(15, COND_COUNTER_LE, "counter_le", "n")    \
-  X(16, COND_COUNTER_GT, "counter_gt", "n")    \
-  X(17, COND_VARS_EQ, "vars_eq", "vv")         \
-  X(18, COND_VARS_GT, "vars_gt", "vv")         \
-  X(19, COND_COUNTER_EQ, "counter_eq", "n")    \
-  X(20, COND_VAR_EQ, "var_eq", "vn")           \
-  X(21, COND_VAR_GE, "var_ge", "vn")           \
-  X(22, COND_VAR_ZERO, "var_zero", "v")        \
+#define YARN_CONDITION_OPCODES(X)                        \
+  X(0, COND_TRUE_0, "true0", "n")                        \
+  X(1, COND_CARRIED, "carried", "i")                     \
+  X(2, COND_HERE, "here", "i")                           \
+  X(3, COND_PRESENT, "present", "i")                     \
+  X(4, COND_IN_ROOM, "in_room", "r")                     \
+  X(5, COND_ROOM_TEXT, "room_text", "vc")                \
+  X(6, COND_TRUE_6, "true6", "n")                        \
+  X(7, COND_TRUE_7, "true7", "n")                        \
+  X(8, COND_FLAG, "flag", "g")                           \
+  X(9, COND_NOT_FLAG, "not_flag", "g")                   \
+  X(10, COND_ANY_AT, "any_at", "i")                      \
+  X(11, COND_TRUE_11, "true11", "n")                     \
+  X(12, COND_TRUE_12, "true12", "n")                     \
+  X(13, COND_EXISTS, "exists", "i")                      \
+  X(14, COND_NOWHERE, "nowhere", "i")                    \
+  X(15, COND_COUNTER_LE, "counter_le", "n")              \
+  X(16, COND_COUNTER_GT, "counter_gt", "n")              \
+  X(17, COND_VARS_EQ, "vars_eq", "vv")                   \
+  X(18, COND_VARS_GT, "vars_gt", "vv")                   \
+  X(19, COND_COUNTER_EQ, "counter_eq", "n")              \
+  X(20, COND_VAR_EQ, "var_eq", "vn")                     \
+  X(21, COND_VAR_GE, "var_ge", "vn")                     \
+  X(22, COND_VAR_ZERO, "var_zero", "v")                  \
   X(23, COND_ITEM_IN_VAR_ROOM, "item_in_var_room", "iv") \
-  X(24, COND_TRUE_24, "true24", "n")           \
-  X(25, COND_TRUE_25, "true25", "n")           \
-  X(26, COND_ITEM_AT, "item_at", "ii")         \
-  X(27, COND_TRUE_27, "true27", "n")           \
-  X(28, COND_WORD_IS, "word_is", "ww")         \
-  X(29, COND_ITEM_NOUN_IS, "item_noun_is", "iw") \
-  X(30, COND_ITEM_FLAGS, "item_flags", "in")   \
+  X(24, COND_TRUE_24, "true24", "n")                     \
+  X(25, COND_TRUE_25, "true25", "n")                     \
+  X(26, COND_ITEM_AT, "item_at", "ii")                   \
+  X(27, COND_TRUE_27, "true27", "n")                     \
+  X(28, COND_WORD_IS, "word_is", "ww")                   \
+  X(29, COND_ITEM_NOUN_IS, "item_noun_is", "iw")         \
+  X(30, COND_ITEM_FLAGS, "item_flags", "in")             \
   X(31, COND_CONTROL, "control", "k")
 
 // X(code, NAME, "source name")
-#define YARN_CONTROL_CODES(X)               \
-  X(0, CTL_AND, "and")                      \
-  X(1, CTL_OR, "or")                        \
-  X(2, CTL_XOR, "xor")                      \
-  X(3, CTL_NOT_NEXT, "not")                 \
-  X(4, CTL_NOT_ALL, "not_all")              \
-  X(5, CTL_NOT_OFF, "not_off")              \
-  X(6, CTL_OPEN, "open")                    \
-  X(7, CTL_CLOSE, "close")                  \
-  X(8, CTL_DEFER, "defer")                  \
-  X(9, CTL_PARTIAL_WORDS, "partial_words")  \
+#define YARN_CONTROL_CODES(X)              \
+  X(0, CTL_AND, "and")                     \
+  X(1, CTL_OR, "or")                       \
+  X(2, CTL_XOR, "xor")                     \
+  X(3, CTL_NOT_NEXT, "not")                \
+  X(4, CTL_NOT_ALL, "not_all")             \
+  X(5, CTL_NOT_OFF, "not_off")             \
+  X(6, CTL_OPEN, "open")                   \
+  X(7, CTL_CLOSE, "close")                 \
+  X(8, CTL_DEFER, "defer")                 \
+  X(9, CTL_PARTIAL_WORDS, "partial_words") \
   X(10, CTL_EXACT_WORDS, "exact_words")
 
 enum ActionOpcode : int {

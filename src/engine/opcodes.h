@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/opcode_table.h"
 #include "core/scan_state.h"
+#include "engine/opcode_table.h"
 
 namespace yarn {
 struct Interpreter;

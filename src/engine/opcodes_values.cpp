@@ -3,9 +3,9 @@
 // arithmetic is on 16-bit values and wraps around.
 #include <cstdlib>
 
+#include "core/interpreter.h"
 #include "engine/opcodes.h"
 #include "engine/scan.h"
-#include "core/interpreter.h"
 #include "text/items.h"
 #include "text/output.h"
 #include "util/int16.h"

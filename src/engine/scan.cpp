@@ -7,11 +7,11 @@
 
 #include <string_view>
 
+#include "core/engine_error.h"
+#include "core/interpreter.h"
 #include "engine/conditions.h"
 #include "engine/encoding.h"
-#include "core/engine_error.h"
 #include "engine/handlers.h"
-#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

@@ -11,20 +11,20 @@
 #include <string>
 #include <system_error>
 
-#include "play/run.h"
 #include "frontends/frontend.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/recording_keyboard.h"
+#include "play/run.h"
 #ifdef YARN_HAVE_TERMINAL
 #include "frontends/terminal/terminal_frontend.h"
 #endif
 #ifdef YARN_HAVE_WINDOW
 #include "frontends/window/window_frontend.h"
 #endif
+#include "core/interpreter.h"
 #include "platform/linux_files.h"
 #include "platform/linux_printer.h"
 #include "platform/screenshot.h"
-#include "core/interpreter.h"
 
 namespace {
 

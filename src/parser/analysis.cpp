@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "parser/parser.h"
 #include "core/interpreter.h"
+#include "parser/parser.h"
 #include "text/output.h"
 #include "util/int16.h"
 #include "world/words.h"

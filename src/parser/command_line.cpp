@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/interpreter.h"
 #include "parser/parser.h"
 #include "parser/word_lists.h"
-#include "core/interpreter.h"
 #include "text/output.h"
 #include "util/int16.h"
 

@@ -5,10 +5,10 @@
 // refused here sets CommandRejected, and the turn loop simply prompts again.
 #include <string_view>
 
+#include "core/interpreter.h"
 #include "parser/parser.h"
 #include "parser/word_lists.h"
 #include "pictures/pictures.h"
-#include "core/interpreter.h"
 #include "text/output.h"
 
 namespace yarn {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/interpreter.h"
 #include "parser/parser.h"
 #include "parser/word_lists.h"
 #include "text/input.h"
-#include "core/interpreter.h"
 #include "text/output.h"
 
 namespace yarn {

@@ -17,7 +17,8 @@ constexpr int16_t Wrap16(long long value) {
 inline void AppendNumberText(std::string& out, long value) {
   char buf[24];
   int n = 0;
-  unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  unsigned long magnitude =
+      value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
     buf[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/opcode_table.h"
 #include "core/transfer.h"
+#include "engine/opcode_table.h"
 #include "support/scripted_platform.h"
 
 namespace yarn {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/opcode_table.h"
 #include "core/transfer.h"
+#include "engine/opcode_table.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/handlers.h"
 #include "core/interpreter.h"
 #include "core/transfer.h"
+#include "engine/handlers.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
 

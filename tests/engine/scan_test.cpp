@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/opcode_table.h"
 #include "core/transfer.h"
+#include "engine/opcode_table.h"
 #include "play/turn_loop.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "parser/parser.h"
 #include "core/interpreter.h"
+#include "parser/parser.h"
 #include "support/scripted_platform.h"
 #include "world/words.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "pictures/picture_bodies.h"
-#include "engine/special_functions.h"
-#include "pictures/pictures.h"
 #include "core/transfer.h"
+#include "engine/special_functions.h"
+#include "pictures/picture_bodies.h"
+#include "pictures/pictures.h"
 #include "support/scripted_platform.h"
 
 namespace yarn {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/opcode_table.h"
 #include "core/transfer.h"
+#include "engine/opcode_table.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
 

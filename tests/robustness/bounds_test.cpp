@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "play/run.h"
+#include "core/transfer.h"
 #include "engine/opcode_table.h"
 #include "engine/scan.h"
 #include "parser/parser.h"
+#include "play/run.h"
 #include "play/startup.h"
-#include "core/transfer.h"
 #include "save/save.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"

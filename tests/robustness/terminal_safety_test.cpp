@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "play/run.h"
 #include "engine/opcode_table.h"
 #include "platform/linux_keyboard.h"
 #include "platform/screen.h"
 #include "platform/tape.h"
+#include "play/run.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
 #include "world/writer.h"

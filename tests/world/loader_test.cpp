@@ -1,5 +1,5 @@
-#include "play/load.h"
 #include "world/loader.h"
+#include "play/load.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/transfer.h"
 #include "frontends/window/display.h"
 #include "platform/screen.h"
-#include "core/transfer.h"
 
 namespace yarn::window {
 namespace {
