@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "core/transfer.h"
 #include "frontends/window/display.h"
 #include "platform/screen.h"
 
@@ -61,9 +60,10 @@ void EventLoop::Poll() {
 void EventLoop::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      EndProgram(0);
+      closed_ = true;
+      break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(0);
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       display_.Invalidate();
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -145,16 +145,17 @@ bool EventLoop::CursorPhase(uint32_t now, int& msToChange) const {
   return (elapsed / kBlinkMs) % 2 == 0;
 }
 
-Key EventLoop::NextKey(bool cursor) {
+bool EventLoop::NextKey(bool cursor, Key& key) {
   for (;;) {
     Poll();
+    if (closed_) return false;
     if (count_ > 0) {
-      const Key key = queue_[head_];
+      key = queue_[head_];
       head_ = (head_ + 1) % kQueueSize;
       --count_;
       // The cursor stays on while the player types.
       blinkStart_ = SDL_GetTicks();
-      return key;
+      return true;
     }
     int wait = kIdleMs;
     const bool on = cursor && CursorPhase(SDL_GetTicks(), wait);
@@ -168,7 +169,7 @@ Key EventLoop::NextKey(bool cursor) {
 bool EventLoop::KeyWaiting() {
   Poll();
   display_.Show(screen_, false);
-  return count_ > 0;
+  return closed_ || count_ > 0;
 }
 
 void EventLoop::Sleep(double ms) {
@@ -177,7 +178,7 @@ void EventLoop::Sleep(double ms) {
     Poll();
     display_.Show(screen_, false);
     const uint64_t now = SDL_GetTicks64();
-    if (now >= end) return;
+    if (closed_ || now >= end) return;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(end - now, kIdleMs)))) Handle(event);
   }

@@ -3,8 +3,8 @@
 // key, waits or pauses, the loop handles the window's events (keys into a
 // small type-ahead queue, resizing, Alt+Enter full screen, F12 picture shape,
 // closing), shows the emulated screen when it changed, and takes the steps of
-// a key script while it would otherwise wait. Closing the window ends the
-// program from inside the call that is waiting.
+// a key script while it would otherwise wait. Once the window is closed no
+// key comes any more: the waiting call returns at once and says so.
 #include <SDL.h>
 
 #include <array>
@@ -35,12 +35,15 @@ class EventLoop {
  public:
   EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script);
 
-  // Waits for the next key and takes it. `cursor`: show a blinking cursor at
-  // the screen's cursor meanwhile.
-  Key NextKey(bool cursor);
-  // Handles what has come in without waiting; true when a key is queued.
+  // Waits for the next key and takes it into `key`. `cursor`: show a
+  // blinking cursor at the screen's cursor meanwhile. False once the window
+  // has been closed.
+  bool NextKey(bool cursor, Key& key);
+  // Handles what has come in without waiting; true when a key is queued or
+  // the window has been closed (so that the next wait reports it at once).
   bool KeyWaiting();
-  // Handles events, showing the screen, until `ms` milliseconds have passed.
+  // Handles events, showing the screen, until `ms` milliseconds have passed
+  // or the window is closed.
   void Sleep(double ms);
 
  private:
@@ -66,6 +69,7 @@ class EventLoop {
   size_t head_ = 0;
   size_t count_ = 0;
   uint32_t blinkStart_ = 0;
+  bool closed_ = false;
 
   std::vector<ScriptStep> script_;
   size_t nextStep_ = 0;

@@ -24,8 +24,9 @@ class WindowKeyboard : public Keyboard {
 
   bool ReadLine(Screen& screen, std::string& line) override {
     editor_.Begin(screen);
+    Key key;
     for (;;) {
-      const Key key = loop_.NextKey(true);
+      if (!loop_.NextKey(true, key)) return false;  // the window was closed
       if (key.editing && editor_.Press(screen, key.edit, key.c) == EditResult::Done) break;
     }
     line = editor_.Line();
@@ -33,8 +34,8 @@ class WindowKeyboard : public Keyboard {
   }
   bool KeyWaiting() override { return loop_.KeyWaiting(); }
   bool WaitKey() override {
-    loop_.NextKey(false);
-    return true;
+    Key key;
+    return loop_.NextKey(false, key);
   }
 
  private:
