@@ -116,11 +116,6 @@ void ApplySubstitutions(const AdventureDatabase& db, std::string& line) {
 
 }  // namespace
 
-void UpperCaseMessage(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
 void PrepareCommandLine(Interpreter& in) {
   std::string& line = in.parser.CommandLine;
   // Every word, the first and the last included, gets a blank on each side.

@@ -8,9 +8,6 @@ namespace yarn {
 struct Interpreter;
 struct ParserState;
 
-// Upper-cases a..z in place; every other character stays.
-void UpperCaseMessage(std::string& text);
-
 // Line preparation and splitting.
 void PrepareCommandLine(Interpreter& in);
 void ClearWordTable(ParserState& parser);

@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "core/interpreter.h"
-#include "parser/parser.h"
 #include "pictures/pictures.h"
 #include "text/input.h"
 #include "text/output.h"

@@ -7,6 +7,12 @@
 #include "core/transfer.h"
 
 namespace yarn {
+
+void UpperCaseMessage(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 namespace {
 
 constexpr std::string_view kRedo = "?Redo from start";

@@ -9,6 +9,10 @@
 namespace yarn {
 struct Interpreter;
 
+// Upper-cases a..z in place; every other character stays. Command lines and
+// answers are compared in capitals.
+void UpperCaseMessage(std::string& text);
+
 // Reads one command line (no "? " prompt) into `line`. Ends the program
 // (status 0) when the input has ended.
 void ReadCommandLine(Interpreter& in, std::string& line);

@@ -11,15 +11,6 @@ namespace {
 
 using test::ParserRig;
 
-TEST(UpperCaseMessage, ChangesOnlyTheAsciiSmallLetters) {
-  std::string text = "get Lamp, z{a}@ \xE9t\xE9 'S";
-  UpperCaseMessage(text);
-  EXPECT_EQ(text, "GET LAMP, Z{A}@ \xE9T\xE9 'S");
-  std::string empty;
-  UpperCaseMessage(empty);
-  EXPECT_EQ(empty, "");
-}
-
 TEST(PrepareCommandLine, PreparesTypedLines) {
   struct Case {
     const char* typed;

@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "parser/parser.h"
 #include "support/scripted_platform.h"
+#include "text/input.h"
 #include "world/words.h"
 
 namespace yarn::test {

@@ -22,6 +22,15 @@ int RedoCount(const std::string& tape) {
   return count;
 }
 
+TEST(UpperCaseMessage, ChangesOnlyTheAsciiSmallLetters) {
+  std::string text = "get Lamp, z{a}@ \xE9t\xE9 'S";
+  UpperCaseMessage(text);
+  EXPECT_EQ(text, "GET LAMP, Z{A}@ \xE9T\xE9 'S");
+  std::string empty;
+  UpperCaseMessage(empty);
+  EXPECT_EQ(empty, "");
+}
+
 TEST(AskNumber, TakesOnlyASixteenBitNumber) {
   struct Case {
     std::vector<std::string> answers;
