@@ -1,6 +1,7 @@
-# The front-ends beyond plain, each built into yarnspin when its libraries are
-# found. Included by CMakeLists.txt after the yarnspin target; one block per
-# front-end.
+# The front-ends beyond plain, each a player program of its own built when its
+# libraries are found, which yarnspin starts when the front-end is chosen.
+# Included by CMakeLists.txt after the yarnspin target; one block per
+# front-end. Installed in YARN_FRONTEND_INSTALL_SUBDIR, where yarnspin looks.
 
 # Front-end logic that needs no device library (the shared line editor, the
 # terminal's layout) is unit-tested in yarn_tests. That target is defined after
@@ -24,9 +25,10 @@ pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa>=1.8)
 if(NCURSESW_FOUND AND CHAFA_FOUND)
   file(GLOB YARN_TERMINAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/terminal/*.cpp)
-  target_sources(yarnspin PRIVATE ${YARN_TERMINAL_SOURCES})
-  target_link_libraries(yarnspin PRIVATE PkgConfig::NCURSESW PkgConfig::CHAFA)
-  target_compile_definitions(yarnspin PRIVATE YARN_HAVE_TERMINAL)
+  yarn_add_player(yarnspin-terminal ${YARN_TERMINAL_SOURCES})
+  target_link_libraries(yarnspin-terminal PRIVATE PkgConfig::NCURSESW PkgConfig::CHAFA)
+  target_compile_definitions(yarnspin-terminal PRIVATE YARN_HAVE_TERMINAL)
+  install(TARGETS yarnspin-terminal RUNTIME DESTINATION ${YARN_FRONTEND_INSTALL_SUBDIR})
 
   find_program(YARN_TMUX tmux)
   if(YARN_TMUX)
@@ -48,9 +50,10 @@ endif()
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 if(SDL2_FOUND)
   file(GLOB YARN_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/window/*.cpp)
-  target_sources(yarnspin PRIVATE ${YARN_WINDOW_SOURCES})
-  target_compile_definitions(yarnspin PRIVATE YARN_HAVE_WINDOW)
-  target_link_libraries(yarnspin PRIVATE PkgConfig::SDL2)
+  yarn_add_player(yarnspin-window ${YARN_WINDOW_SOURCES})
+  target_compile_definitions(yarnspin-window PRIVATE YARN_HAVE_WINDOW)
+  target_link_libraries(yarnspin-window PRIVATE PkgConfig::SDL2)
+  install(TARGETS yarnspin-window RUNTIME DESTINATION ${YARN_FRONTEND_INSTALL_SUBDIR})
   find_program(YARN_XVFB_RUN xvfb-run)
   find_program(YARN_XAUTH xauth)
   if(YARN_XVFB_RUN AND YARN_XAUTH)

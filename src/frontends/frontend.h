@@ -1,6 +1,7 @@
 #pragma once
 // A front-end gives the run its keyboard, sound and timer and presents the
-// emulated screen. main picks one from a small table by name.
+// emulated screen. main picks one from a small table by name; one not built
+// into the running program is looked for as a program of its own (launch.h).
 #include <memory>
 #include <string>
 
@@ -35,7 +36,7 @@ using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(Screen& screen, const FrontEn
 struct FrontEndEntry {
   const char* name;
   bool interactive;   // wants standard input and output to be terminals
-  MakeFrontEnd make;  // nullptr when not built in
+  MakeFrontEnd make;  // nullptr when not built into this program
 };
 
 }  // namespace yarn

@@ -1,6 +1,9 @@
 // yarnspin: plays an adventure. main reads the options, goes to the game's
 // directory, builds the platform and the interpreter, runs it, and does the
-// end-of-program dumps.
+// end-of-program dumps. The same main is built into yarnspin (plain play) and
+// into each program of a front-end with its own libraries (yarnspin-terminal,
+// yarnspin-window); yarnspin hands a run over to such a program when its
+// front-end is chosen.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -12,6 +15,7 @@
 #include <system_error>
 
 #include "frontends/frontend.h"
+#include "frontends/launch.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/recording_keyboard.h"
 #include "play/run.h"
@@ -53,12 +57,17 @@ const FrontEndEntry* FindFrontEnd(const std::string& name) {
   return nullptr;
 }
 
-// Interactive play when both ends are terminals and such a front-end is built
-// in; plain otherwise, so pipes and scripts always get the tape.
+// A front-end not built into this program may be a program of its own.
+bool Available(const FrontEndEntry& entry) {
+  return entry.make != nullptr || !yarn::FindFrontEndProgram(entry.name).empty();
+}
+
+// Interactive play when both ends are terminals and such a front-end is built;
+// plain otherwise, so pipes and scripts always get the tape.
 const FrontEndEntry& DefaultFrontEnd() {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
     for (const FrontEndEntry& entry : kFrontEnds)
-      if (entry.interactive && entry.make != nullptr) return entry;
+      if (entry.interactive && Available(entry)) return entry;
   return *FindFrontEnd("plain");
 }
 
@@ -118,6 +127,11 @@ int main(int argc, char** argv) {
   const FrontEndEntry& frontEnd =
       options.frontEnd.empty() ? DefaultFrontEnd() : *FindFrontEnd(options.frontEnd);
   if (frontEnd.make == nullptr) {
+    const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
+    if (!program.empty()) {
+      yarn::ExecFrontEndProgram(program, argv);
+      return kUsageError;
+    }
     std::cerr << "yarnspin: the " << frontEnd.name << " front-end is not available in this build\n";
     return kUsageError;
   }

@@ -1,0 +1,26 @@
+#pragma once
+// The terminal and window front-ends are programs of their own
+// (yarnspin-terminal, yarnspin-window), so that headless play loads none of
+// their libraries. yarnspin finds the one chosen and hands the run over to it
+// with the same command line.
+#include <string>
+#include <string_view>
+
+namespace yarn {
+
+// The environment variable naming the one directory searched for the
+// front-end programs (tests, a moved installation).
+inline constexpr const char* kFrontEndDirVariable = "YARNSPIN_FRONTEND_DIR";
+
+// The path of the program yarnspin-NAME, or "" when it is not there. Searched:
+// $YARNSPIN_FRONTEND_DIR alone when it is set; otherwise the running
+// program's own directory (the build tree), the front-end directory relative
+// to it (an installed tree, wherever its prefix was moved) and the front-end
+// directory of the installation prefix.
+std::string FindFrontEndProgram(std::string_view name);
+
+// Replaces this process with `program`, passing it argv unchanged. Returns
+// only when that fails, after saying why on standard error.
+void ExecFrontEndProgram(const std::string& program, char** argv);
+
+}  // namespace yarn
