@@ -86,7 +86,7 @@ struct CommandLine {
 
 void WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(screen.Video().data()), yarn::Screen::kVideoBytes);
+  out.write(reinterpret_cast<const char*>(screen.Video().data()), yarn::kVideoBytes);
   if (!out) std::cerr << "yarnspin: cannot write the video dump " << path << '\n';
 }
 

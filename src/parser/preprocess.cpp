@@ -15,7 +15,6 @@ namespace yarn {
 
 namespace {
 
-constexpr int kWindowTop = 21;
 constexpr int kPrinterWidth = 132;
 
 }  // namespace

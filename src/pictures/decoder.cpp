@@ -17,9 +17,6 @@
 namespace yarn {
 namespace {
 
-constexpr int kHeaderBytes = 16;
-constexpr int kLineBytes = 80;
-
 // Doubling widens every pixel: p0 p1 p2 p3 becomes p0 p0 p1 p1, p2 p2 p3 p3,
 // the two video bytes packed high then low.
 constexpr std::array<uint16_t, 256> MakeDoubledBytes() {
@@ -42,8 +39,7 @@ constexpr std::array<uint16_t, 256> kDoubled = MakeDoubledBytes();
 // the graphics memory (a malformed body).
 class RectangleWriter {
  public:
-  RectangleWriter(std::array<uint8_t, Screen::kVideoBytes>& video, bool doubling, int start, int end,
-                  int width)
+  RectangleWriter(std::array<uint8_t, kVideoBytes>& video, bool doubling, int start, int end, int width)
       : video_(video),
         doubling_(doubling),
         start_(start),
@@ -56,14 +52,14 @@ class RectangleWriter {
     ++pos_;
     if (left_ <= 0 && !NextLine()) return false;
     if (doubling_) {
-      if (pos_ < 0 || pos_ + 1 >= Screen::kVideoBytes) return false;
+      if (pos_ < 0 || pos_ + 1 >= kVideoBytes) return false;
       const uint16_t wide = kDoubled[data];
       video_[static_cast<size_t>(pos_)] = static_cast<uint8_t>(wide >> 8);
       ++pos_;
       video_[static_cast<size_t>(pos_)] = static_cast<uint8_t>(wide & 0xFF);
       left_ -= 2;
     } else {
-      if (pos_ < 0 || pos_ >= Screen::kVideoBytes) return false;
+      if (pos_ < 0 || pos_ >= kVideoBytes) return false;
       video_[static_cast<size_t>(pos_)] = data;
       left_ -= 1;
     }
@@ -77,15 +73,15 @@ class RectangleWriter {
   bool NextLine() {
     pos_ += kLineBytes - width_;
     left_ = width_;
-    const int limit = pos_ > Screen::kOddHalf ? end_ + Screen::kOddHalf : end_;
+    const int limit = pos_ > kOddHalf ? end_ + kOddHalf : end_;
     if (pos_ < limit) return true;
     if (secondHalf_) return false;  // the rectangle is full
     secondHalf_ = true;
-    pos_ = start_ + Screen::kOddHalf;
+    pos_ = start_ + kOddHalf;
     return true;
   }
 
-  std::array<uint8_t, Screen::kVideoBytes>& video_;
+  std::array<uint8_t, kVideoBytes>& video_;
   const bool doubling_;
   const int start_;
   const int end_;
@@ -104,7 +100,7 @@ uint16_t WordAt(std::span<const uint8_t> body, size_t index) {
 void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
   if (body.size() > 2) screen.SetBackground(body[2]);
   if (body.size() > 4) screen.SetPalette(body[4]);
-  if (body.size() < kHeaderBytes) return;
+  if (body.size() < kPictureBodyHeaderBytes) return;
 
   // Unsigned 16-bit, as the length word always was: L of 1 to 7 gives a
   // limit near 65535, and the data then ends with the body.
@@ -113,7 +109,7 @@ void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
                       WordAt(body, 12));
 
   const size_t size = body.size();
-  size_t i = kHeaderBytes;
+  size_t i = kPictureBodyHeaderBytes;
   while (i < size) {
     const uint8_t c = body[i++];
     if (i > limit) break;

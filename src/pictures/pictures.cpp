@@ -1,26 +1,23 @@
 // Picture selection and loading: which picture files to show for the room,
 // its overlays and the scenes; loading a file's body into the picture buffer;
 // the light test before drawing; and the stale-picture mark.
-//
-// A picture file is the mark 0xFD, two ignored words, the body length n
-// (little-endian) and the n body bytes. In 80 columns nothing is loaded or
-// drawn, and only FLAG_PICTURE_STALE is kept up to date.
+// In 80 columns nothing is loaded or drawn, and only FLAG_PICTURE_STALE is
+// kept up to date.
 #include <algorithm>
 #include <string>
 
 #include "core/interpreter.h"
 #include "pictures/pictures.h"
+#include "platform/video_layout.h"
+#include "text/output.h"
 #include "text/room.h"
 #include "util/int16.h"
 
 namespace yarn {
 namespace {
 
-constexpr uint8_t kFileMark = 0xFD;
-constexpr size_t kFileHeaderBytes = 7;
-// A body must at least hold the decoder's header.
-constexpr size_t kMinBodyBytes = 16;
-constexpr int kPictureAreaBytes = 6400;  // scan lines 0..159 of each half
+// The scan lines of text rows 1 to 20, in each half of the graphics memory.
+constexpr int kPictureAreaBytes = (kWindowTop - 1) * kCellPixels / 2 * kLineBytes;
 
 bool PicturesOn(Interpreter& in) {
   return in.Flag(FLAG_PICTURES_ON) != 0;
@@ -35,10 +32,12 @@ bool ReadPictureFile(Interpreter& in) {
   fileName += ".PAK";
   std::string& file = in.FileText;
   if (!in.files.ReadFile(fileName, file)) return false;
-  if (file.size() < kFileHeaderBytes || static_cast<uint8_t>(file[0]) != kFileMark) return false;
+  if (file.size() < kPictureFileHeaderBytes || static_cast<uint8_t>(file[0]) != kPictureFileMark)
+    return false;
   const size_t n = static_cast<uint8_t>(file[5]) | (static_cast<uint8_t>(file[6]) << 8);
-  if (n < kMinBodyBytes || n > p.PictureBuffer.size() || file.size() - kFileHeaderBytes < n) return false;
-  std::copy_n(file.begin() + kFileHeaderBytes, n, p.PictureBuffer.begin());
+  if (n < kPictureBodyHeaderBytes || n > kMaxPictureBodyBytes || file.size() - kPictureFileHeaderBytes < n)
+    return false;
+  std::copy_n(file.begin() + kPictureFileHeaderBytes, n, p.PictureBuffer.begin());
   return true;
 }
 
@@ -81,7 +80,7 @@ void ClearPictureArea(Interpreter& in) {
   if (!in.settings.GraphicsMode) return;
   auto& video = in.screen.Video();
   std::fill_n(video.begin(), kPictureAreaBytes, uint8_t{0});
-  std::fill_n(video.begin() + Screen::kOddHalf, kPictureAreaBytes, uint8_t{0});
+  std::fill_n(video.begin() + kOddHalf, kPictureAreaBytes, uint8_t{0});
   in.screen.Touch();
 }
 

@@ -1,12 +1,23 @@
 #pragma once
 // Picture selection and loading: room pictures with their overlays, scene
 // pictures, the picture buffer, and the stale-picture mark.
+#include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "core/picture_state.h"
 
 namespace yarn {
 struct Interpreter;
 class Screen;
+
+// A picture file is the mark 0xFD, two ignored words, the body length n
+// (little-endian) and the n body bytes. A body starts with the decoder's
+// header and fits the picture buffer.
+inline constexpr uint8_t kPictureFileMark = 0xFD;
+inline constexpr size_t kPictureFileHeaderBytes = 7;
+inline constexpr size_t kPictureBodyHeaderBytes = 16;
+inline constexpr size_t kMaxPictureBodyBytes = kPictureBufferBytes;
 
 void LoadPicture(Interpreter& in);
 void DrawPicture(Interpreter& in);

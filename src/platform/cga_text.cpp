@@ -11,13 +11,10 @@
 namespace yarn {
 namespace {
 
-constexpr int kLineBytes = 80;
-constexpr int kOddHalf = 8192;
-constexpr int kCellRows = 8;
 constexpr int kTextColumns = 40;
 constexpr int kTextRows = 25;
 // One text row is four scan lines of each half.
-constexpr int kRowBytesPerHalf = kCellRows / 2 * kLineBytes;
+constexpr int kRowBytesPerHalf = kCellPixels / 2 * kLineBytes;
 constexpr int kScrollRows = 24;
 
 // A scan line of a glyph, eight one-bit pixels, as two video bytes of eight
@@ -28,26 +25,22 @@ constexpr uint16_t WidenToColour3(uint8_t bits) {
   return out;
 }
 
-constexpr int ScanLineOffset(int line) {
-  return (line & 1) * kOddHalf + (line >> 1) * kLineBytes;
-}
-
 }  // namespace
 
-void DrawCgaCell(std::array<uint8_t, 16384>& video, int row, int column, unsigned char c) {
+void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, unsigned char c) {
   if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
   const auto& glyph = kCgaFont[c];
-  const int firstLine = (row - 1) * kCellRows;
+  const int firstLine = (row - 1) * kCellPixels;
   const int byteColumn = (column - 1) * 2;
-  for (int y = 0; y < kCellRows; ++y) {
+  for (int y = 0; y < kCellPixels; ++y) {
     const uint16_t pixels = WidenToColour3(glyph[static_cast<size_t>(y)]);
-    const size_t at = static_cast<size_t>(ScanLineOffset(firstLine + y) + byteColumn);
+    const size_t at = ScanLineOffset(firstLine + y) + static_cast<size_t>(byteColumn);
     video[at] = static_cast<uint8_t>(pixels >> 8);
     video[at + 1] = static_cast<uint8_t>(pixels & 0xFF);
   }
 }
 
-void ScrollCgaRows(std::array<uint8_t, 16384>& video) {
+void ScrollCgaRows(std::array<uint8_t, kVideoBytes>& video) {
   // Text rows are whole groups of four lines in each half, so each half moves
   // as one block: rows 2..24 up to rows 1..23, then row 24 blanked.
   for (int half = 0; half < 2; ++half) {

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/video_layout.h"
+
 namespace yarn {
 
 // Draws character `c` into the cell at (row, column), both 1-based, 40 columns.
-void DrawCgaCell(std::array<uint8_t, 16384>& video, int row, int column, unsigned char c);
+void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, unsigned char c);
 // Moves the scan lines of text rows 2..24 up by one row and blanks row 24.
-void ScrollCgaRows(std::array<uint8_t, 16384>& video);
+void ScrollCgaRows(std::array<uint8_t, kVideoBytes>& video);
 
 }  // namespace yarn

@@ -1,8 +1,8 @@
 #pragma once
 // The emulated screen: 25 rows of 40 or 80 columns with the cursor rules the
 // text output relies on, and in 40 columns the 16 KB colour-graphics memory
-// (even scan lines at offset 0, odd at 8192, 80 bytes a line, 2 bits a pixel,
-// leftmost pixel in the high bits) with its background and palette settings.
+// (laid out as platform/video_layout.h says) with its background and palette
+// settings.
 // It is the one truth every front-end presents; it never touches a device.
 //
 // Cursor rules: rows and columns count from 1. Writing a character in the last
@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/video_layout.h"
+
 namespace yarn {
 
 class Tape;
@@ -22,8 +24,6 @@ class Screen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kMaxColumns = 80;
-  static constexpr int kVideoBytes = 16384;
-  static constexpr int kOddHalf = 8192;
 
   Screen();
 
@@ -59,11 +59,6 @@ class Screen {
   // Colour-graphics memory and its two colour settings.
   std::array<uint8_t, kVideoBytes>& Video() { return video_; }
   const std::array<uint8_t, kVideoBytes>& Video() const { return video_; }
-  // Offset of scan line y (0..199) in the graphics memory: even lines in the
-  // first half, odd lines in the second, 80 bytes a line.
-  static constexpr size_t ScanLineOffset(int y) {
-    return static_cast<size_t>((y & 1) * kOddHalf + (y >> 1) * 80);
-  }
   // The 2-bit colour value of pixel (x, y), the leftmost pixel in the high bits.
   int Pixel(int x, int y) const {
     return (video_[ScanLineOffset(y) + static_cast<size_t>(x >> 2)] >> (6 - 2 * (x & 3))) & 3;

@@ -15,10 +15,6 @@
 namespace yarn {
 namespace {
 
-constexpr int kHeight = 200;
-constexpr int kGraphicsWidth = 320;
-constexpr int kTextWidth = 640;
-
 void PutPixel(std::vector<uint8_t>& rgb, int width, int x, int y, Rgb c) {
   const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
   rgb[at] = c.r;
@@ -27,7 +23,7 @@ void PutPixel(std::vector<uint8_t>& rgb, int width, int x, int y, Rgb c) {
 }
 
 void RenderGraphics(const Screen& screen, std::vector<uint8_t>& rgb) {
-  for (int y = 0; y < kHeight; ++y)
+  for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kGraphicsWidth; ++x)
       PutPixel(rgb, kGraphicsWidth, x, y, ColourOf(screen, screen.Pixel(x, y)));
 }
@@ -59,10 +55,10 @@ bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rg
   volatile bool ok = false;
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), kHeight, 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), kScreenHeight, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < kScreenHeight; ++y)
       png_write_row(png, rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
     png_write_end(png, nullptr);
     ok = true;
@@ -75,7 +71,7 @@ bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rg
 
 bool WriteScreenshot(const Screen& screen, const std::string& path) {
   const int width = screen.Graphics() ? kGraphicsWidth : kTextWidth;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * kHeight * 3, 0);
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * kScreenHeight * 3, 0);
   if (screen.Graphics())
     RenderGraphics(screen, rgb);
   else

@@ -19,7 +19,6 @@ namespace {
 // Only its presence matters; the contents are never looked at.
 constexpr std::string_view kMarkerFile = "YARNSPIN.DEV";
 constexpr std::string_view kAdventureTitles = "1 The Demo Adventure, 99 the first one found";
-constexpr int kWindowTop = 21;
 
 // "Print an empty line": end the row the cursor is on.
 void EmptyLine(Interpreter& in) {

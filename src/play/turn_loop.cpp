@@ -14,8 +14,6 @@ namespace yarn {
 
 namespace {
 
-constexpr int kWindowTop = 21;
-
 bool PicturesOn(Interpreter& in) {
   return in.Flag(FLAG_PICTURES_ON) != 0;
 }

@@ -17,8 +17,6 @@ constexpr char kGraveAccent = '`';
 constexpr char kTakeBack = '\\';
 // What the printer receives for each cell taken back.
 constexpr char kPrinterRubout = 127;
-constexpr int kWindowTop = 21;
-constexpr int kLastTextRow = 24;
 
 bool PicturesOn(Interpreter& in) {
   return in.Flag(FLAG_PICTURES_ON) != 0;

@@ -7,6 +7,11 @@
 namespace yarn {
 struct Interpreter;
 
+// In the graphics mode the pictures take rows 1 to 20 and the text window is
+// rows 21 to 24 (row 25 is never written).
+inline constexpr int kWindowTop = 21;
+inline constexpr int kLastTextRow = 24;
+
 // Prints in.MessageOut from the cursor; leaves the cursor after the blank that
 // follows the last word. MessageOut is consumed.
 void PrintMessage(Interpreter& in);

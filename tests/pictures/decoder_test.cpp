@@ -37,7 +37,7 @@ class DecoderTest : public ::testing::Test {
   // The video bytes that changed, as offset -> value.
   std::vector<std::pair<int, uint8_t>> Changes() const {
     std::vector<std::pair<int, uint8_t>> out;
-    for (int i = 0; i < Screen::kVideoBytes; ++i)
+    for (int i = 0; i < kVideoBytes; ++i)
       if (screen.Video()[static_cast<size_t>(i)] != kUntouched)
         out.emplace_back(i, screen.Video()[static_cast<size_t>(i)]);
     return out;

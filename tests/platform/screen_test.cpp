@@ -92,7 +92,7 @@ TEST(Screen, EraseRowsBlanksTheWindowButNotItsLastCell) {
   }
   // The cells blanked are drawn blank; the very last cell is not touched.
   screen.Video().fill(0x55);
-  std::array<uint8_t, Screen::kVideoBytes> expected;
+  std::array<uint8_t, kVideoBytes> expected;
   expected.fill(0x55);
   for (int row = 21; row <= 24; ++row)
     for (int column = 1; column <= (row == 24 ? 39 : 40); ++column) DrawCgaCell(expected, row, column, ' ');
@@ -109,7 +109,7 @@ TEST(Screen, EraseRowsBlanksTheWindowButNotItsLastCell) {
 TEST(Screen, GraphicsModeDrawsEveryCellIntoTheVideoMemory) {
   Screen screen;
   screen.SetMode(40);
-  std::array<uint8_t, Screen::kVideoBytes> expected{};
+  std::array<uint8_t, kVideoBytes> expected{};
   screen.MoveTo(22, 39);
   screen.Write("Hi");
   DrawCgaCell(expected, 22, 39, 'H');
@@ -126,7 +126,7 @@ TEST(Screen, GraphicsModeDrawsEveryCellIntoTheVideoMemory) {
 
   screen.Video().fill(0x55);
   screen.Clear();
-  EXPECT_EQ(screen.Video(), (std::array<uint8_t, Screen::kVideoBytes>{}));
+  EXPECT_EQ(screen.Video(), (std::array<uint8_t, kVideoBytes>{}));
 }
 
 TEST(Screen, TextModeLeavesTheVideoMemoryAlone) {
@@ -138,7 +138,7 @@ TEST(Screen, TextModeLeavesTheVideoMemoryAlone) {
   screen.NewLine();
   screen.Clear();
   EXPECT_EQ(screen.Video()[0], 0x55);
-  EXPECT_EQ(screen.Video()[Screen::kVideoBytes - 1], 0x55);
+  EXPECT_EQ(screen.Video()[kVideoBytes - 1], 0x55);
 }
 
 TEST(Screen, ModeChangeResetsColoursMemoryAndCursor) {

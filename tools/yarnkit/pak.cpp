@@ -13,13 +13,12 @@ namespace yarnkit {
 
 namespace {
 
-constexpr uint8_t kFileMark = 0xFD;
-constexpr int kFileHeader = 7;
-constexpr int kBodyHeader = 16;
-constexpr size_t kMaxBody = 10002;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-constexpr int kLineBytes = 80;
+using yarn::kGraphicsWidth;
+using yarn::kLineBytes;
+using yarn::kScreenHeight;
+constexpr uint8_t kFileMark = yarn::kPictureFileMark;
+constexpr int kFileHeader = static_cast<int>(yarn::kPictureFileHeaderBytes);
+constexpr size_t kMaxBody = yarn::kMaxPictureBodyBytes;
 
 void PutWord(std::vector<uint8_t>& out, size_t at, int value) {
   out[at] = static_cast<uint8_t>(value & 0xFF);
@@ -132,12 +131,12 @@ Image DrawBody(std::span<const uint8_t> body) {
   screen.SetMode(40);
   yarn::DecodePicture(body, screen);
   Image image;
-  image.width = kScreenWidth;
+  image.width = kGraphicsWidth;
   image.height = kScreenHeight;
-  image.pixels.resize(static_cast<size_t>(kScreenWidth * kScreenHeight));
+  image.pixels.resize(static_cast<size_t>(kGraphicsWidth * kScreenHeight));
   for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x)
-      image.pixels[static_cast<size_t>(y * kScreenWidth + x)] = yarn::ColourOf(screen, screen.Pixel(x, y));
+    for (int x = 0; x < kGraphicsWidth; ++x)
+      image.pixels[static_cast<size_t>(y * kGraphicsWidth + x)] = yarn::ColourOf(screen, screen.Pixel(x, y));
   return image;
 }
 
@@ -183,7 +182,7 @@ std::vector<uint8_t> RunLengthCode(std::span<const uint8_t> data) {
 
 bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& body, std::string& error) {
   const int x0 = o.rectGiven ? o.x : 0, y0 = o.rectGiven ? o.y : 0;
-  const int w = o.rectGiven ? o.width : std::min(image.width, kScreenWidth);
+  const int w = o.rectGiven ? o.width : std::min(image.width, kGraphicsWidth);
   const int h = o.rectGiven ? o.height : std::min(image.height, kScreenHeight);
   if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > image.width || y0 + h > image.height) {
     error = "the rectangle " + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(w) + "," +
@@ -191,7 +190,7 @@ bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& b
             std::to_string(image.height) + " image";
     return false;
   }
-  if (x0 + w > kScreenWidth || y0 + h > kScreenHeight) {
+  if (x0 + w > kGraphicsWidth || y0 + h > kScreenHeight) {
     error = "the rectangle does not fit on the 320x200 screen";
     return false;
   }
@@ -227,7 +226,7 @@ bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& b
     }
   }
   const std::vector<uint8_t> coded = RunLengthCode(data);
-  body.assign(kBodyHeader, 0);
+  body.assign(yarn::kPictureBodyHeaderBytes, 0);
   body.insert(body.end(), coded.begin(), coded.end());
   if (body.size() > kMaxBody) {
     error = "the coded picture takes " + std::to_string(body.size()) + " bytes, more than 10002";

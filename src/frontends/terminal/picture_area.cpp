@@ -17,13 +17,13 @@ constexpr int kHalfBytes = kPictureAreaBytes / 2;  // of the picture area in eac
 
 bool PictureAreaSnapshot::Update(const Screen& screen) {
   const auto& video = screen.Video();
-  const bool same = background == screen.Background() && palette == screen.Palette() &&
-                    std::equal(video.begin(), video.begin() + kHalfBytes, bytes.begin()) &&
-                    std::equal(video.begin() + Screen::kOddHalf,
-                               video.begin() + Screen::kOddHalf + kHalfBytes, bytes.begin() + kHalfBytes);
+  const bool same =
+      background == screen.Background() && palette == screen.Palette() &&
+      std::equal(video.begin(), video.begin() + kHalfBytes, bytes.begin()) &&
+      std::equal(video.begin() + kOddHalf, video.begin() + kOddHalf + kHalfBytes, bytes.begin() + kHalfBytes);
   if (same) return false;
   std::copy_n(video.begin(), kHalfBytes, bytes.begin());
-  std::copy_n(video.begin() + Screen::kOddHalf, kHalfBytes, bytes.begin() + kHalfBytes);
+  std::copy_n(video.begin() + kOddHalf, kHalfBytes, bytes.begin() + kHalfBytes);
   background = screen.Background();
   palette = screen.Palette();
   return true;
@@ -32,13 +32,13 @@ bool PictureAreaSnapshot::Update(const Screen& screen) {
 bool PictureAreaHoldsPicture(const Screen& screen) {
   if (!screen.Graphics()) return false;
   // The rows' text drawn afresh, compared with what the memory holds.
-  std::array<uint8_t, Screen::kVideoBytes> text{};
+  std::array<uint8_t, kVideoBytes> text{};
   for (int row = 1; row <= kPictureRows; ++row)
     for (int column = 1; column <= screen.Columns(); ++column)
       DrawCgaCell(text, row, column, static_cast<unsigned char>(screen.At(row, column)));
   const auto& video = screen.Video();
   return std::memcmp(text.data(), video.data(), kHalfBytes) != 0 ||
-         std::memcmp(text.data() + Screen::kOddHalf, video.data() + Screen::kOddHalf, kHalfBytes) != 0;
+         std::memcmp(text.data() + kOddHalf, video.data() + kOddHalf, kHalfBytes) != 0;
 }
 
 void PictureAreaPixels(const Screen& screen, PictureRgba& rgba) {

@@ -5,13 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/video_layout.h"
+#include "text/output.h"
+
 namespace yarn {
 
 class Screen;
 
-inline constexpr int kPictureWidth = 320;
-inline constexpr int kPictureHeight = 160;
-inline constexpr int kPictureAreaBytes = kPictureHeight * 80;
+inline constexpr int kPictureWidth = kGraphicsWidth;
+inline constexpr int kPictureHeight = (kWindowTop - 1) * kCellPixels;
+inline constexpr int kPictureAreaBytes = kPictureHeight * kLineBytes;
 
 // A copy of what decides how the picture area looks, to tell when it changed.
 struct PictureAreaSnapshot {

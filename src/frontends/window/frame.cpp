@@ -15,14 +15,12 @@ constexpr uint32_t Pack(Rgb c) {
   return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
 }
 
-constexpr int kLineBytes = 80;
-
 void PaintGraphics(const Screen& screen, uint32_t* pixels, int pitch) {
   std::array<uint32_t, 4> colours{};
   for (int value = 0; value < 4; ++value) colours[static_cast<size_t>(value)] = Pack(ColourOf(screen, value));
   const auto& video = screen.Video();
   for (int y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* line = video.data() + Screen::ScanLineOffset(y);
+    const uint8_t* line = video.data() + ScanLineOffset(y);
     uint32_t* out = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int b = 0; b < kLineBytes; ++b) {
       const uint8_t four = line[b];

@@ -14,6 +14,8 @@
 // to fit in the same shape, so that nothing is ever cut off.
 #include <algorithm>
 
+#include "platform/video_layout.h"
+
 namespace yarn::window {
 
 enum class Aspect { Square, Monitor };
@@ -25,10 +27,6 @@ struct ViewRect {
   int h = 0;
   friend bool operator==(const ViewRect&, const ViewRect&) = default;
 };
-
-inline constexpr int kScreenHeight = 200;
-inline constexpr int kGraphicsWidth = 320;
-inline constexpr int kTextWidth = 640;
 
 // The emulated screen's size in pixels: 320x200 in the graphics mode, 8
 // pixels a column for text.

@@ -23,9 +23,9 @@ TEST(PictureArea, OnlyGraphicsBeyondTheRowsOwnTextCountAsAPicture) {
   }
   EXPECT_FALSE(PictureAreaHoldsPicture(screen));  // text drawn as the screen draws it
   // One byte of the last scan line of the picture area, in the odd half.
-  screen.Video()[Screen::kOddHalf + 79 * 80 + 39] ^= 0x01;
+  screen.Video()[kOddHalf + 79 * 80 + 39] ^= 0x01;
   EXPECT_TRUE(PictureAreaHoldsPicture(screen));
-  screen.Video()[Screen::kOddHalf + 79 * 80 + 39] ^= 0x01;
+  screen.Video()[kOddHalf + 79 * 80 + 39] ^= 0x01;
   // The text window's scan lines are not the picture area.
   screen.Video()[80 * 80] = 0x55;
   EXPECT_FALSE(PictureAreaHoldsPicture(screen));
@@ -38,8 +38,8 @@ TEST(PictureArea, PixelsFollowTheInterleavedLayoutAndTheColourSettings) {
   Screen screen = GraphicsScreen();
   screen.SetBackground(1);
   screen.SetPalette(0);
-  screen.Video()[0] = 0x1B;                           // line 0: values 0, 1, 2, 3
-  screen.Video()[Screen::kOddHalf + 80 + 79] = 0xC0;  // line 3, pixel 316: value 3
+  screen.Video()[0] = 0x1B;                   // line 0: values 0, 1, 2, 3
+  screen.Video()[kOddHalf + 80 + 79] = 0xC0;  // line 3, pixel 316: value 3
   PictureRgba rgba{};
   PictureAreaPixels(screen, rgba);
   const auto pixel = [&](int x, int y) {
@@ -58,7 +58,7 @@ TEST(PictureArea, SnapshotSeesChangesToThePictureAndItsColoursOnly) {
   PictureAreaSnapshot snapshot;
   snapshot.Update(screen);
   EXPECT_FALSE(snapshot.Update(screen));
-  screen.Video()[Screen::kOddHalf + 6399] = 1;
+  screen.Video()[kOddHalf + 6399] = 1;
   EXPECT_TRUE(snapshot.Update(screen));
   EXPECT_FALSE(snapshot.Update(screen));
   screen.SetPalette(0);
