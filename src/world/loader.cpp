@@ -12,37 +12,6 @@
 
 namespace yarn {
 
-namespace {
-
-// The header's numbers, fields 2 to 19, with the capacity of the table whose
-// last index each one gives (0 for the values that are no table size).
-struct HeaderNumber {
-  int16_t DatabaseHeader::*member;
-  int capacity;
-};
-constexpr std::array<HeaderNumber, 18> kHeaderNumbers = {{
-    {&DatabaseHeader::MaxItem, kItemCapacity},
-    {&DatabaseHeader::MaxActionWord, kActionTableCapacity},
-    {&DatabaseHeader::MaxNoun, kNounCapacity},
-    {&DatabaseHeader::MaxVerb, kVerbCapacity},
-    {&DatabaseHeader::MaxRoom, kRoomCapacity},
-    {&DatabaseHeader::InitialCarryLimit, 0},
-    {&DatabaseHeader::StartRoom, 0},
-    {&DatabaseHeader::MaxMessage, kMessageCapacity},
-    {&DatabaseHeader::InitialTreasureRoom, 0},
-    {&DatabaseHeader::DatabaseVersion, 0},
-    {&DatabaseHeader::MaxPreposition, kPrepositionCapacity},
-    {&DatabaseHeader::MaxAdverb, kAdverbCapacity},
-    {&DatabaseHeader::HeaderReserved14, 0},
-    {&DatabaseHeader::HeaderReserved15, 0},
-    {&DatabaseHeader::MaxSubstitution, kSubstitutionCapacity},
-    {&DatabaseHeader::HeaderReserved17, 0},
-    {&DatabaseHeader::MaxPictureOverlay, kOverlayCapacity},
-    {&DatabaseHeader::MaxSpareValue, kSpareValueCapacity},
-}};
-
-}  // namespace
-
 // Reads fields and remembers where it is, for the error message.
 class RecordReader {
  public:

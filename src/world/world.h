@@ -82,28 +82,48 @@ enum : int {
   ROOM_PICTURE
 };
 
+// The header's numbers, fields 2 to 19 of its record in file order (field 1
+// is the DatabaseId text): X(Name, the value before a load, the capacity of
+// the table whose last index it gives or 0 for a value that is no table end).
+#define YARN_HEADER_NUMBERS(X)                  \
+  X(MaxItem, -1, kItemCapacity)                 \
+  X(MaxActionWord, -1, kActionTableCapacity)    \
+  X(MaxNoun, -1, kNounCapacity)                 \
+  X(MaxVerb, -1, kVerbCapacity)                 \
+  X(MaxRoom, -1, kRoomCapacity)                 \
+  X(InitialCarryLimit, 0, 0)                    \
+  X(StartRoom, 0, 0)                            \
+  X(MaxMessage, -1, kMessageCapacity)           \
+  X(InitialTreasureRoom, 0, 0)                  \
+  X(DatabaseVersion, 0, 0)                      \
+  X(MaxPreposition, -1, kPrepositionCapacity)   \
+  X(MaxAdverb, -1, kAdverbCapacity)             \
+  X(HeaderReserved14, 0, 0)                     \
+  X(HeaderReserved15, 0, 0)                     \
+  X(MaxSubstitution, -1, kSubstitutionCapacity) \
+  X(HeaderReserved17, 0, 0)                     \
+  X(MaxPictureOverlay, -1, kOverlayCapacity)    \
+  X(MaxSpareValue, -1, kSpareValueCapacity)
+
 struct DatabaseHeader {
   std::string DatabaseId;
-  int16_t MaxItem = -1;
-  int16_t MaxActionWord = -1;
-  int16_t MaxNoun = -1;
-  int16_t MaxVerb = -1;
-  int16_t MaxRoom = -1;
-  int16_t InitialCarryLimit = 0;
-  int16_t StartRoom = 0;
-  int16_t MaxMessage = -1;
-  int16_t InitialTreasureRoom = 0;
-  int16_t DatabaseVersion = 0;
-  int16_t MaxPreposition = -1;
-  int16_t MaxAdverb = -1;
-  int16_t HeaderReserved14 = 0;
-  int16_t HeaderReserved15 = 0;
-  int16_t MaxSubstitution = -1;
-  int16_t HeaderReserved17 = 0;
-  int16_t MaxPictureOverlay = -1;
-  int16_t MaxSpareValue = -1;
+#define YARN_HEADER_MEMBER(name, initial, capacity) int16_t name = initial;
+  YARN_HEADER_NUMBERS(YARN_HEADER_MEMBER)
+#undef YARN_HEADER_MEMBER
 
   bool operator==(const DatabaseHeader&) const = default;
+};
+
+// The header's numbers as data, for the loader, the writer and the tools.
+struct HeaderNumber {
+  std::string_view name;
+  int16_t DatabaseHeader::*member;
+  int capacity;  // 0: not a table end
+};
+inline constexpr HeaderNumber kHeaderNumbers[] = {
+#define YARN_HEADER_ENTRY(name, initial, capacity) {#name, &DatabaseHeader::name, capacity},
+    YARN_HEADER_NUMBERS(YARN_HEADER_ENTRY)
+#undef YARN_HEADER_ENTRY
 };
 
 struct PictureOverlay {

@@ -105,12 +105,7 @@ std::string WriteDatabase(const World& world) {
 
   file.Text(h.DatabaseId);
   file.EndLine();
-  for (int16_t value : {h.MaxItem, h.MaxActionWord, h.MaxNoun, h.MaxVerb, h.MaxRoom, h.InitialCarryLimit,
-                        h.StartRoom, h.MaxMessage, h.InitialTreasureRoom, h.DatabaseVersion, h.MaxPreposition,
-                        h.MaxAdverb, h.HeaderReserved14, h.HeaderReserved15, h.MaxSubstitution,
-                        h.HeaderReserved17, h.MaxPictureOverlay, h.MaxSpareValue}) {
-    file.Number(value);
-  }
+  for (const HeaderNumber& number : kHeaderNumbers) file.Number(h.*number.member);
   file.EndLine();
 
   file.Numbers(db.ActionTable, Last(h.MaxActionWord, kActionTableCapacity));

@@ -54,27 +54,8 @@ std::string ElementsText(const std::vector<int16_t>& e) {
 
 void Header(Differ& d, const yarn::DatabaseHeader& a, const yarn::DatabaseHeader& b) {
   d.Text("header DatabaseId", a.DatabaseId, b.DatabaseId);
-  const std::pair<const char*, int16_t yarn::DatabaseHeader::*> fields[] = {
-      {"MaxItem", &yarn::DatabaseHeader::MaxItem},
-      {"MaxActionWord", &yarn::DatabaseHeader::MaxActionWord},
-      {"MaxNoun", &yarn::DatabaseHeader::MaxNoun},
-      {"MaxVerb", &yarn::DatabaseHeader::MaxVerb},
-      {"MaxRoom", &yarn::DatabaseHeader::MaxRoom},
-      {"InitialCarryLimit", &yarn::DatabaseHeader::InitialCarryLimit},
-      {"StartRoom", &yarn::DatabaseHeader::StartRoom},
-      {"MaxMessage", &yarn::DatabaseHeader::MaxMessage},
-      {"InitialTreasureRoom", &yarn::DatabaseHeader::InitialTreasureRoom},
-      {"DatabaseVersion", &yarn::DatabaseHeader::DatabaseVersion},
-      {"MaxPreposition", &yarn::DatabaseHeader::MaxPreposition},
-      {"MaxAdverb", &yarn::DatabaseHeader::MaxAdverb},
-      {"HeaderReserved14", &yarn::DatabaseHeader::HeaderReserved14},
-      {"HeaderReserved15", &yarn::DatabaseHeader::HeaderReserved15},
-      {"MaxSubstitution", &yarn::DatabaseHeader::MaxSubstitution},
-      {"HeaderReserved17", &yarn::DatabaseHeader::HeaderReserved17},
-      {"MaxPictureOverlay", &yarn::DatabaseHeader::MaxPictureOverlay},
-      {"MaxSpareValue", &yarn::DatabaseHeader::MaxSpareValue},
-  };
-  for (const auto& [name, member] : fields) d.Value(std::string("header ") + name, a.*member, b.*member);
+  for (const yarn::HeaderNumber& number : yarn::kHeaderNumbers)
+    d.Value("header " + std::string(number.name), a.*number.member, b.*number.member);
 }
 
 void ActionTables(Differ& d, const World& a, const World& b) {

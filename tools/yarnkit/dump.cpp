@@ -104,30 +104,10 @@ void Texts(std::string& out, const char* title, const Table& table, int16_t last
 void Header(std::string& out, const yarn::DatabaseHeader& h) {
   out += "Header\n";
   out += "  DatabaseId           " + QuoteText(h.DatabaseId) + "\n";
-  const std::pair<const char*, int16_t> numbers[] = {
-      {"MaxItem", h.MaxItem},
-      {"MaxActionWord", h.MaxActionWord},
-      {"MaxNoun", h.MaxNoun},
-      {"MaxVerb", h.MaxVerb},
-      {"MaxRoom", h.MaxRoom},
-      {"InitialCarryLimit", h.InitialCarryLimit},
-      {"StartRoom", h.StartRoom},
-      {"MaxMessage", h.MaxMessage},
-      {"InitialTreasureRoom", h.InitialTreasureRoom},
-      {"DatabaseVersion", h.DatabaseVersion},
-      {"MaxPreposition", h.MaxPreposition},
-      {"MaxAdverb", h.MaxAdverb},
-      {"HeaderReserved14", h.HeaderReserved14},
-      {"HeaderReserved15", h.HeaderReserved15},
-      {"MaxSubstitution", h.MaxSubstitution},
-      {"HeaderReserved17", h.HeaderReserved17},
-      {"MaxPictureOverlay", h.MaxPictureOverlay},
-      {"MaxSpareValue", h.MaxSpareValue},
-  };
-  for (const auto& [name, value] : numbers) {
-    std::string line = "  " + std::string(name);
+  for (const yarn::HeaderNumber& number : yarn::kHeaderNumbers) {
+    std::string line = "  " + std::string(number.name);
     line.resize(23, ' ');
-    out += line + std::to_string(value) + "\n";
+    out += line + std::to_string(h.*number.member) + "\n";
   }
 }
 
