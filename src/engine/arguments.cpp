@@ -23,31 +23,40 @@ void FetchArgument(Interpreter& in) {
   s.ArgItem = v;
   s.ArgWord = v;
   s.ArgWordOutside = false;
-  const AnalysedCommand& cmd = in.parser.command;
-  switch (v) {
-    case 998:
-      s.ArgItem = in.Var(VAR_NOUN_ITEM);
-      s.ArgWord = cmd.Noun;
-      break;
-    case 999:
-      s.ArgItem = in.Var(VAR_NOUN2_ITEM);
-      s.ArgWord = cmd.Noun2;
-      break;
-    case 997: {
-      s.ArgItem = in.Var(VAR_WITH_ITEM);
-      int index = in.Var(VAR_WITH_INDEX);
-      // The word form is refused only where a handler uses it: many
-      // databases use 997 for its item form alone.
-      if (index < 0 || index > kWithlistCapacity) {
-        s.ArgWord = 0;
-        s.ArgWordOutside = true;
-      } else {
-        s.ArgWord = cmd.Withlist[static_cast<size_t>(index)];
-      }
-      break;
-    }
+  if (!IsCommandArgument(v)) return;
+  s.ArgItem = CommandItem(in, v);
+  // The word form is refused only where a handler uses it: many databases
+  // use 997 for its item form alone.
+  s.ArgWordOutside = !CommandWord(in, v, s.ArgWord);
+}
+
+int16_t CommandItem(Interpreter& in, int argument) {
+  switch (argument) {
+    case kNounArgument:
+      return in.Var(VAR_NOUN_ITEM);
+    case kSecondNounArgument:
+      return in.Var(VAR_NOUN2_ITEM);
     default:
-      break;
+      return in.Var(VAR_WITH_ITEM);
+  }
+}
+
+bool CommandWord(Interpreter& in, int argument, int16_t& word) {
+  const AnalysedCommand& cmd = in.parser.command;
+  word = 0;
+  switch (argument) {
+    case kNounArgument:
+      word = cmd.Noun;
+      return true;
+    case kSecondNounArgument:
+      word = cmd.Noun2;
+      return true;
+    default: {
+      const int index = in.Var(VAR_WITH_INDEX);
+      if (index < 0 || index > kWithlistCapacity) return false;
+      word = cmd.Withlist[static_cast<size_t>(index)];
+      return true;
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "engine/encoding.h"
 #include "engine/opcode_table.h"
+#include "engine/scan.h"
 #include "parser/word_lists.h"
 #include "text/output.h"
 #include "util/int16.h"
@@ -68,35 +69,12 @@ std::string_view NounEntry(Interpreter& in, int noun) {
 // The argument in the form its group kind asks for: the command's items for
 // item and flag kinds, its nouns for the word kind, else the number as read.
 int16_t Resolve(Interpreter& in, char kind, int argument) {
-  const AnalysedCommand& cmd = in.parser.command;
-  if (kind == 'i' || kind == 'g') {
-    switch (argument) {
-      case 998:
-        return in.Var(VAR_NOUN_ITEM);
-      case 999:
-        return in.Var(VAR_NOUN2_ITEM);
-      case 997:
-        return in.Var(VAR_WITH_ITEM);
-      default:
-        return static_cast<int16_t>(argument);
-    }
-  }
-  if (kind == 'w') {
-    switch (argument) {
-      case 998:
-        return cmd.Noun;
-      case 999:
-        return cmd.Noun2;
-      case 997: {
-        int index = in.Var(VAR_WITH_INDEX);
-        if (index < 0 || index > kWithlistCapacity) OutsideTable(in, "with-list position", index);
-        return cmd.Withlist[static_cast<size_t>(index)];
-      }
-      default:
-        return static_cast<int16_t>(argument);
-    }
-  }
-  return static_cast<int16_t>(argument);
+  if (!IsCommandArgument(argument)) return static_cast<int16_t>(argument);
+  if (kind == 'i' || kind == 'g') return CommandItem(in, argument);
+  if (kind != 'w') return static_cast<int16_t>(argument);
+  int16_t word = 0;
+  if (!CommandWord(in, argument, word)) OutsideTable(in, "with-list position", in.Var(VAR_WITH_INDEX));
+  return word;
 }
 
 // Whether noun entry x lists the word of noun entry y as one of its partial

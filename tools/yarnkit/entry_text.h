@@ -4,6 +4,7 @@
 // value is shown.
 #include <string>
 
+#include "engine/scan.h"
 #include "yarnkit/entry_model.h"
 
 namespace yarnkit {
@@ -43,9 +44,9 @@ std::string FormatCondition(const Condition& c, const ArgNamer& namer);
 std::string FormatAction(const Action& a, const ArgNamer& namer);
 
 // Argument values that stand for the command's nouns.
-inline constexpr int kWithArgument = 997;
-inline constexpr int kNounArgument = 998;
-inline constexpr int kSecondNounArgument = 999;
+using yarn::kNounArgument;
+using yarn::kSecondNounArgument;
+using yarn::kWithArgument;
 // "$with", "$noun", "$noun2", or empty for any other value.
 const char* SpecialArgumentName(int value);
 
