@@ -15,6 +15,8 @@ trap 'rm -rf "$work"' EXIT
 [ -f "$dir/built-game" ] && cp -r "$(dirname "$exe")/$(cat "$dir/built-game")"/. "$work"/
 cp -r "$dir"/. "$work"/
 cd "$work"
+# No configuration file of the user running the tests.
+export XDG_CONFIG_HOME="$work/config"
 args=()
 [ -f args ] && mapfile -t args < args
 [ -f expected-video.bin ] && args+=(--video-dump actual-video.bin)

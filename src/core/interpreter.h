@@ -33,6 +33,9 @@ struct RunOptions {
   // When set, this database file is loaded wherever the loader would open the
   // first file matching its pattern (play again reloads it too).
   std::string DatabaseFile;
+  // When not 0, the answer (40, 80 or -1) to the columns question, shown as
+  // if typed.
+  int16_t Columns = 0;
 };
 
 struct Platform {

@@ -19,6 +19,10 @@ struct FrontEndOptions {
   // Terminal: draw pictures with the terminal's pixel graphics (sixel or
   // kitty) where it has them, instead of character cells.
   bool pixelPictures = false;
+  // Window: the beep before a key wait (--no-beep turns it off).
+  bool beep = true;
+  // Window: the whole scale to start at; 0 for the largest that fits the display.
+  int scale = 0;
 };
 
 class FrontEnd {
@@ -32,11 +36,15 @@ class FrontEnd {
 };
 
 using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(Screen& screen, const FrontEndOptions& options);
+// Why the front-end cannot run here ("the terminal type dumb cannot place the
+// cursor"), or an empty text when it can.
+using FrontEndUnusable = std::string (*)();
 
 struct FrontEndEntry {
   const char* name;
-  bool interactive;   // wants standard input and output to be terminals
-  MakeFrontEnd make;  // nullptr when not built into this program
+  bool interactive;           // wants standard input and output to be terminals
+  MakeFrontEnd make;          // nullptr when not built into this program
+  FrontEndUnusable unusable;  // nullptr when it can always run
 };
 
 }  // namespace yarn

@@ -6,7 +6,7 @@
 // front-end is chosen.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +16,7 @@
 
 #include "frontends/frontend.h"
 #include "frontends/launch.h"
+#include "frontends/options.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/recording_keyboard.h"
 #include "play/run.h"
@@ -38,16 +39,16 @@ constexpr const char* kVersionText = "yarnspin 0.1";
 constexpr int kUsageError = 2;
 
 constexpr FrontEndEntry kFrontEnds[] = {
-    {"plain", false, yarn::MakePlainFrontEnd},
+    {"plain", false, yarn::MakePlainFrontEnd, nullptr},
 #ifdef YARN_HAVE_TERMINAL
-    {"terminal", true, yarn::MakeTerminalFrontEnd},
+    {"terminal", true, yarn::MakeTerminalFrontEnd, yarn::TerminalUnusable},
 #else
-    {"terminal", true, nullptr},
+    {"terminal", true, nullptr, nullptr},
 #endif
 #ifdef YARN_HAVE_WINDOW
-    {"window", false, yarn::MakeWindowFrontEnd},
+    {"window", false, yarn::MakeWindowFrontEnd, nullptr},
 #else
-    {"window", false, nullptr},
+    {"window", false, nullptr, nullptr},
 #endif
 };
 
@@ -71,61 +72,86 @@ const FrontEndEntry& DefaultFrontEnd() {
   return *FindFrontEnd("plain");
 }
 
-struct CommandLine {
-  std::string frontEnd;
-  std::string printer = "LPT1.TXT";
-  std::string videoDump;
-  std::string screenshot;
-  double delayUnitMs = 190.0;
-  std::string aspect = "square";
-  std::string keyScript;
-  std::string record;
-  bool pixelPictures = false;
-  std::string game;
-};
-
 void WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(screen.Video().data()), yarn::kVideoBytes);
   if (!out) std::cerr << "yarnspin: cannot write the video dump " << path << '\n';
 }
 
+// The front-end asked for (or the default one), or plain with one line saying
+// why when the terminal front-end cannot drive this terminal.
+const FrontEndEntry& ChooseFrontEnd(const yarn::OptionValues& options) {
+  const std::string& name = options.Text(yarn::OptionId::FrontEnd);
+  const FrontEndEntry& chosen = name.empty() ? DefaultFrontEnd() : *FindFrontEnd(name);
+  // Without a terminal type nothing can be drawn; that much is known before a
+  // front-end program is started. A program with the terminal built in asks
+  // ncurses about the type too.
+  const char* term = std::getenv("TERM");
+  std::string why;
+  if (chosen.interactive && (term == nullptr || *term == '\0'))
+    why = "TERM is not set, so the terminal cannot be driven";
+  else if (chosen.interactive && std::string_view(term) == "dumb")
+    why = "the terminal type dumb cannot place the cursor";
+  else if (chosen.make != nullptr && chosen.unusable != nullptr)
+    why = chosen.unusable();
+  if (why.empty()) return chosen;
+  std::cerr << "yarnspin: " << why << "; playing in the plain front-end\n";
+  return *FindFrontEnd("plain");
+}
+
+// A directory holds a game when a database is there, or the development
+// marker (whose start-up asks where the database is).
+bool HoldsGame(yarn::FileSystem& files) {
+  return files.FindFirst("YRN???.DAT").has_value() || files.FindFirst("YARNSPIN.DEV").has_value();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  CommandLine options;
-  CLI::App app{"Plays an illustrated text adventure.", "yarnspin"};
-  std::vector<std::string> names;
-  for (const FrontEndEntry& entry : kFrontEnds) names.emplace_back(entry.name);
-  app.add_option("--frontend", options.frontEnd, "How to play (plain when input or output is not a terminal)")
-      ->check(CLI::IsMember(names));
-  app.add_option("--printer", options.printer, "File the printer echo goes to")->capture_default_str();
-  app.add_option("--video-dump", options.videoDump,
-                 "At the end, write the 16,384 bytes of graphics memory here");
-  app.add_option("--screenshot", options.screenshot, "At the end, write the screen as a PNG here");
-  app.add_option("--delay-unit", options.delayUnitMs, "Milliseconds in one delay unit of the game's pauses")
-      ->check(CLI::Range(0.0, 60000.0))
-      ->capture_default_str();
-  app.add_option("--aspect", options.aspect, "Window: square pixels or the 4:3 picture (F12 switches)")
-      ->check(CLI::IsMember({"square", "4:3"}))
-      ->capture_default_str();
-  app.add_option("--record", options.record,
-                 "Write every line typed to this file (--frontend=plain replays the game from it)");
-  app.add_flag("--pixel-pictures", options.pixelPictures,
-               "Terminal: pictures in the terminal's own pixel graphics (sixel or kitty) where it has them");
-  // Scripted keys for the window's tests; not for players.
-  app.add_option("--script-keys", options.keyScript)->group("");
-  app.add_option("GAME", options.game,
-                 "A game directory or a database file (default: the current directory)");
-  app.set_version_flag("--version", kVersionText);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : kUsageError;
+  yarn::ParsedCommandLine parsed = yarn::ParseOptions(argc, argv, kVersionText);
+  if (parsed.exitStatus) return *parsed.exitStatus;
+  const yarn::OptionValues& options = parsed.values;
+  using yarn::OptionId;
+
+  // Files named on the command line are relative to where the program started,
+  // whatever directories the game moves to.
+  const std::string printerPath = yarn::AbsolutePath(options.Text(OptionId::Printer));
+  const std::string videoDumpPath = yarn::AbsolutePath(options.Text(OptionId::VideoDump));
+  const std::string screenshotPath = yarn::AbsolutePath(options.Text(OptionId::Screenshot));
+  const std::string keyScriptPath = yarn::AbsolutePath(options.Text(OptionId::ScriptKeys));
+  const std::string& recordPath = options.Text(OptionId::Record);
+  std::ofstream record;
+  if (!recordPath.empty()) {
+    record.open(recordPath, std::ios::trunc);
+    if (!record) {
+      std::cerr << "yarnspin: cannot write the record " << recordPath << '\n';
+      return kUsageError;
+    }
   }
 
-  const FrontEndEntry& frontEnd =
-      options.frontEnd.empty() ? DefaultFrontEnd() : *FindFrontEnd(options.frontEnd);
+  yarn::RunOptions runOptions;
+  const std::string& game = parsed.game;
+  if (!game.empty()) {
+    const auto location = yarn::LocateGame(game);
+    std::error_code error;
+    if (location) std::filesystem::current_path(location->directory, error);
+    if (!location || error) {
+      std::cerr << "yarnspin: " << game << ": no such game directory or database file\n";
+      return kUsageError;
+    }
+    runOptions.DatabaseFile = location->databaseFile;
+  }
+  yarn::LinuxFileSystem files;
+  if (runOptions.DatabaseFile.empty() && !HoldsGame(files)) {
+    std::error_code error;
+    const std::string directory = game.empty() ? std::filesystem::current_path(error).string() : game;
+    std::cerr << "yarnspin: " << directory << ": no adventure database (YRNnnX.DAT) in this directory\n";
+    return kUsageError;
+  }
+  if (options.Given(OptionId::Columns))
+    runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
+
+  const FrontEndEntry& frontEnd = ChooseFrontEnd(options);
   if (frontEnd.make == nullptr) {
     const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
     if (!program.empty()) {
@@ -136,45 +162,19 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
-  // Files named on the command line are relative to where the program started,
-  // whatever directories the game moves to.
-  const std::string printerPath = yarn::AbsolutePath(options.printer);
-  const std::string videoDumpPath = yarn::AbsolutePath(options.videoDump);
-  const std::string screenshotPath = yarn::AbsolutePath(options.screenshot);
-  const std::string keyScriptPath = yarn::AbsolutePath(options.keyScript);
-  std::ofstream record;
-  if (!options.record.empty()) {
-    record.open(options.record, std::ios::trunc);
-    if (!record) {
-      std::cerr << "yarnspin: cannot write the record " << options.record << '\n';
-      return kUsageError;
-    }
-  }
-
-  yarn::RunOptions runOptions;
-  if (!options.game.empty()) {
-    const auto location = yarn::LocateGame(options.game);
-    std::error_code error;
-    if (location) std::filesystem::current_path(location->directory, error);
-    if (!location || error) {
-      std::cerr << "yarnspin: " << options.game << ": no such game directory or database file\n";
-      return kUsageError;
-    }
-    runOptions.DatabaseFile = location->databaseFile;
-  }
-
   yarn::Screen screen;
   yarn::FrontEndOptions frontEndOptions;
-  frontEndOptions.delayUnitMs = options.delayUnitMs;
-  frontEndOptions.monitorAspect = options.aspect == "4:3";
+  frontEndOptions.delayUnitMs = options.Number(OptionId::DelayUnit);
+  frontEndOptions.monitorAspect = options.Text(OptionId::Aspect) == "4:3";
   frontEndOptions.keyScript = keyScriptPath;
-  frontEndOptions.pixelPictures = options.pixelPictures;
+  frontEndOptions.pixelPictures = options.Enabled(OptionId::PixelPictures);
+  frontEndOptions.beep = options.Enabled(OptionId::Beep);
+  frontEndOptions.scale = static_cast<int>(options.Number(OptionId::Scale));
   const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);
   if (ui == nullptr) return kUsageError;
   std::optional<yarn::RecordingKeyboard> recorder;
   if (record.is_open()) recorder.emplace(ui->keyboard(), record);
   yarn::FilePrinter printer(printerPath);
-  yarn::LinuxFileSystem files;
   yarn::Interpreter interpreter(
       yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
       runOptions);

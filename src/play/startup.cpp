@@ -45,7 +45,15 @@ int16_t AskColumns(Interpreter& in) {
       PrintLine(in, "Debug to skip opening commands reply -1");
     }
     EmptyLine(in);
-    int16_t answer = AskNumber(in, "How many columns(40/80)");
+    int16_t answer = 0;
+    if (in.options.Columns != 0) {
+      // Answered on the command line: the question and the answer look as if typed.
+      in.screen.Write("How many columns(40/80)? ");
+      EchoTypedLine(in.screen, std::to_string(in.options.Columns));
+      answer = in.options.Columns;
+    } else {
+      answer = AskNumber(in, "How many columns(40/80)");
+    }
     in.settings.DebugLevel = 0;
     // The debug answer is taken in every mode, hint shown or not.
     if (answer == -1) {

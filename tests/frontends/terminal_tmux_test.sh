@@ -13,6 +13,8 @@ game=$(realpath "$2")
 work=$(mktemp -d)
 sock="yarn-terminal-test-$$"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# No configuration file of the user running the tests.
+export XDG_CONFIG_HOME="$work/config"
 tm() { tmux -L "$sock" -f /dev/null "$@"; }
 trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -67,7 +69,8 @@ echo "\$?" > "$work/status.\$2"
 stty -g > "$work/stty.after.\$2"
 exec sleep 600
 EOF
-mkdir "$work/game" "$work/empty"
+mkdir "$work/game" "$work/broken"
+echo "not a database" > "$work/broken/YRN01A.DAT"
 cp "$game"/YRN*.DAT "$work/game/"
 make_picture "$work/game"
 tm new-session -d -s yarn -x 80 -y 25 "bash $work/run.sh $work/game 1"
@@ -128,11 +131,11 @@ wait_file "$work/status.2"
 check_restored 2
 
 # Run 3: a fatal error; its message is shown after the terminal is restored.
-tm respawn-pane -k -t yarn "bash $work/run.sh $work/empty 3"
+tm respawn-pane -k -t yarn "bash $work/run.sh $work/broken 3"
 wait_for "How many columns(40/80)?"
 keys 80 Enter
 wait_file "$work/status.3"
 [ "$(cat "$work/status.3")" = 1 ] || fail "run 3 ended with status $(cat "$work/status.3")"
 check_restored 3
-wait_for "No database file matches"
+wait_for "YRN01A.DAT: "
 echo "terminal front-end: all checks passed"

@@ -8,4 +8,7 @@
 namespace yarn {
 // nullptr, after a message on standard error, when there is no usable terminal.
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(Screen& screen, const FrontEndOptions& options);
+// Why this terminal cannot show the game (TERM unset or dumb, or a type
+// ncurses cannot place the cursor on), or an empty text when it can.
+std::string TerminalUnusable();
 }  // namespace yarn

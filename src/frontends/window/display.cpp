@@ -38,7 +38,14 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
       (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
-    error = "no desktop to show it on (DISPLAY or WAYLAND_DISPLAY is not set)";
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (x11 != nullptr && *x11 != '\0')
+      error = std::string("the display DISPLAY=") + x11 + " cannot be opened";
+    else if (wayland != nullptr && *wayland != '\0')
+      error = std::string("the display WAYLAND_DISPLAY=") + wayland + " cannot be opened";
+    else
+      error = "no desktop to show it on (DISPLAY or WAYLAND_DISPLAY is not set)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

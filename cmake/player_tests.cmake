@@ -1,0 +1,5 @@
+# Tests of the player as a whole program: its options and configuration file,
+# undo, the transcript and saving, all through the plain front-end.
+add_test(NAME player.options
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/options_test.sh $<TARGET_FILE:yarnspin>
+          ${CMAKE_SOURCE_DIR}/tests/games/first-steps)

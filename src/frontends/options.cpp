@@ -1,0 +1,325 @@
+// The option table and what is built from it: the command line parser with
+// its --help, the checks of every value, and the configuration file reader.
+#include "options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace yarn {
+
+namespace {
+
+using K = OptionKind;
+using I = OptionId;
+
+constexpr OptionSpec kOptions[] = {
+    {I::FrontEnd, "frontend", K::Choice, "NAME", "",
+     "How to play (plain when standard input or output is not a terminal, or the terminal cannot show the "
+     "game)",
+     "plain|terminal|window", 0, 0, false, true, false},
+    {I::Columns, "columns", K::Choice, "N", "",
+     "Answers the columns question at start-up: 40 for pictures, 80 for text, -1 for text with debug tracing",
+     "40|80|-1", 0, 0, false, true, false},
+    {I::Aspect, "aspect", K::Choice, "SHAPE", "square",
+     "Window: square pixels or the 4:3 picture of the old monitors (F12 switches)", "square|4:3", 0, 0, false,
+     true, false},
+    {I::Scale, "scale", K::Number, "N", "",
+     "Window: start at this whole scale of the 320x200 screen (default: the largest that fits the display)",
+     "", 1, 16, true, true, false},
+    {I::DelayUnit, "delay-unit", K::Number, "MS", "190",
+     "Milliseconds in one delay unit of the game's pauses (the short pause is about 5.3 units)", "", 0, 60000,
+     false, true, false},
+    {I::Beep, "beep", K::Switch, "", "yes",
+     "Window: beep before every key wait, as the game does (the default)", "", 0, 0, false, true, false},
+    {I::SaveDir, "save-dir", K::Text, "DIR", "",
+     "Where the four save areas (SAVEGA.DAT to SAVEGD.DAT) are kept (default: the game's own directory)", "",
+     0, 0, false, true, false},
+    {I::Printer, "printer", K::Text, "FILE", "LPT1.TXT",
+     "File the printer echo (PON) goes to, in the starting directory unless a path is given", "", 0, 0, false,
+     false, false},
+    {I::Transcript, "transcript", K::Text, "FILE", "",
+     "Write a readable record of the session (every reply and every command typed) to FILE", "", 0, 0, false,
+     false, false},
+    {I::Record, "record", K::Text, "FILE", "",
+     "Write every line typed to FILE (--frontend=plain GAME < FILE replays the game)", "", 0, 0, false, false,
+     false},
+    {I::PixelPictures, "pixel-pictures", K::Flag, "", "",
+     "Terminal: pictures in the terminal's own pixel graphics (sixel or kitty) where it has them", "", 0, 0,
+     false, true, false},
+    {I::VideoDump, "video-dump", K::Text, "FILE", "",
+     "At the end, write the 16,384 bytes of graphics memory to FILE", "", 0, 0, false, false, false},
+    {I::Screenshot, "screenshot", K::Text, "FILE", "", "At the end, write the screen as a PNG to FILE", "", 0,
+     0, false, false, false},
+    {I::Config, "config", K::Text, "FILE", "",
+     "Read the defaults from FILE instead of the usual configuration file (--config= reads none)", "", 0, 0,
+     false, false, false},
+    // Scripted keys for the window's tests; not for players.
+    {I::ScriptKeys, "script-keys", K::Text, "FILE", "", "", "", 0, 0, false, false, true},
+};
+
+static_assert(std::size(kOptions) == static_cast<std::size_t>(OptionId::Count));
+
+constexpr bool TableInIdOrder() {
+  for (std::size_t i = 0; i < std::size(kOptions); ++i)
+    if (static_cast<std::size_t>(kOptions[i].id) != i) return false;
+  return true;
+}
+static_assert(TableInIdOrder(), "the option table lists the options in the order of OptionId");
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::optional<bool> YesNo(std::string_view value) {
+  if (value == "yes" || value == "true" || value == "on" || value == "1") return true;
+  if (value == "no" || value == "false" || value == "off" || value == "0") return false;
+  return std::nullopt;
+}
+
+std::string FormatNumber(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+std::string ChoiceList(const OptionSpec& spec) {
+  std::string list = spec.choices;
+  for (std::size_t p = list.find('|'); p != std::string::npos; p = list.find('|', p))
+    list.replace(p, 1, ", ");
+  return list;
+}
+
+std::string HelpText(const OptionSpec& spec) {
+  std::string help = spec.help;
+  if (spec.kind == K::Choice) help += std::string(" (") + ChoiceList(spec) + ")";
+  if (spec.kind != K::Switch && *spec.defaultValue != '\0')
+    help += std::string(" [default: ") + spec.defaultValue + "]";
+  return help;
+}
+
+std::string ConfigurableNames() {
+  std::string names;
+  for (const OptionSpec& spec : kOptions) {
+    if (!spec.configurable) continue;
+    if (!names.empty()) names += ", ";
+    names += spec.name;
+  }
+  return names;
+}
+
+// The configuration file to read: --config when given (empty for none), else
+// the usual one when it exists.
+std::string ConfigPathToRead(const OptionValues& values, bool& mustExist) {
+  mustExist = values.Given(I::Config);
+  if (mustExist) return values.Text(I::Config);
+  return DefaultConfigPath();
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() {
+  return kOptions;
+}
+
+const OptionSpec& Option(OptionId id) {
+  return kOptions[static_cast<std::size_t>(id)];
+}
+
+std::string CheckOptionValue(const OptionSpec& spec, std::string_view value) {
+  const std::string shown(value);
+  switch (spec.kind) {
+    case K::Text:
+      return {};
+    case K::Number: {
+      double number = 0;
+      const char* end = value.data() + value.size();
+      const auto result = std::from_chars(value.data(), end, number);
+      if (value.empty() || result.ec == std::errc::invalid_argument || result.ptr != end)
+        return shown + " is not a number";
+      if (spec.whole && number != static_cast<double>(static_cast<long long>(number)))
+        return shown + " is not a whole number";
+      if (result.ec == std::errc::result_out_of_range || number < spec.low || number > spec.high)
+        return shown + " is out of range (" + FormatNumber(spec.low) + " to " + FormatNumber(spec.high) + ")";
+      return {};
+    }
+    case K::Choice: {
+      std::string_view choices = spec.choices;
+      for (;;) {
+        const std::size_t bar = choices.find('|');
+        if (choices.substr(0, bar) == value) return {};
+        if (bar == std::string_view::npos) break;
+        choices.remove_prefix(bar + 1);
+      }
+      return shown + " is not one of " + ChoiceList(spec);
+    }
+    case K::Flag:
+    case K::Switch:
+      if (!YesNo(value)) return shown + " is neither yes nor no";
+      return {};
+  }
+  return {};
+}
+
+std::string DefaultConfigPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && *config == '/') return std::string(config) + "/yarnspin/config";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::string(home) + "/.config/yarnspin/config";
+  return {};
+}
+
+OptionValues::OptionValues() {
+  for (const OptionSpec& spec : kOptions) values_[Index(spec.id)] = spec.defaultValue;
+}
+
+double OptionValues::Number(OptionId id) const {
+  const std::string& text = Text(id);
+  double number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
+}
+
+bool OptionValues::Enabled(OptionId id) const {
+  return YesNo(Text(id)).value_or(false);
+}
+
+void OptionValues::Set(OptionId id, std::string value) {
+  values_[Index(id)] = std::move(value);
+  given_[Index(id)] = true;
+}
+
+bool ReadConfig(std::string_view text, OptionValues& values, std::string& error) {
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      error = where + "not a name=value line";
+      return false;
+    }
+    const std::string_view name = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    const OptionSpec* found = nullptr;
+    for (const OptionSpec& spec : kOptions)
+      if (spec.configurable && name == spec.name) found = &spec;
+    if (found == nullptr) {
+      error =
+          where + std::string(name) + " is not a setting of the file (those are " + ConfigurableNames() + ")";
+      return false;
+    }
+    if (const std::string fault = CheckOptionValue(*found, value); !fault.empty()) {
+      error = where + std::string(name) + ": " + fault;
+      return false;
+    }
+    std::string kept(value);
+    if (found->kind == K::Flag || found->kind == K::Switch) kept = *YesNo(value) ? "yes" : "no";
+    values.Set(found->id, std::move(kept));
+  }
+  return true;
+}
+
+ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) {
+  ParsedCommandLine parsed;
+  CLI::App app{"Plays an illustrated text adventure.", "yarnspin"};
+  const std::string configPath = DefaultConfigPath();
+  app.footer("Defaults for " + ConfigurableNames() + " are read from " +
+             (configPath.empty() ? std::string("$XDG_CONFIG_HOME/yarnspin/config") : configPath) +
+             ": one name=value a line (a switch takes yes or no, as in beep=no); '#' starts a comment. "
+             "Options given here win over the file.");
+
+  constexpr std::size_t count = static_cast<std::size_t>(OptionId::Count);
+  std::array<std::string, count> texts;
+  std::array<bool, count> flags{};
+  std::array<bool, count> offFlags{};
+  std::array<CLI::Option*, count> added{};
+  std::array<CLI::Option*, count> negated{};
+  for (const OptionSpec& spec : kOptions) {
+    const std::size_t i = static_cast<std::size_t>(spec.id);
+    const std::string name = std::string("--") + spec.name;
+    CLI::Option* option = nullptr;
+    if (spec.kind == K::Flag) {
+      option = app.add_flag(name, flags[i], HelpText(spec));
+    } else if (spec.kind == K::Switch) {
+      // --NAME and --no-NAME; --no-NAME wins when both are given.
+      option = app.add_flag(name, flags[i], HelpText(spec));
+      negated[i] = app.add_flag(std::string("--no-") + spec.name, offFlags[i],
+                                std::string("Turns off --") + spec.name);
+      if (spec.hidden) negated[i]->group("");
+    } else {
+      option = app.add_option(name, texts[i], HelpText(spec))->type_name(spec.valueName);
+      const OptionSpec* checked = &spec;
+      option->check(CLI::Validator(
+          [checked](std::string& value) { return CheckOptionValue(*checked, value); }, "", spec.name));
+    }
+    if (spec.hidden) option->group("");
+    added[i] = option;
+  }
+  app.add_option("GAME", parsed.game, "A game directory or a database file (default: the current directory)");
+  app.set_version_flag("--version", std::string(version));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    parsed.exitStatus = app.exit(e);
+    return parsed;
+  } catch (const CLI::CallForVersion& e) {
+    parsed.exitStatus = app.exit(e);
+    return parsed;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "yarnspin: " << e.what() << " (yarnspin --help lists the options)\n";
+    parsed.exitStatus = 2;
+    return parsed;
+  }
+
+  for (const OptionSpec& spec : kOptions) {
+    const std::size_t i = static_cast<std::size_t>(spec.id);
+    if (negated[i] != nullptr && negated[i]->count() > 0)
+      parsed.values.Set(spec.id, "no");
+    else if (added[i]->count() == 0)
+      continue;
+    else if (spec.kind == K::Flag || spec.kind == K::Switch)
+      parsed.values.Set(spec.id, flags[i] ? "yes" : "no");
+    else
+      parsed.values.Set(spec.id, texts[i]);
+  }
+
+  bool mustExist = false;
+  const std::string path = ConfigPathToRead(parsed.values, mustExist);
+  if (!path.empty()) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file && mustExist) {
+      std::cerr << "yarnspin: cannot read the configuration file " << path << '\n';
+      parsed.exitStatus = 2;
+      return parsed;
+    }
+    if (file) {
+      const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      std::string error;
+      OptionValues fromFile;
+      if (!ReadConfig(text, fromFile, error)) {
+        std::cerr << "yarnspin: " << path << ": " << error << '\n';
+        parsed.exitStatus = 2;
+        return parsed;
+      }
+      // The command line wins.
+      for (const OptionSpec& spec : kOptions)
+        if (fromFile.Given(spec.id) && !parsed.values.Given(spec.id))
+          parsed.values.Set(spec.id, fromFile.Text(spec.id));
+    }
+  }
+  return parsed;
+}
+
+}  // namespace yarn

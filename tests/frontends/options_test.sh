@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The options as a player meets them, through the program itself: errors that
+# say what is wrong, --columns answering the question, a directory without a
+# game refused before any question, the configuration file (and the command
+# line winning over it), and TERM=dumb falling back to the plain front-end.
+#
+# Usage: options_test.sh YARNSPIN GAME_DIR
+set -uo pipefail
+exe=$(realpath "$1")
+game=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect_error "ARGS" "MESSAGE": exit status 2 and MESSAGE on standard error.
+expect_error() {
+  local args=$1 message=$2 status=0
+  # shellcheck disable=SC2086
+  "$exe" --frontend=plain $args "$game" < /dev/null > "$work/out" 2> "$work/err" || status=$?
+  [ "$status" = 2 ] || fail "$args: exit status $status, expected 2"
+  grep -qF -- "$message" "$work/err" || fail "$args: expected '$message' on standard error, got: $(cat "$work/err")"
+  [ ! -s "$work/out" ] || fail "$args: something was played: $(head -3 "$work/out")"
+}
+expect_error "--delay-unit=abc" "--delay-unit: abc is not a number"
+expect_error "--delay-unit=-5" "--delay-unit: -5 is out of range (0 to 60000)"
+expect_error "--columns=50" "--columns: 50 is not one of 40, 80, -1"
+expect_error "--scale=0" "--scale: 0 is out of range (1 to 16)"
+expect_error "--scale=2.5" "--scale: 2.5 is not a whole number"
+expect_error "--aspect=wide" "--aspect: wide is not one of square, 4:3"
+expect_error "--frontend=paper" "--frontend: paper is not one of plain, terminal, window"
+expect_error "--config=$work/missing" "cannot read the configuration file $work/missing"
+
+# A directory without a database is refused at once, naming it.
+mkdir "$work/empty"
+status=0
+"$exe" --frontend=plain "$work/empty" < /dev/null > "$work/out" 2> "$work/err" || status=$?
+[ "$status" = 2 ] || fail "empty directory: exit status $status"
+grep -qF "$work/empty: no adventure database" "$work/err" || fail "empty directory: $(cat "$work/err")"
+[ ! -s "$work/out" ] || fail "empty directory: a question was asked"
+
+# --columns answers the question as if the answer were typed.
+printf '80\nlook\n' | "$exe" --frontend=plain "$game" > "$work/typed" 2>&1
+printf 'look\n' | "$exe" --frontend=plain --columns=80 "$game" > "$work/answered" 2>&1
+cmp -s "$work/typed" "$work/answered" || fail "--columns=80 differs from typing 80: $(diff "$work/typed" "$work/answered")"
+
+# The configuration file gives defaults; the command line wins; faults name the line.
+mkdir -p "$XDG_CONFIG_HOME/yarnspin"
+config="$XDG_CONFIG_HOME/yarnspin/config"
+printf '# my settings\n\ncolumns = 80\nbeep=no\n' > "$config"
+printf 'look\n' | "$exe" --frontend=plain "$game" > "$work/configured" 2>&1
+cmp -s "$work/typed" "$work/configured" || fail "columns=80 in the configuration file was not used"
+printf '40\nlook\n' | "$exe" --frontend=plain --columns=40 "$game" > "$work/forty" 2>&1
+grep -qF "How many columns(40/80)? 40" "$work/forty" || fail "--columns=40 did not win over the file"
+"$exe" --help | grep -qF "$config" || fail "--help does not name $config"
+printf 'columns=80\ndelay-unit=fast\n' > "$config"
+expect_error "" "$config: line 2: delay-unit: fast is not a number"
+printf 'printer=x.txt\n' > "$config"
+expect_error "" "$config: line 1: printer is not a setting of the file"
+printf 'columns\n' > "$config"
+expect_error "" "$config: line 1: not a name=value line"
+printf 'columns=80\n' > "$work/other"
+printf 'look\n' | "$exe" --frontend=plain --config="$work/other" "$game" > "$work/other-out" 2>&1
+cmp -s "$work/typed" "$work/other-out" || fail "--config=FILE was not read"
+rm "$config"
+
+# A terminal ncurses cannot drive: the plain front-end, with one line saying so.
+printf 'look\n' | TERM=dumb "$exe" --frontend=terminal --columns=80 "$game" > "$work/dumb" 2> "$work/err"
+if ! grep -qF "not available in this build" "$work/err"; then
+  grep -qF "playing in the plain front-end" "$work/err" || fail "TERM=dumb: $(cat "$work/err")"
+  [ "$(wc -l < "$work/err")" = 1 ] || fail "TERM=dumb: more than one line: $(cat "$work/err")"
+  cmp -s "$work/typed" "$work/dumb" || fail "TERM=dumb: not the plain front-end's tape"
+fi
+
+[ "$failures" = 0 ] && echo "options: all checks passed"
+exit $((failures > 0))
