@@ -113,6 +113,19 @@ int main(int argc, char** argv) {
   const yarn::OptionValues& options = parsed.values;
   using yarn::OptionId;
 
+  // A front-end program of its own is started before anything else happens,
+  // from the starting directory, with the same command line.
+  const FrontEndEntry& frontEnd = ChooseFrontEnd(options);
+  if (frontEnd.make == nullptr) {
+    const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
+    if (!program.empty()) {
+      yarn::ExecFrontEndProgram(program, argv);
+      return kUsageError;
+    }
+    std::cerr << "yarnspin: the " << frontEnd.name << " front-end is not available in this build\n";
+    return kUsageError;
+  }
+
   // Files named on the command line are relative to where the program started,
   // whatever directories the game moves to.
   const std::string printerPath = yarn::AbsolutePath(options.Text(OptionId::Printer));
@@ -150,17 +163,6 @@ int main(int argc, char** argv) {
   }
   if (options.Given(OptionId::Columns))
     runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
-
-  const FrontEndEntry& frontEnd = ChooseFrontEnd(options);
-  if (frontEnd.make == nullptr) {
-    const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
-    if (!program.empty()) {
-      yarn::ExecFrontEndProgram(program, argv);
-      return kUsageError;
-    }
-    std::cerr << "yarnspin: the " << frontEnd.name << " front-end is not available in this build\n";
-    return kUsageError;
-  }
 
   yarn::Screen screen;
   yarn::FrontEndOptions frontEndOptions;
