@@ -12,6 +12,7 @@
 #include "core/interpreter.h"
 #include "engine/encoding.h"
 #include "engine/opcode_table.h"
+#include "engine/references.h"
 #include "engine/scan.h"
 #include "parser/word_lists.h"
 #include "text/output.h"
@@ -39,31 +40,20 @@ struct Evaluation {
   int GroupTop = -1;
 };
 
-[[noreturn]] void OutsideTable(Interpreter& in, std::string_view what, int number) {
-  std::string text(what);
-  AppendNumberText(text, number);
-  text += " is outside its table";
-  EngineError(in, text);
-}
-
 int16_t Location(Interpreter& in, int item) {
-  if (!in.world.ValidItem(item)) OutsideTable(in, "condition item", item);
-  return in.world.state.ItemLocation[static_cast<size_t>(item)];
+  return ItemLocationAt(in, item, "condition item");
 }
 
 int16_t VarValue(Interpreter& in, int var) {
-  if (!World::ValidVar(var)) OutsideTable(in, "condition variable", var);
-  return in.Var(var);
+  return VarAt(in, var, "condition variable");
 }
 
 int16_t FlagValue(Interpreter& in, int flag) {
-  if (!World::ValidFlag(flag)) OutsideTable(in, "condition flag", flag);
-  return in.Flag(flag);
+  return FlagAt(in, flag, "condition flag");
 }
 
 std::string_view NounEntry(Interpreter& in, int noun) {
-  if (!in.world.ValidNoun(noun)) OutsideTable(in, "condition noun", noun);
-  return in.world.db.NounWords[static_cast<size_t>(noun)];
+  return NounEntryAt(in, noun, "condition noun");
 }
 
 // The argument in the form its group kind asks for: the command's items for
@@ -73,7 +63,7 @@ int16_t Resolve(Interpreter& in, char kind, int argument) {
   if (kind == 'i' || kind == 'g') return CommandItem(in, argument);
   if (kind != 'w') return static_cast<int16_t>(argument);
   int16_t word = 0;
-  if (!CommandWord(in, argument, word)) OutsideTable(in, "with-list position", in.Var(VAR_WITH_INDEX));
+  if (!CommandWord(in, argument, word)) RefuseReference(in, "with-list position", in.Var(VAR_WITH_INDEX));
   return word;
 }
 
@@ -130,9 +120,7 @@ bool Test_COND_IN_ROOM(Interpreter& in, Evaluation&, int16_t a, int16_t) {
   return Room(in) == a;
 }
 bool Test_COND_ROOM_TEXT(Interpreter& in, Evaluation&, int16_t var, int16_t code) {
-  int room = VarValue(in, var);
-  if (!in.world.ValidRoom(room)) OutsideTable(in, "condition room", room);
-  return in.world.state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION] == code;
+  return RoomCellAt(in, VarValue(in, var), ROOM_DESCRIPTION, "condition room") == code;
 }
 bool Test_COND_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) {
   return FlagValue(in, f) != 0;
@@ -191,8 +179,7 @@ bool Test_COND_ITEM_NOUN_IS(Interpreter& in, Evaluation& ev, int16_t i, int16_t 
   return WordsMatch(in, ev, in.world.db.ItemNoun[static_cast<size_t>(i)], w2);
 }
 bool Test_COND_ITEM_FLAGS(Interpreter& in, Evaluation&, int16_t i, int16_t mask) {
-  Location(in, i);
-  return (in.world.state.ItemFlags[static_cast<size_t>(i)] & mask) != 0;
+  return (ItemFlagsAt(in, i, "condition item") & mask) != 0;
 }
 // The control condition is carried out by the evaluator itself.
 constexpr TestFunction Test_COND_CONTROL = AlwaysTrue;

@@ -1,5 +1,5 @@
-// Dispatch of the action opcodes 52..127 to their handlers, and the checked
-// access to the world's tables that the handlers share.
+// Dispatch of the action opcodes 52..127 to their handlers, and the argument
+// readers that the handlers share.
 #include "engine/handlers.h"
 
 #include <array>
@@ -8,6 +8,7 @@
 #include "core/engine_error.h"
 #include "core/interpreter.h"
 #include "engine/opcodes.h"
+#include "engine/references.h"
 #include "engine/scan.h"
 #include "text/output.h"
 #include "util/int16.h"
@@ -36,35 +37,6 @@ Continue RunHandler(Interpreter& in, int opcode) {
   return next;
 }
 
-void RefuseReference(Interpreter& in, std::string_view kind, int number) {
-  std::string what(kind);
-  what += ' ';
-  what += std::to_string(number);
-  what += " is outside its table";
-  EngineError(in, what);
-}
-
-int16_t& VarAt(Interpreter& in, int number) {
-  if (!World::ValidVar(number)) RefuseReference(in, "variable", number);
-  return in.Var(number);
-}
-
-int16_t& FlagAt(Interpreter& in, int number) {
-  if (!World::ValidFlag(number)) RefuseReference(in, "flag", number);
-  return in.Flag(number);
-}
-
-int16_t& ItemLocationAt(Interpreter& in, int item) {
-  if (!in.world.ValidItem(item)) RefuseReference(in, "item", item);
-  return in.world.state.ItemLocation[static_cast<size_t>(item)];
-}
-
-int16_t& RoomCellAt(Interpreter& in, int room, int column) {
-  if (!in.world.ValidRoom(room)) RefuseReference(in, "room", room);
-  if (column < 0 || column >= kRoomColumns) RefuseReference(in, "room table column", column);
-  return in.world.state.RoomTable[static_cast<size_t>(room)][static_cast<size_t>(column)];
-}
-
 int16_t FetchValue(Interpreter& in) {
   FetchArgument(in);
   return in.scan.ArgValue;
@@ -72,8 +44,8 @@ int16_t FetchValue(Interpreter& in) {
 
 int16_t FetchItem(Interpreter& in) {
   FetchArgument(in);
-  int16_t item = in.scan.ArgItem;
-  if (!in.world.ValidItem(item)) RefuseReference(in, "item", item);
+  const int16_t item = in.scan.ArgItem;
+  ItemLocationAt(in, item);  // refuses an item outside the table
   return item;
 }
 

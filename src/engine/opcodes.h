@@ -14,6 +14,7 @@
 
 #include "core/scan_state.h"
 #include "engine/opcode_table.h"
+#include "engine/references.h"
 
 namespace yarn {
 struct Interpreter;
@@ -21,15 +22,6 @@ struct Interpreter;
 #define YARN_X(num, Name, src, args, what) Continue Op##Name(Interpreter& in);
 YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
-
-// Stops the program naming the kind of reference and its number.
-[[noreturn]] void RefuseReference(Interpreter& in, std::string_view kind, int number);
-
-// Checked access to the world's state by number.
-int16_t& VarAt(Interpreter& in, int number);
-int16_t& FlagAt(Interpreter& in, int number);
-int16_t& ItemLocationAt(Interpreter& in, int item);
-int16_t& RoomCellAt(Interpreter& in, int room, int column);
 
 // Reads the next argument and returns the form its kind uses.
 int16_t FetchValue(Interpreter& in);  // number, room, code, function

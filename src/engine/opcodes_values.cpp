@@ -20,8 +20,7 @@ int16_t& Counter(Interpreter& in) {
 
 // The noun entry's first word; the noun number must name an entry.
 std::string_view NounWord(Interpreter& in, int noun) {
-  if (!in.world.ValidNoun(noun)) RefuseReference(in, "noun", noun);
-  return FirstSynonym(in.world.db.NounWords[static_cast<size_t>(noun)]);
+  return FirstSynonym(NounEntryAt(in, noun));
 }
 
 }  // namespace

@@ -6,29 +6,20 @@
 #include <string>
 #include <utility>
 
-#include "core/engine_error.h"
 #include "core/interpreter.h"
+#include "engine/references.h"
 #include "pictures/pictures.h"
 #include "save/save.h"
 #include "text/output.h"
 
 namespace yarn {
-namespace {
-
-int16_t VarArgument(Interpreter& in, int16_t x) {
-  if (!World::ValidVar(x)) EngineError(in, "variable " + std::to_string(x));
-  return in.Var(x);
-}
-
-}  // namespace
-
 void RunSpecialFunction(Interpreter& in, int16_t function, int16_t x, int16_t xItem) {
   switch (function) {
     case 1:
       RestoreDialogue(in);
       break;
     case 2:
-      ShowScenePicture(in, VarArgument(in, x));
+      ShowScenePicture(in, VarAt(in, x));
       AddToPictureCache(in);
       break;
     case 3:
@@ -36,7 +27,7 @@ void RunSpecialFunction(Interpreter& in, int16_t function, int16_t x, int16_t xI
       in.pictures.PictureCacheCount = 0;
       break;
     case 4:
-      ShowCachedPicture(in, VarArgument(in, x));
+      ShowCachedPicture(in, VarAt(in, x));
       break;
     case 5:
       ShowScenePicture(in, x);
@@ -49,7 +40,7 @@ void RunSpecialFunction(Interpreter& in, int16_t function, int16_t x, int16_t xI
     case 10:
     case 8:
     case 11: {
-      const int position = VarArgument(in, x);
+      const int position = VarAt(in, x);
       const bool overlay = function == 7 || function == 10;
       if (!(overlay ? NameOverlayPicture(in, position) : NameRoomPicture(in, position))) break;
       LoadPicture(in);
@@ -60,8 +51,7 @@ void RunSpecialFunction(Interpreter& in, int16_t function, int16_t x, int16_t xI
       break;
     }
     case 9:
-      if (!in.world.ValidItem(xItem)) EngineError(in, "item " + std::to_string(xItem));
-      std::swap(in.world.state.ItemFlags[static_cast<size_t>(xItem)], in.Var(VAR_FLAGS_SWAP));
+      std::swap(ItemFlagsAt(in, xItem), in.Var(VAR_FLAGS_SWAP));
       break;
     default:
       break;
