@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "frontends/frontend.h"
 #include "frontends/launch.h"
@@ -27,9 +28,11 @@
 #include "frontends/window/window_frontend.h"
 #endif
 #include "core/interpreter.h"
+#include "platform/file_io.h"
 #include "platform/linux_files.h"
 #include "platform/linux_printer.h"
 #include "platform/screenshot.h"
+#include "util/printable.h"
 
 namespace {
 
@@ -149,7 +152,14 @@ int main(int argc, char** argv) {
     std::error_code error;
     if (location) std::filesystem::current_path(location->directory, error);
     if (!location || error) {
-      std::cerr << "yarnspin: " << game << ": no such game directory or database file\n";
+      std::string problem;
+      if (location)
+        problem = "cannot enter the game directory: " + error.message();
+      else if (!yarn::IsReadableKind(game, problem) && problem == "does not exist")
+        problem = "no such game directory or database file";
+      else
+        problem += ", not a game directory or database file";
+      std::cerr << "yarnspin: " << yarn::PrintableText(game) << ": " << problem << '\n';
       return kUsageError;
     }
     runOptions.DatabaseFile = location->databaseFile;
@@ -158,7 +168,12 @@ int main(int argc, char** argv) {
   if (runOptions.DatabaseFile.empty() && !HoldsGame(files)) {
     std::error_code error;
     const std::string directory = game.empty() ? std::filesystem::current_path(error).string() : game;
-    std::cerr << "yarnspin: " << directory << ": no adventure database (YRNnnX.DAT) in this directory\n";
+    std::cerr << "yarnspin: " << yarn::PrintableText(directory)
+              << ": no adventure database (YRNnnX.DAT) in this directory";
+    // A database name that is no file (a directory, a pipe) is named.
+    files.FindFirst("YRN???.DAT");
+    if (!files.Problem().empty()) std::cerr << " (" << yarn::PrintableText(files.Problem()) << ")";
+    std::cerr << '\n';
     return kUsageError;
   }
   if (options.Given(OptionId::Columns))
@@ -176,16 +191,28 @@ int main(int argc, char** argv) {
   if (ui == nullptr) return kUsageError;
   std::optional<yarn::RecordingKeyboard> recorder;
   if (record.is_open()) recorder.emplace(ui->keyboard(), record);
-  yarn::FilePrinter printer(printerPath);
+  // Warnings during play go out at once, unless they would land on the
+  // terminal front-end's screen; then once the terminal is given back.
+  std::vector<std::string> heldWarnings;
+  const bool holdWarnings = frontEnd.interactive && isatty(STDERR_FILENO);
+  auto warn = [&](const std::string& line) {
+    if (holdWarnings)
+      heldWarnings.push_back(line);
+    else
+      std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
+  };
+  yarn::FilePrinter printer(printerPath, warn);
   yarn::Interpreter interpreter(
       yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
       runOptions);
   const int status = Run(interpreter);
+  printer.Close();
   ui->Close();
+  for (const std::string& line : heldWarnings) std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
 
   if (!videoDumpPath.empty()) WriteVideoDump(screen, videoDumpPath);
   if (!screenshotPath.empty() && !yarn::WriteScreenshot(screen, screenshotPath))
     std::cerr << "yarnspin: cannot write the screenshot " << screenshotPath << '\n';
-  if (!interpreter.FatalMessage.empty()) std::cerr << interpreter.FatalMessage << '\n';
+  if (!interpreter.FatalMessage.empty()) std::cerr << yarn::PrintableText(interpreter.FatalMessage) << '\n';
   return status;
 }

@@ -4,13 +4,15 @@
 #include "platform/linux_files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/file_io.h"
 
 namespace yarn {
 namespace {
@@ -47,15 +49,6 @@ bool ComesBefore(std::string_view a, std::string_view b) {
       return static_cast<unsigned char>(Upper(a[i])) < static_cast<unsigned char>(Upper(b[i]));
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
-}
-
-// Far beyond any database, picture or saved game (a database of the largest
-// capacities is well under a megabyte).
-constexpr off_t kLargestFileBytes = off_t{16} << 20;
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool Exists(const std::string& path) {
@@ -126,24 +119,6 @@ Resolved Resolve(std::string_view path) {
   return r;
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, std::string_view contents) {
-  while (!contents.empty()) {
-    const ssize_t n = write(fd, contents.data(), contents.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    contents.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string DosPathToLinux(std::string_view path) {
@@ -165,61 +140,56 @@ std::optional<std::string> LinuxFileSystem::FindFirst(std::string_view pattern) 
   if (slash != std::string::npos) {
     directory = slash == 0 ? "/" : Resolve(std::string_view(mapped).substr(0, slash)).path;
   }
+  problem_.clear();
+  // A matching entry that is no file (a directory, a pipe) is passed over,
+  // but named in Problem() when nothing else matches.
+  std::optional<std::string> passedOver;
+  const std::string listed = directory.empty() ? "." : directory;
+  if (access(listed.c_str(), R_OK) != 0) {
+    problem_ = "the directory " + listed + " cannot be read: " + std::strerror(errno);
+    return std::nullopt;
+  }
   auto match = FirstEntry(directory, [&](std::string_view entry) {
-    return MatchesPattern(name, entry) && IsRegularFile(Join(directory, entry));
+    if (!MatchesPattern(name, entry)) return false;
+    std::string why;
+    if (IsReadableKind(Join(directory, entry), why)) return true;
+    if (!passedOver) passedOver = Join(directory, entry) + " " + why;
+    return false;
   });
-  if (!match) return std::nullopt;
-  return Join(directory, *match);
+  if (match) return Join(directory, *match);
+  if (passedOver) problem_ = *passedOver;
+  return std::nullopt;
 }
 
 bool LinuxFileSystem::ReadFile(std::string_view name, std::string& contents) {
+  problem_.clear();
   const Resolved file = Resolve(DosPathToLinux(name));
-  if (!file.found) return false;
-  // Not blocking, so that a named pipe in the game's directory cannot hold
-  // the open up; only a regular file is read, and none larger than any game
-  // file could be, so that a stray huge file cannot exhaust the memory.
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestFileBytes;
-  contents.clear();
-  char buffer[4096];
-  while (ok) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    contents.append(buffer, static_cast<size_t>(n));
+  std::string why;
+  if (!file.found) {
+    why = "does not exist";
+  } else if (ReadRegularFile(file.path, kLargestGameFile, contents, why)) {
+    return true;
   }
-  close(fd);
-  return ok;
+  problem_ = file.path + ": " + why;
+  return false;
 }
 
 bool LinuxFileSystem::WriteFile(std::string_view name, std::string_view contents) {
+  problem_.clear();
   Resolved target = Resolve(DosPathToLinux(name));
-  if (target.path.empty() || target.path.back() == '/') return false;
-  mode_t mode = NewFileMode();
-  if (target.found) {
-    struct stat st;
-    if (stat(target.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    mode = st.st_mode & 07777;
-  } else {
+  if (target.path.empty() || target.path.back() == '/') {
+    problem_ = std::string(name) + ": not a file name";
+    return false;
+  }
+  if (!target.found) {
     std::string last = target.path.substr(target.lastStart);
     UpperCase(last);
     target.path.replace(target.lastStart, std::string::npos, last);
   }
-
-  std::string temporary = target.path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, contents) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), target.path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  std::string why;
+  if (ReplaceFile(target.path, contents, why)) return true;
+  problem_ = target.path + ": " + why;
+  return false;
 }
 
 void LinuxFileSystem::ChangeDirectory(std::string_view path) {

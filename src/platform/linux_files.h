@@ -13,12 +13,20 @@ namespace yarn {
 
 class LinuxFileSystem : public FileSystem {
  public:
+  // Only regular files match; a matching entry of another kind is named in
+  // Problem() when no file matches.
   std::optional<std::string> FindFirst(std::string_view pattern) override;
+  // Reads a regular file, at most kLargestGameFile bytes (ReadRegularFile).
   bool ReadFile(std::string_view name, std::string& contents) override;
-  // Writes beside the target and renames over it once complete. A new file
-  // gets the upper-cased name unless one of that name in another case exists.
+  // Writes beside the target and renames over it once complete
+  // (ReplaceFile). A new file gets the upper-cased name unless one of that
+  // name in another case exists.
   bool WriteFile(std::string_view name, std::string_view contents) override;
   void ChangeDirectory(std::string_view path) override;
+  std::string_view Problem() const override { return problem_; }
+
+ private:
+  std::string problem_;
 };
 
 // A path typed the old way as a Linux path: backslashes become slashes and a

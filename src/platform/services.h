@@ -62,6 +62,9 @@ class FileSystem {
   virtual bool WriteFile(std::string_view name, std::string_view contents) = 0;
   // Makes `path` the current directory; errors are ignored.
   virtual void ChangeDirectory(std::string_view path) = 0;
+  // Why the last FindFirst, ReadFile or WriteFile found nothing or failed,
+  // naming the file ("SAVEGA.DAT: is read-only"); empty when nothing is known.
+  virtual std::string_view Problem() const { return {}; }
 };
 
 }  // namespace yarn

@@ -21,10 +21,16 @@ void LoadAdventure(Interpreter& in) {
   } else if (auto found = in.files.FindFirst(pattern)) {
     in.DatabaseName = *found;
   } else {
-    FatalError("No database file matches " + pattern);
+    // A matching name that is no file (a directory, a pipe) is named.
+    std::string message = "No database file matches " + pattern;
+    if (!in.files.Problem().empty()) (message += ": ") += in.files.Problem();
+    FatalError(message);
   }
-  if (!in.files.ReadFile(in.DatabaseName, in.FileText))
-    FatalError("Cannot read the database file " + in.DatabaseName);
+  if (!in.files.ReadFile(in.DatabaseName, in.FileText)) {
+    const std::string_view problem = in.files.Problem();
+    FatalError(problem.empty() ? "Cannot read the database file " + in.DatabaseName
+                               : "Cannot read the database file " + std::string(problem));
+  }
 
   in.CarryLimitText = "I've too much to carry. Try -TAKE INVENTORY-";
   in.TooManyElementsText =

@@ -13,18 +13,14 @@
 #include "platform/linux_services.h"
 #include "platform/screen.h"
 #include "platform/tape.h"
+#include "support/temp_directory.h"
 
 namespace yarn {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadWholeFile;
 
 fs::path TemporaryPath(const char* name) {
   return fs::temp_directory_path() / (std::string(name) + "." + std::to_string(getpid()));
@@ -34,7 +30,7 @@ TEST(FilePrinter, AppendsAndBreaksLinesOnceAWidthIsSet) {
   const fs::path path = TemporaryPath("yarnprinter");
   fs::remove(path);
   {
-    FilePrinter printer(path.string());
+    FilePrinter printer(path.string(), nullptr);
     EXPECT_FALSE(fs::exists(path));  // opened only when first needed
     printer.Write("abc");
     printer.WriteChar('\x7f');
@@ -46,19 +42,21 @@ TEST(FilePrinter, AppendsAndBreaksLinesOnceAWidthIsSet) {
     printer.NewLine();
   }
   {
-    FilePrinter again(path.string());
+    FilePrinter again(path.string(), nullptr);
     again.Write("more");
   }
-  EXPECT_EQ(ReadAll(path), "abc\x7f\n" + std::string(132, 'x') + "\n" + std::string(132, 'y') + "\ny\nmore");
+  EXPECT_EQ(ReadWholeFile(path),
+            "abc\x7f\n" + std::string(132, 'x') + "\n" + std::string(132, 'y') + "\ny\nmore");
   fs::remove(path);
 }
 
-TEST(FilePrinter, AFileThatCannotBeOpenedIsIgnored) {
-  FilePrinter printer("/nonexistent-dir/LPT1.TXT");
+TEST(FilePrinter, AFileThatCannotBeOpenedIsReportedOnceAndIgnored) {
+  int reports = 0;
+  FilePrinter printer("/nonexistent-dir/LPT1.TXT", [&reports](const std::string&) { ++reports; });
   printer.Write("lost");
   printer.WriteChar('x');
   printer.NewLine();
-  SUCCEED();
+  EXPECT_EQ(reports, 1);
 }
 
 TEST(StreamKeyboard, ReadsEachLineAsTypedAtTheCursor) {

@@ -9,37 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_directory.h"
+
 namespace yarn {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test runs in a fresh directory of its own, made current.
-class LinuxFilesTest : public ::testing::Test {
+class LinuxFilesTest : public test::TemporaryDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "yarnfiles.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    previous = fs::current_path();
-    fs::current_path(root);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(root);
-  }
-  static void Make(const fs::path& path, const std::string& contents) {
-    fs::create_directories(path.parent_path().empty() ? "." : path.parent_path());
-    std::ofstream(path) << contents;
-  }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path root;
-  fs::path previous;
   LinuxFileSystem files;
 };
 
