@@ -3,7 +3,8 @@
 file(GLOB YARNKIT_LIB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/yarnkit/*.cpp)
 list(FILTER YARNKIT_LIB_SOURCES EXCLUDE REGEX "/tools/yarnkit/main\\.cpp$")
 if(YARNKIT_LIB_SOURCES AND TARGET yarnkit)
-  add_library(yarnkitlib STATIC ${YARNKIT_LIB_SOURCES})
+  # Source texts are mapped to the screen's characters with the terminal's table.
+  add_library(yarnkitlib STATIC ${YARNKIT_LIB_SOURCES} ${CMAKE_SOURCE_DIR}/src/frontends/terminal/cp437.cpp)
   target_include_directories(yarnkitlib PUBLIC ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(yarnkitlib PUBLIC yarncore)
   set_property(TARGET yarnkit PROPERTY SOURCES ${CMAKE_SOURCE_DIR}/tools/yarnkit/main.cpp)

@@ -87,16 +87,17 @@ TEST(YarnkitCompiler, NamesBecomeNumbers) {
 
 // The entry that the description of the encoding takes apart.
 TEST(YarnkitCompiler, EncodesTheDescribedEntry) {
-  std::string source = "last verbs 10\nlast nouns 5\nlast items 3\non 10 5 if carried 3 do drop 3\n";
+  // exact: the tables as written, although no game could run on them.
+  std::string source = "exact\nlast verbs 10\nlast nouns 5\nlast items 3\non 10 5 if carried 3 do drop 3\n";
   EXPECT_EQ(Table(CompileOk(source)), (std::vector<int16_t>{1, 10, 5, 128, 97, 53, 3}));
   // 300 takes the two elements 129, 44.
-  source = "on 300 5 do say 300\n";
+  source = "exact\non 300 5 do say 300\n";
   EXPECT_EQ(Table(CompileOk(source)), (std::vector<int16_t>{1, 129, 44, 5, 128, 0, 129, 120}));
 }
 
 TEST(YarnkitCompiler, ControlConditionsAndRawElements) {
   const yarn::World w = CompileOk(
-      "item a \"a\"\nitem b \"b\"\n"
+      "exact\nitem a \"a\"\nitem b \"b\"\n"
       "also if not ( carried a or here b ) xor defer partial_words control 12 group 20 5 var_eq counter 7\n"
       "raw 1, 300, -2\n");
   const auto group = [](int opcode, int arg) {
@@ -128,10 +129,11 @@ TEST(YarnkitCompiler, ReportsErrorsWithTheirPlace) {
       {"verb take\non take if carried\n", "2:12", "carried takes 1 argument (item), found 0"},
       {"verb take\non take if gleaming 3\n", "2:12", "unknown condition 'gleaming'"},
       {"verb take\non take do jump\n", "2:12", "unknown action 'jump'"},
-      {"verb take\non take do say 1; say 2; say 3; say 4; say 5; say 6; say 7; say 8; say 9; say 10; say 11; "
+      {"verb take\nlast messages 17\non take do say 1; say 2; say 3; say 4; say 5; say 6; say 7; say 8; say "
+       "9; say 10; say 11; "
        "say "
        "12; say 13; say 14; say 15; say 16; say 17\n",
-       "2:1", "the action area takes 17 elements, more than 16: split it across continuation entries"},
+       "3:1", "the action area takes 17 elements, more than 16: split it across continuation entries"},
       {"verb take\nprep in\non take prep in|in|in|in|in|in|in|in|in|in|in|in|in|in|in|in do look\n", "3:1",
        "the qualifier area takes 16 elements, more than 15"},
       {"room a\nroom a\n", "2:1", "room 'a' is already declared on line 1"},

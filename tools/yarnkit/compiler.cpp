@@ -1,3 +1,5 @@
+// The compiler's driver, its token helpers and the declarations of the
+// source: header, vocabulary, messages, rooms, items, flags and variables.
 #include "yarnkit/compiler.h"
 
 #include <algorithm>
@@ -42,22 +44,43 @@ Compiler::Compiler(std::string_view source, std::string_view fileName, yarn::Wor
   vars_ = {"var", yarn::kVarCount, {}, {}};
   for (const BuiltinName& b : BuiltinFlags()) Declare(flags_, Token{}, b.name, b.number);
   for (const BuiltinName& b : BuiltinVars()) Declare(vars_, Token{}, b.name, b.number);
+  firstToken_ = tokens_.front();
+  if (firstToken_.line == 0) firstToken_.line = 1;
+  firstToken_.column = 1;
+  for (const Token& t : tokens_)
+    if (t.statementStart && t.type == TokenType::Word && t.text == "exact") exact_ = true;
 }
 
 bool Compiler::Run() {
-  if (!errors_.empty()) return false;
+  if (HasErrors()) return false;
   RunPass(Pass::Collect);
-  if (!errors_.empty()) return false;
+  if (HasErrors()) return false;
   AssignNumbers();
-  if (!errors_.empty()) return false;
+  if (HasErrors()) return false;
   RunPass(Pass::Emit);
-  if (!errors_.empty()) return false;
+  if (HasErrors()) return false;
+  CheckEntries();
+  CheckWords();
   FinishTables();
-  return errors_.empty();
+  CheckGame();
+  return !HasErrors();
+}
+
+bool Compiler::HasErrors() const {
+  return std::any_of(errors_.begin(), errors_.end(), [](const CompileError& e) { return !e.warning; });
 }
 
 void Compiler::Error(const Token& at, const std::string& message) {
-  errors_.push_back({fileName_, at.line, at.column, message});
+  errors_.push_back({fileName_, at.line, at.column, message, false});
+}
+
+void Compiler::Warn(const Token& at, const std::string& message) {
+  if (pass_ == Pass::Emit) errors_.push_back({fileName_, at.line, at.column, message, true});
+}
+
+void Compiler::Check(const Token& at, const std::string& message) {
+  if (!exact_) Fail(at, message);
+  Warn(at, message);
 }
 
 void Compiler::Fail(const Token& at, const std::string& message) {
@@ -132,6 +155,8 @@ void Compiler::Statement() {
     Raw();
   } else if (k == "on" || k == "auto" || k == "also") {
     EntryStatement(k);
+  } else if (k == "exact") {
+    // Read before the passes: it changes how both of them work.
   } else {
     Fail(first, "unknown statement '" + k + "'");
   }
@@ -324,7 +349,11 @@ void Compiler::Header(const std::string& k) {
     const auto v = static_cast<int16_t>(Number("the carry limit", -32768, 32767));
     if (emit) h.InitialCarryLimit = v;
   } else if (k == "start") {
+    const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
     const auto v = static_cast<int16_t>(RoomRef(-32768, 32767));
+    if (emit && (v < 0 || v > lastRoom_))
+      Check(at, "the start room " + std::to_string(v) + " is not in the room table (rooms 0.." +
+                    std::to_string(lastRoom_) + ")");
     if (emit) h.StartRoom = v;
     startGiven_ = true;
   } else if (k == "treasure") {
@@ -456,6 +485,7 @@ void Compiler::RoomStatement() {
   const int number = pass_ == Pass::Emit ? NextDeclared(rooms_).number : 0;
   std::array<int16_t, yarn::kRoomColumns> row{};
   bool described = false;
+  const Token& nameToken = tokens_[pos_ - 1];
   while (!AtEnd()) {
     if (PeekText() || PeekWord("desc")) {
       const Token& t = Peek();
@@ -467,13 +497,22 @@ void Compiler::RoomStatement() {
     }
     const Token& t = ExpectWord("a room clause (desc, picture or a direction)");
     if (t.text == "picture") {
+      const Token& number = AtEnd() ? t : Peek();
       row[yarn::ROOM_PICTURE] = static_cast<int16_t>(Number("the picture number", -32768, 32767));
+      CheckPicture(number, row[yarn::ROOM_PICTURE], 'R');
       continue;
     }
     const auto d = std::find(kDirections.begin(), kDirections.end(), t.text);
     if (d == kDirections.end())
       Fail(t, "unknown room clause '" + t.text + "' (desc, picture or a direction)");
     row[static_cast<size_t>(d - kDirections.begin())] = static_cast<int16_t>(RoomRef(-32768, 32767));
+  }
+  // A room without a description is described by its name: "I'm in a hut."
+  if (!described && !exact_) {
+    std::string text = name;
+    std::replace(text.begin(), text.end(), '_', ' ');
+    row[yarn::ROOM_DESCRIPTION] =
+        static_cast<int16_t>(InlineMessage(text, MessageUse::Description, nameToken));
   }
   if (pass_ == Pass::Emit) world_.state.RoomTable[static_cast<size_t>(number)] = row;
 }
@@ -531,7 +570,9 @@ void Compiler::Overlay() {
   yarn::PictureOverlay o;
   o.room = static_cast<int16_t>(RoomRef(-32768, 32767));
   o.item = static_cast<int16_t>(ItemRef(-32768, 32767, false));
+  const Token& number = AtEnd() ? tokens_[pos_ - 1] : Peek();
   o.picture = static_cast<int16_t>(Number("the picture number", -32768, 32767));
+  CheckPicture(number, o.picture, 'B');
   if (pass_ == Pass::Emit) {
     world_.db.PictureOverlays[static_cast<size_t>(index)] = o;
     auto& last = world_.db.header.MaxPictureOverlay;
@@ -568,7 +609,11 @@ void Compiler::Raw() {
     elements.push_back(static_cast<int16_t>(Number("an element", -32768, 32767)));
   }
   if (elements.empty()) Fail(at, "raw needs at least one element");
-  if (pass_ == Pass::Emit) table_.insert(table_.end(), elements.begin(), elements.end());
+  anyEntry_ = true;
+  if (pass_ == Pass::Emit) {
+    table_.insert(table_.end(), elements.begin(), elements.end());
+    entries_.push_back({Entry{}, at, true});
+  }
 }
 
 }  // namespace compiler_detail

@@ -38,6 +38,38 @@ const char* KindName(char kind) {
   }
 }
 
+// Words of an entry's head that a slip of the pen turns into a noun.
+const char* const kClauseKeywords[] = {"if", "do", "prep", "partp", "adverb", "qualifier"};
+
+// One letter changed, added, dropped or two swapped.
+bool NearlyTheSame(std::string_view a, std::string_view b) {
+  if (a == b) return false;
+  if (a.size() == b.size()) {
+    size_t diff = 0, first = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i] && diff++ == 0) first = i;
+    if (diff == 1) return true;
+    return diff == 2 && first + 1 < a.size() && a[first] == b[first + 1] && a[first + 1] == b[first];
+  }
+  if (a.size() + 1 != b.size() && b.size() + 1 != a.size()) return false;
+  const std::string_view& shorter = a.size() < b.size() ? a : b;
+  const std::string_view& longer = a.size() < b.size() ? b : a;
+  size_t i = 0;
+  while (i < shorter.size() && shorter[i] == longer[i]) ++i;
+  return shorter.substr(i) == longer.substr(i + 1);
+}
+
+// What a word that stands in the wrong place may have been meant as.
+std::string Hint(const std::string& word) {
+  for (const char* k : kClauseKeywords)
+    if (NearlyTheSame(word, k)) return std::string("did you mean '") + k + "'?";
+  if (yarn::FindOpcodeByName(word) != nullptr || word == "say")
+    return "'" + word + "' is an action: is 'do' missing before it?";
+  if (yarn::FindConditionByName(word) != nullptr)
+    return "'" + word + "' is a condition: is 'if' missing before it?";
+  return "";
+}
+
 std::string Arity(std::string_view name, std::string_view kinds) {
   std::string out(name);
   out += " takes " + std::to_string(kinds.size()) + (kinds.size() == 1 ? " argument" : " arguments");
@@ -53,15 +85,31 @@ std::string Arity(std::string_view name, std::string_view kinds) {
 
 void Compiler::EntryStatement(const std::string& keyword) {
   const Token& at = tokens_[statement_];
+  anyEntry_ = true;
   Entry e;
+  const Token* nounToken = nullptr;
   if (keyword == "on") {
     const Token& verbToken = AtEnd() ? at : Peek();
     e.verb = WordRef(WordList::Verb, 32767, false);
     if (pass_ == Pass::Emit && e.verb == 0)
       Fail(verbToken, "verb 0 marks automatic and continuation entries: write auto or also");
-    if (!AtEnd() && !IsClauseWord(Peek())) e.noun = WordRef(WordList::Noun, 32767, false);
+    if (!AtEnd() && !IsClauseWord(Peek())) {
+      nounToken = &Peek();
+      // A misspelt keyword, or an action without its do, stands where the noun goes.
+      if (const std::string hint = Hint(nounToken->text); !hint.empty() && nounToken->text.size() <= 9) {
+        try {
+          e.noun = WordRef(WordList::Noun, 32767, false);
+        } catch (const StatementError& error) {
+          Fail(error.at, error.message + ": " + hint);
+        }
+      } else {
+        e.noun = WordRef(WordList::Noun, 32767, false);
+      }
+    }
   } else if (keyword == "auto") {
+    const Token& chance = AtEnd() ? at : Peek();
     e.noun = static_cast<int>(Number("the chance in percent", 1, 32767));
+    if (e.noun > 100) Warn(chance, "a chance of " + chance.text + " is the same as 100: write auto 100");
   }
   Qualifiers(e);
   if (PeekWord("if")) {
@@ -74,12 +122,21 @@ void Compiler::EntryStatement(const std::string& keyword) {
     Actions(e);
     if (e.actions.empty()) Fail(doToken, "do without an action");
   }
-  if (!AtEnd()) Fail(Peek(), "expected if or do, found '" + Peek().text + "'");
+  if (!AtEnd()) {
+    if (nounToken != nullptr && e.qualifiers.empty() && e.conditions.empty() && e.actions.empty() &&
+        &Peek() == nounToken + 1)
+      if (const std::string hint = Hint(nounToken->text); !hint.empty())
+        Fail(*nounToken, "'" + nounToken->text + "' stands where the noun goes: " + hint);
+    std::string message = "expected if or do, found '" + Peek().text + "'";
+    if (const std::string hint = Hint(Peek().text); !hint.empty()) message += ": " + hint;
+    Fail(Peek(), message);
+  }
   if (pass_ == Pass::Collect) return;
   std::string error;
   std::vector<int16_t> elements;
   if (!EncodeEntry(e, elements, error)) Fail(at, error);
   table_.insert(table_.end(), elements.begin(), elements.end());
+  entries_.push_back({e, at, false});
 }
 
 void Compiler::Qualifiers(Entry& e) {
@@ -104,10 +161,9 @@ void Compiler::Qualifiers(Entry& e) {
       Qualifier q;
       q.element = yarn::EncodeQualifier(kind, QualifierValue(list));
       if (kind == yarn::QualifierKind::Participle) {
-        if (!AtEnd() && !IsClauseWord(Peek())) {
-          q.hasNoun = true;
-          q.noun = WordRef(WordList::Noun, 32767, false);
-        }
+        // Without its noun the pair takes any second noun.
+        q.hasNoun = true;
+        if (!AtEnd() && !IsClauseWord(Peek())) q.noun = WordRef(WordList::Noun, 32767, false);
         e.qualifiers.push_back(q);
         break;
       }
@@ -118,13 +174,26 @@ void Compiler::Qualifiers(Entry& e) {
   }
 }
 
+// The interpreter keeps the values of six open groups.
+constexpr size_t kGroupDepth = 6;
+
 void Compiler::Conditions(Entry& e) {
   const yarn::ConditionInfo* previous = nullptr;
+  std::vector<const Token*> open;
   while (!AtEnd() && !PeekWord("do") && !PeekPunct(':')) {
     const Token& t = Next();
     Condition c;
     if (t.type == TokenType::Punct && t.text == ",") continue;
     if (t.type == TokenType::Punct && (t.text == "(" || t.text == ")")) {
+      if (t.text == "(") {
+        open.push_back(&t);
+        if (open.size() > kGroupDepth)
+          Check(t, "a seventh group open at once: the interpreter keeps six; flatten the conditions");
+      } else if (open.empty()) {
+        Check(t, "')' closes no group: remove it, or open the group with '('");
+      } else {
+        open.pop_back();
+      }
       c.opcode = yarn::COND_CONTROL;
       c.argument = t.text == "(" ? yarn::CTL_OPEN : yarn::CTL_CLOSE;
       e.conditions.push_back(c);
@@ -169,6 +238,7 @@ void Compiler::Conditions(Entry& e) {
     e.conditions.push_back(c);
     previous = info;
   }
+  for (const Token* t : open) Warn(*t, "the group opened here is never closed: write ')' where it ends");
 }
 
 void Compiler::Actions(Entry& e) {
@@ -208,8 +278,14 @@ void Compiler::Actions(Entry& e) {
     }
     e.actions.push_back(std::move(a));
     if (AtEnd()) break;
-    if (!PeekPunct(';'))
+    if (!PeekPunct(';')) {
+      if (name == "say" && kinds.empty())
+        Fail(Peek(), "a ';' is missing between the message and '" + Peek().text + "'");
+      if (kinds.empty())
+        Fail(Peek(),
+             std::string(name) + " takes no arguments: a ';' is missing before '" + Peek().text + "'");
       Fail(Peek(), Arity(name, kinds) + ": '" + Peek().text + "' is one too many, or a ';' is missing");
+    }
     Next();
   }
 }

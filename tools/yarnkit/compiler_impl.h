@@ -77,6 +77,12 @@ class Compiler {
   void Statement();
   void Error(const Token& at, const std::string& message);
   [[noreturn]] void Fail(const Token& at, const std::string& message);
+  // A warning, given once (in the emitting pass).
+  void Warn(const Token& at, const std::string& message);
+  // A fault that stops the game at run time: an error, or a warning in a
+  // source marked exact (a decompiled database reproduced as it stands).
+  void Check(const Token& at, const std::string& message);
+  bool HasErrors() const;
 
   // ---- numbering (compiler_numbers.cpp)
   void AssignNumbers();
@@ -127,13 +133,21 @@ class Compiler {
   int WordRef(WordList list, long hi, bool specials);
   int QualifierValue(WordList list);
   int MessageRef(MessageUse use, long hi);
+  int InlineMessage(const std::string& text, MessageUse use, const Token& at);
+  int MessageCode(int index, MessageUse use, long hi, const Token& at);
   int Argument(char kind, bool inCondition);
+  void CheckPicture(const Token& at, long number, char letter);
 
   // ---- entries (compiler_entries.cpp)
   void EntryStatement(const std::string& keyword);
   void Qualifiers(Entry& e);
   void Conditions(Entry& e);
   void Actions(Entry& e);
+
+  // ---- checks of the whole game (compiler_checks.cpp)
+  void CheckGame();
+  void CheckEntries();
+  void CheckWords();
 
   std::vector<Token> tokens_;
   std::string fileName_;
@@ -155,6 +169,18 @@ class Compiler {
   std::map<std::string, int> lasts_;
   std::vector<int16_t> table_;
   bool startGiven_ = false;
+  bool exact_ = false;                                    // the statement exact: runtime checks only warn
+  bool anyEntry_ = false;                                 // the source has action entries
+  Token firstToken_;                                      // where checks of the whole game are reported
+  int lastRoom_ = -1, lastItem_ = -1, lastMessage_ = -1;  // known after numbering
+
+  // Every entry as it was emitted, for the checks across entries.
+  struct EntryRecord {
+    Entry entry;
+    Token at;
+    bool raw = false;
+  };
+  std::vector<EntryRecord> entries_;
 };
 
 }  // namespace yarnkit::compiler_detail

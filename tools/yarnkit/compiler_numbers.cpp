@@ -128,6 +128,16 @@ void Compiler::AssignNumbers() {
   AssignNamed(vars_, 1, builtinVars);
   AssignMessages();
   for (int l = 0; l < 4; ++l) AssignWords(static_cast<WordList>(l));
+  // The tables' ends, for the checks of the emitting pass.
+  auto last = [&](const char* table, const NamedTable& named) {
+    int n = lasts_.count(table) ? lasts_[table] : -1;
+    for (const Named& t : named.things) n = std::max(n, t.number);
+    return n;
+  };
+  lastRoom_ = std::max(0, last("rooms", rooms_));  // room 0 is in every database
+  lastItem_ = last("items", items_);
+  lastMessage_ = last("messages", messages_);
+  for (const auto& [text, index] : textIndex_) lastMessage_ = std::max(lastMessage_, index);
 }
 
 void Compiler::FinishTables() {

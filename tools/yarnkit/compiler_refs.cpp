@@ -2,6 +2,7 @@
 // resolved to the number that the tables hold. In the collecting pass
 // nothing is resolved yet and every reference stands for 0.
 #include <cctype>
+#include <cstdio>
 
 #include "yarnkit/compiler_impl.h"
 #include "yarnkit/entry_text.h"
@@ -106,35 +107,23 @@ int Compiler::QualifierValue(WordList list) {
   return WordRef(list, 63, false);
 }
 
-int Compiler::MessageRef(MessageUse use, long hi) {
-  const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
-  int index = 0;
-  if (PeekText()) {
-    const std::string text = Text("the message");
-    if (pass_ == Pass::Collect) {
-      Named m;
-      m.text = text;
-      m.at = at;
-      m.description = use == MessageUse::Description;
-      inline_.push_back(m);
-      return 0;
-    }
-    index = textIndex_.at(text);
-  } else if (PeekWord("code")) {
-    Next();
-    return static_cast<int>(Number("the message code", 0, hi));
-  } else if (PeekNumber()) {
-    index = static_cast<int>(Number("the message number", 0, 32767));
-  } else {
-    const Token& t = ExpectWord("a message");
-    if (!IsIdentifier(t.text)) Fail(t, "expected a message, found '" + t.text + "'");
-    if (pass_ == Pass::Collect) {
-      if (use == MessageUse::Description) descriptionNames_.insert(t.text);
-      return 0;
-    }
-    index = Lookup(messages_, t);
+int Compiler::InlineMessage(const std::string& text, MessageUse use, const Token& at) {
+  if (pass_ == Pass::Collect) {
+    Named m;
+    m.text = text;
+    m.at = at;
+    m.description = use == MessageUse::Description;
+    inline_.push_back(m);
+    return 0;
   }
+  return MessageCode(textIndex_.at(text), use, 32767, at);
+}
+
+int Compiler::MessageCode(int index, MessageUse use, long hi, const Token& at) {
   if (pass_ == Pass::Collect) return 0;
+  if (index > lastMessage_)
+    Check(at, "message " + std::to_string(index) + " is not in the message table (messages 0.." +
+                  std::to_string(lastMessage_) + ")");
   long code = 0;
   if (use == MessageUse::Description) {
     code = index + 76L;
@@ -149,21 +138,76 @@ int Compiler::MessageRef(MessageUse use, long hi) {
   return static_cast<int>(code);
 }
 
+int Compiler::MessageRef(MessageUse use, long hi) {
+  const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
+  if (PeekText()) {
+    const std::string text = Text("the message");
+    if (pass_ == Pass::Collect) return InlineMessage(text, use, at);
+    return MessageCode(textIndex_.at(text), use, hi, at);
+  }
+  if (PeekWord("code")) {
+    Next();
+    return static_cast<int>(Number("the message code", 0, hi));
+  }
+  if (PeekNumber()) return MessageCode(static_cast<int>(Number("the message number", 0, 32767)), use, hi, at);
+  const Token& t = ExpectWord("a message");
+  if (!IsIdentifier(t.text)) Fail(t, "expected a message, found '" + t.text + "'");
+  if (pass_ == Pass::Collect) {
+    if (use == MessageUse::Description) descriptionNames_.insert(t.text);
+    return 0;
+  }
+  return MessageCode(Lookup(messages_, t), use, hi, at);
+}
+
+// Picture numbers name files by their last three digits of n + 1000.
+void Compiler::CheckPicture(const Token& at, long number, char letter) {
+  if (number >= 0 && number <= 999) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "%c%03ld.PAK", letter, ((number % 1000) + 1000) % 1000);
+  Warn(at, "picture " + std::to_string(number) + " loads " + name + ": picture numbers go from 0 to 999");
+}
+
+// Arguments of conditions and actions. A room, item, flag or variable that
+// the tables do not hold stops the game when the entry runs.
 int Compiler::Argument(char kind, bool inCondition) {
   const long hi = inCondition ? 1023 : 32767;
+  const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
+  const bool emit = pass_ == Pass::Emit;
+  auto special = [](int v) { return v == kNounArgument || v == kSecondNounArgument || v == kWithArgument; };
   switch (kind) {
-    case 'i':
-      return ItemRef(0, hi, true);
+    case 'i': {
+      const int v = ItemRef(0, hi, true);
+      if (emit && v > lastItem_ && !special(v))
+        Check(at, "item " + std::to_string(v) + " is not in the item table (" +
+                      (lastItem_ < 0 ? std::string("the game has no items")
+                                     : "items 0.." + std::to_string(lastItem_)) +
+                      ")");
+      return v;
+    }
     case 'w':
       return WordRef(WordList::Noun, hi, true);
     case 'g':
-      return FlagRef(hi, true);
-    case 'f':
-      return FlagRef(hi, false);
-    case 'v':
-      return VarRef(hi);
-    case 'r':
-      return RoomRef(0, hi);
+    case 'f': {
+      const int v = FlagRef(hi, kind == 'g');
+      if (emit && v >= yarn::kFlagCount && !(kind == 'g' && special(v)))
+        Check(at, "flag " + std::to_string(v) + " is outside the flags 0.." +
+                      std::to_string(yarn::kFlagCount - 1));
+      return v;
+    }
+    case 'v': {
+      const int v = VarRef(hi);
+      if (emit && v >= yarn::kVarCount)
+        Check(at, "variable " + std::to_string(v) + " is outside the variables 0.." +
+                      std::to_string(yarn::kVarCount - 1));
+      return v;
+    }
+    case 'r': {
+      const int v = RoomRef(0, hi);
+      if (emit && v > lastRoom_)
+        Check(at, "room " + std::to_string(v) + " is not in the room table (rooms 0.." +
+                      std::to_string(lastRoom_) + ")");
+      return v;
+    }
     case 'c':
       return MessageRef(inCondition ? MessageUse::Description : MessageUse::Code, hi);
     default:

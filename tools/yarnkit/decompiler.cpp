@@ -338,6 +338,8 @@ std::string Decompile(const World& world, std::string_view databaseName) {
   SourceNamer names(world);
   std::string out;
   out += "# " + std::string(databaseName) + ", decompiled by yarnkit\n";
+  // The tables as they stand, also where a game could not run on them.
+  out += "exact\n";
   out += "game " + QuoteText(h.DatabaseId) + "\n";
   out += "version " + std::to_string(h.DatabaseVersion) + "\n";
   out += "carry_limit " + std::to_string(h.InitialCarryLimit) + "\n";

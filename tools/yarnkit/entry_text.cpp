@@ -38,8 +38,12 @@ std::string FormatQualifiers(const Entry& e, const ArgNamer& namer) {
         continue;
       }
       case yarn::QualifierKind::Participle:
-        out += " partp " + namer.Prep(word.value);
-        if (q.hasNoun) out += " " + namer.Noun(q.noun);
+        // A participle word without its noun (the area ends after it) is
+        // shown as the element it is: "partp WORD" stands for any noun.
+        if (q.hasNoun)
+          out += " partp " + namer.Prep(word.value) + " " + namer.Noun(q.noun);
+        else
+          out += " qualifier " + std::to_string(q.element);
         break;
       case yarn::QualifierKind::None:
         out += " qualifier " + std::to_string(q.element);

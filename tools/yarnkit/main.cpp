@@ -43,18 +43,20 @@ int DecompileFile(const std::string& in, const std::string& out) {
   return 0;
 }
 
-int CompileFile(const std::string& in, const std::string& out) {
+int CompileFile(const std::string& in, const std::string& out, bool warningsAreErrors) {
   std::string source;
   if (!yarnkit::ReadWholeFile(in, source)) return Fail(in + ": cannot read the file");
   yarn::World world;
   std::vector<yarnkit::CompileError> errors;
-  if (!yarnkit::Compile(source, in, world, errors)) {
-    for (const yarnkit::CompileError& e : errors)
-      std::fprintf(stderr, "%s: error: %s\n",
-                   (e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column)).c_str(),
-                   e.message.c_str());
-    return 1;
+  const bool compiled = yarnkit::Compile(source, in, world, errors);
+  bool warned = false;
+  for (const yarnkit::CompileError& e : errors) {
+    std::fprintf(stderr, "%s: %s: %s\n",
+                 (e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column)).c_str(),
+                 e.warning && !warningsAreErrors ? "warning" : "error", e.message.c_str());
+    warned = warned || e.warning;
   }
+  if (!compiled || (warned && warningsAreErrors)) return 1;
   if (!yarnkit::WriteWholeFile(out, yarn::WriteDatabase(world))) return Fail(out + ": cannot write");
   return 0;
 }
@@ -112,6 +114,8 @@ int main(int argc, char** argv) {
   CLI::App* compile = app.add_subcommand("compile", "compile a source file into a database");
   compile->add_option("source", in, "the source file (.yarn)")->required();
   compile->add_option("-o,--output", out, "the database file to write")->required();
+  bool werror = false;
+  compile->add_flag("--Werror", werror, "treat warnings as errors");
 
   CLI::App* diff =
       app.add_subcommand("diff", "compare two databases table by table (status 1 when they differ)");
@@ -141,7 +145,7 @@ int main(int argc, char** argv) {
 
   if (*dump) return Dump(in);
   if (*decompile) return DecompileFile(in, out);
-  if (*compile) return CompileFile(in, out);
+  if (*compile) return CompileFile(in, out, werror);
   if (*diff) return DiffFiles(in, in2);
   if (*pak2png) return PakToPng(in, out);
   if (*png2pak) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "frontends/terminal/cp437.h"
 #include "world/world.h"
 
 namespace yarnkit {
@@ -73,12 +74,34 @@ bool IsIdentifier(std::string_view text) {
   return true;
 }
 
+std::string Utf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (cp & 0x3F));
+  return out;
+}
+
+int ScreenCodeOf(char32_t cp) {
+  for (int c = 128; c < 255; ++c)
+    if (yarn::Cp437ToUnicode(static_cast<unsigned char>(c)) == cp) return c;
+  return -1;
+}
+
 std::string QuoteText(std::string_view text) {
   std::string out;
   bool open = false;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < ' ' || u == 127) {
+    if (u < ' ' || u == 127 || u == 255) {
       if (open) out += '"';
       if (!out.empty()) out += " + ";
       out += "chr " + std::to_string(u);
@@ -89,6 +112,10 @@ std::string QuoteText(std::string_view text) {
       if (!out.empty()) out += " + ";
       out += '"';
       open = true;
+    }
+    if (u >= 128) {
+      out += Utf8(yarn::Cp437ToUnicode(u));
+      continue;
     }
     out += c;
     if (c == '"') out += '"';

@@ -38,8 +38,14 @@ int FindWordEntry(const Table& table, int last, std::string_view word, int from)
 }
 
 // A text as a source literal: "..." with "" for a double quote, control
-// characters as chr N joined with +.
+// characters as chr N joined with +, codes 128..254 as the characters the
+// screen shows for them.
 std::string QuoteText(std::string_view text);
+// The screen shows codes 128..254 as the PC's text screen does (code page
+// 437): the code of a character with an exact equivalent there, or -1.
+int ScreenCodeOf(char32_t cp);
+// A character as UTF-8.
+std::string Utf8(char32_t cp);
 
 // A name made from a text: lower-case letters and digits of its first words
 // joined by "_", empty when nothing usable is left.

@@ -1,0 +1,133 @@
+// Checks across the whole source once it is compiled: a game the interpreter
+// cannot start, entries that can never run, words the player can never reach.
+#include <algorithm>
+#include <map>
+
+#include "engine/encoding.h"
+#include "engine/opcode_table.h"
+#include "yarnkit/compiler_impl.h"
+#include "yarnkit/vocabulary.h"
+
+namespace yarnkit::compiler_detail {
+
+namespace {
+
+bool HasAction(const Entry& e, std::initializer_list<int> opcodes) {
+  return std::any_of(e.actions.begin(), e.actions.end(), [&](const Action& a) {
+    return std::find(opcodes.begin(), opcodes.end(), a.opcode) != opcodes.end();
+  });
+}
+
+// Continuation entries run after an entry that switches continuation on.
+bool StartsContinuation(const Entry& e) {
+  return HasAction(e, {yarn::OP_ContinuationOn, yarn::OP_LoopStart});
+}
+
+// An entry that answers every command of its verb (and noun): no qualifiers,
+// no conditions, and nothing that lets the scan go on after it.
+bool AnswersEverything(const Entry& e) {
+  return e.verb != 0 && e.qualifiers.empty() && e.conditions.empty() &&
+         !HasAction(e, {yarn::OP_ReplaceCommand, yarn::OP_ContinuationOn, yarn::OP_Special,
+                        yarn::OP_RestartScan, yarn::OP_LoopStart, yarn::OP_LoopEnd, yarn::OP_KeepScanning});
+}
+
+bool HasParticiple(const Entry& e) {
+  return std::any_of(e.qualifiers.begin(), e.qualifiers.end(), [](const Qualifier& q) {
+    return yarn::DecodeQualifier(q.element).kind == yarn::QualifierKind::Participle;
+  });
+}
+
+}  // namespace
+
+void Compiler::CheckGame() {
+  auto check = [&](const std::string& message) {
+    if (exact_)
+      errors_.push_back({fileName_, firstToken_.line, firstToken_.column, message, true});
+    else
+      Error(firstToken_, message);
+  };
+  if (!anyEntry_)
+    check(
+        "the game has no action entries: the interpreter needs at least one (write an on entry for a "
+        "command)");
+  if (world_.db.header.MaxMessage < 0)
+    check("the game has no messages: the prompt begins with message 0 (write message 0: you \"YOU\")");
+  else if (!exact_ && std::none_of(messages_.things.begin(), messages_.things.end(),
+                                   [](const Named& m) { return m.number == 0; }))
+    errors_.push_back({fileName_, firstToken_.line, firstToken_.column,
+                       "no message 0: the prompt begins with an empty name (write message 0: you \"YOU\")",
+                       true});
+}
+
+void Compiler::CheckEntries() {
+  const EntryRecord* firstCommand = nullptr;
+  bool continuation = false;  // the entry before may have switched continuation mode on
+  std::vector<const EntryRecord*> catchAll;
+  for (const EntryRecord& r : entries_) {
+    if (r.raw) {
+      continuation = true;
+      continue;
+    }
+    const Entry& e = r.entry;
+    switch (KindOf(e)) {
+      case EntryKind::Continuation:
+        if (!continuation)
+          Warn(r.at,
+               "this also entry never runs: no entry before it switches continuation on (end that entry with "
+               "continuation_on or loop_start)");
+        break;
+      case EntryKind::Automatic:
+        if (firstCommand != nullptr && !continuation)
+          Warn(r.at,
+               "this auto entry never runs: the automatic pass stops at the first command entry (line " +
+                   std::to_string(firstCommand->at.line) + "); move it above that entry");
+        break;
+      case EntryKind::Command: {
+        if (firstCommand == nullptr) firstCommand = &r;
+        continuation = false;
+        if (!HasParticiple(e)) {
+          for (const EntryRecord* c : catchAll) {
+            if (c->entry.verb != e.verb || (c->entry.noun != 0 && c->entry.noun != e.noun)) continue;
+            Warn(r.at,
+                 "this entry is never reached: the entry on line " + std::to_string(c->at.line) +
+                     " (without qualifiers or conditions) answers every such command first; move this one "
+                     "above it");
+            break;
+          }
+        }
+        if (AnswersEverything(e)) catchAll.push_back(&r);
+        break;
+      }
+    }
+    if (StartsContinuation(e)) continuation = true;
+  }
+}
+
+void Compiler::CheckWords() {
+  for (int l = 0; l < 4; ++l) {
+    const ListInfo& info = kLists[l];
+    std::vector<const WordDecl*> decls;
+    for (const WordDecl& d : words_[l]) decls.push_back(&d);
+    std::sort(decls.begin(), decls.end(),
+              [](const WordDecl* a, const WordDecl* b) { return a->number < b->number; });
+    std::map<std::string, const WordDecl*> first;
+    for (const WordDecl* d : decls) {
+      for (const std::string& w : WordElements(d->text)) {
+        // Partial names (RED#) may stand in several entries on purpose.
+        if (w.empty() || w == "*" || w.back() == '#') continue;
+        auto [it, added] = first.emplace(w, d);
+        if (!added && it->second != d)
+          Warn(d->at, "the word " + w + " is in " + info.keyword + " " + std::to_string(it->second->number) +
+                          " (line " + std::to_string(it->second->at.line) +
+                          ") already: the player's word always selects that entry, never this one");
+        if (l == static_cast<int>(WordList::Verb) && (w == "Z" || w == "PON" || w == "POFF"))
+          Warn(d->at, "the interpreter takes the line " + w + " for itself (" +
+                          (w == "Z" ? std::string("the picture switch in 40 columns")
+                                    : std::string("the printer echo")) +
+                          "): the player can never type the verb " + w + " alone");
+      }
+    }
+  }
+}
+
+}  // namespace yarnkit::compiler_detail
