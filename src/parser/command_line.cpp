@@ -100,7 +100,7 @@ void Substitute(std::string& line, std::string_view element, std::string_view re
 // from left to right. An element that begins with "=" is the replacement of
 // the elements before it; it is searched for like any other element.
 void ApplySubstitutions(const AdventureDatabase& db, std::string& line) {
-  const int last = std::min<int>(db.header.MaxSubstitution, kSubstitutionCapacity - 1);
+  const int last = LastIndex(db.header.MaxSubstitution, kSubstitutionCapacity);
   for (int e = 0; e <= last; ++e) {
     const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e)];
     // The first character is a separator.

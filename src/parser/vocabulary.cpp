@@ -89,7 +89,7 @@ int16_t LookUpNoun(Interpreter& in, std::string_view word) {
   const AdventureDatabase& db = world.db;
 
   // Synonyms; entry 0 does not count.
-  const int lastNoun = std::min<int>(db.header.MaxNoun, kNounCapacity - 1);
+  const int lastNoun = LastIndex(db.header.MaxNoun, kNounCapacity);
   for (int n = 1; n <= lastNoun; ++n)
     if (ListHasWord(db.NounWords[static_cast<size_t>(n)], word)) return static_cast<int16_t>(n);
 

@@ -82,6 +82,12 @@ enum : int {
   ROOM_PICTURE
 };
 
+// The highest index of a table that lies inside both the header's table end
+// and the table's capacity, for loops over a whole table.
+inline int LastIndex(int16_t headerValue, int capacity) {
+  return std::min<int>(headerValue, capacity - 1);
+}
+
 // The header's numbers, fields 2 to 19 of its record in file order (field 1
 // is the DatabaseId text): X(Name, the value before a load, the capacity of
 // the table whose last index it gives or 0 for a value that is no table end).
@@ -191,11 +197,10 @@ struct World {
   }
   bool ValidNoun(int noun) const { return noun >= 0 && noun <= db.header.MaxNoun && noun < kNounCapacity; }
   bool ValidVerb(int verb) const { return verb >= 0 && verb <= db.header.MaxVerb && verb < kVerbCapacity; }
-  // The highest index of a table that lies inside both the header's table end
-  // and the table's capacity, for loops over a whole table.
-  int LastItem() const { return std::min<int>(db.header.MaxItem, kItemCapacity - 1); }
-  int LastRoom() const { return std::min<int>(db.header.MaxRoom, kRoomCapacity - 1); }
-  int LastOverlay() const { return std::min<int>(db.header.MaxPictureOverlay, kOverlayCapacity - 1); }
+  // LastIndex of the item, room and overlay tables.
+  int LastItem() const { return LastIndex(db.header.MaxItem, kItemCapacity); }
+  int LastRoom() const { return LastIndex(db.header.MaxRoom, kRoomCapacity); }
+  int LastOverlay() const { return LastIndex(db.header.MaxPictureOverlay, kOverlayCapacity); }
   static bool ValidFlag(int f) { return f >= 0 && f < kFlagCount; }
   static bool ValidVar(int v) { return v >= 0 && v < kVarCount; }
 

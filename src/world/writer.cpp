@@ -82,10 +82,6 @@ class DatabaseText {
 
 // The last index written of a table: the header's value, kept inside the
 // table, so that a world built in code cannot make the writer read past it.
-int Last(int16_t headerValue, int capacity) {
-  return std::min<int>(headerValue, capacity - 1);
-}
-
 }  // namespace
 
 bool CanWriteText(std::string_view text) {
@@ -108,15 +104,15 @@ std::string WriteDatabase(const World& world) {
   for (const HeaderNumber& number : kHeaderNumbers) file.Number(h.*number.member);
   file.EndLine();
 
-  file.Numbers(db.ActionTable, Last(h.MaxActionWord, kActionTableCapacity));
-  file.Texts(db.VerbWords, Last(h.MaxVerb, kVerbCapacity));
-  file.Texts(db.NounWords, Last(h.MaxNoun, kNounCapacity));
-  for (int i = 0; i <= Last(h.MaxRoom, kRoomCapacity); ++i) {
+  file.Numbers(db.ActionTable, LastIndex(h.MaxActionWord, kActionTableCapacity));
+  file.Texts(db.VerbWords, LastIndex(h.MaxVerb, kVerbCapacity));
+  file.Texts(db.NounWords, LastIndex(h.MaxNoun, kNounCapacity));
+  for (int i = 0; i <= LastIndex(h.MaxRoom, kRoomCapacity); ++i) {
     for (int16_t value : state.RoomTable[static_cast<size_t>(i)]) file.Number(value);
     file.EndLine();
   }
-  file.Texts(db.Messages, Last(h.MaxMessage, kMessageCapacity));
-  for (int i = 0; i <= Last(h.MaxItem, kItemCapacity); ++i) {
+  file.Texts(db.Messages, LastIndex(h.MaxMessage, kMessageCapacity));
+  for (int i = 0; i <= LastIndex(h.MaxItem, kItemCapacity); ++i) {
     const auto item = static_cast<size_t>(i);
     file.Text(db.ItemName[item]);
     file.Number(state.ItemLocation[item]);
@@ -124,17 +120,17 @@ std::string WriteDatabase(const World& world) {
     file.Number(state.ItemFlags[item]);
     file.EndLine();
   }
-  file.Texts(db.AdverbWords, Last(h.MaxAdverb, kAdverbCapacity));
-  file.Texts(db.PrepositionWords, Last(h.MaxPreposition, kPrepositionCapacity));
-  file.Texts(db.SubstitutionList, Last(h.MaxSubstitution, kSubstitutionCapacity));
-  for (int i = 0; i <= Last(h.MaxPictureOverlay, kOverlayCapacity); ++i) {
+  file.Texts(db.AdverbWords, LastIndex(h.MaxAdverb, kAdverbCapacity));
+  file.Texts(db.PrepositionWords, LastIndex(h.MaxPreposition, kPrepositionCapacity));
+  file.Texts(db.SubstitutionList, LastIndex(h.MaxSubstitution, kSubstitutionCapacity));
+  for (int i = 0; i <= LastIndex(h.MaxPictureOverlay, kOverlayCapacity); ++i) {
     const PictureOverlay& overlay = db.PictureOverlays[static_cast<size_t>(i)];
     file.Number(overlay.room);
     file.Number(overlay.item);
     file.Number(overlay.picture);
     file.EndLine();
   }
-  file.Numbers(db.SpareValues, Last(h.MaxSpareValue, kSpareValueCapacity));
+  file.Numbers(db.SpareValues, LastIndex(h.MaxSpareValue, kSpareValueCapacity));
   return std::move(file.out);
 }
 

@@ -16,52 +16,25 @@ namespace {
 using yarn::AdventureDatabase;
 using yarn::World;
 
-int Last(int16_t headerValue, int capacity) {
-  return std::min<int>(headerValue, capacity - 1);
-}
-
 // The names the source gives rooms, items and messages, and the rules for
 // showing each kind of value.
 class SourceNamer : public ArgNamer {
  public:
   explicit SourceNamer(const World& world) : w_(world), db_(world.db) {
     const auto& h = db_.header;
-    lastRoom_ = Last(h.MaxRoom, yarn::kRoomCapacity);
-    lastItem_ = Last(h.MaxItem, yarn::kItemCapacity);
-    lastMessage_ = Last(h.MaxMessage, yarn::kMessageCapacity);
-    lastVerb_ = Last(h.MaxVerb, yarn::kVerbCapacity);
-    lastNoun_ = Last(h.MaxNoun, yarn::kNounCapacity);
-    lastPrep_ = Last(h.MaxPreposition, yarn::kPrepositionCapacity);
-    lastAdverb_ = Last(h.MaxAdverb, yarn::kAdverbCapacity);
+    lastRoom_ = yarn::LastIndex(h.MaxRoom, yarn::kRoomCapacity);
+    lastItem_ = yarn::LastIndex(h.MaxItem, yarn::kItemCapacity);
+    lastMessage_ = yarn::LastIndex(h.MaxMessage, yarn::kMessageCapacity);
+    lastVerb_ = yarn::LastIndex(h.MaxVerb, yarn::kVerbCapacity);
+    lastNoun_ = yarn::LastIndex(h.MaxNoun, yarn::kNounCapacity);
+    lastPrep_ = yarn::LastIndex(h.MaxPreposition, yarn::kPrepositionCapacity);
+    lastAdverb_ = yarn::LastIndex(h.MaxAdverb, yarn::kAdverbCapacity);
     NameRooms();
     NameItems();
     NameMessages();
   }
 
-  std::string Arg(char kind, int value, bool inCondition) const override {
-    const char* special = SpecialArgumentName(value);
-    switch (kind) {
-      case 'i':
-        if (*special != '\0') return special;
-        return Item(value);
-      case 'w':
-        if (*special != '\0') return special;
-        return NounWord(value, false);
-      case 'g':
-        if (*special != '\0') return special;
-        return Builtin(BuiltinFlags(), value);
-      case 'f':
-        return Builtin(BuiltinFlags(), value);
-      case 'v':
-        return Builtin(BuiltinVars(), value);
-      case 'r':
-        return Room(value);
-      case 'c':
-        return inCondition ? DescriptionCode(value) : MessageCode(value);
-      default:
-        return std::to_string(value);
-    }
-  }
+  std::string NounArgument(int noun) const override { return NounWord(noun, false); }
   std::string Verb(int verb) const override {
     const std::string w = WordFor(db_.VerbWords, lastVerb_, verb, 0);
     return w.empty() ? std::to_string(verb) : w;
@@ -77,12 +50,12 @@ class SourceNamer : public ArgNamer {
   std::string VerbNumber(int verb) const override { return Verb(verb); }
   std::string NounNumber(int noun) const override { return noun == 0 ? "0" : NounWord(noun, false); }
 
-  std::string Room(int room) const {
+  std::string Room(int room) const override {
     if (room >= 0 && room <= lastRoom_ && !roomNames_[static_cast<size_t>(room)].empty())
       return roomNames_[static_cast<size_t>(room)];
     return std::to_string(room);
   }
-  std::string Item(int item) const {
+  std::string Item(int item) const override {
     if (item >= 0 && item <= lastItem_) return itemNames_[static_cast<size_t>(item)];
     return std::to_string(item);
   }
@@ -91,10 +64,10 @@ class SourceNamer : public ArgNamer {
       return messageNames_[static_cast<size_t>(index)];
     return std::to_string(index);
   }
-  std::string DescriptionCode(int code) const {
+  std::string DescriptionCode(int code) const override {
     return code >= 76 ? Message(code - 76) : "code " + std::to_string(code);
   }
-  std::string MessageCode(int code) const {
+  std::string MessageCode(int code) const override {
     if (code < 52) return Message(code);
     if (code >= 128) return Message(code - 76);
     return "code " + std::to_string(code);
@@ -134,7 +107,7 @@ class SourceNamer : public ArgNamer {
     if (!w.empty()) return w;
     return value == 1 ? "none" : std::to_string(value);
   }
-  static std::string Builtin(const std::vector<BuiltinName>& names, int value) {
+  std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
     for (const BuiltinName& b : names)
       if (b.number == value) return b.name;
     return std::to_string(value);
@@ -311,7 +284,7 @@ void Items(std::string& out, const World& world, const SourceNamer& names) {
 
 void Entries(std::string& out, const World& world, const SourceNamer& names) {
   const auto& h = world.db.header;
-  const int size = Last(h.MaxActionWord, yarn::kActionTableCapacity) + 1;
+  const int size = yarn::LastIndex(h.MaxActionWord, yarn::kActionTableCapacity) + 1;
   const std::span<const int16_t> table(world.db.ActionTable.data(), static_cast<size_t>(std::max(size, 0)));
   out += "\n# Action table\n";
   for (const TablePiece& piece : SplitTable(table)) {
@@ -354,7 +327,7 @@ std::string Decompile(const World& world, std::string_view databaseName) {
   WordList(out, "noun", "nouns", db.NounWords, names.lastNoun_, false);
   WordList(out, "prep", "preps", db.PrepositionWords, names.lastPrep_, true);
   WordList(out, "adverb", "adverbs", db.AdverbWords, names.lastAdverb_, true);
-  const int lastSubstitution = Last(h.MaxSubstitution, yarn::kSubstitutionCapacity);
+  const int lastSubstitution = yarn::LastIndex(h.MaxSubstitution, yarn::kSubstitutionCapacity);
   for (int i = 0; i <= lastSubstitution; ++i)
     out += "substitute " + SubstitutionBody(db.SubstitutionList[static_cast<size_t>(i)]) + "\n";
 
@@ -371,14 +344,14 @@ std::string Decompile(const World& world, std::string_view databaseName) {
   Rooms(out, world, names);
   Items(out, world, names);
 
-  const int lastOverlay = Last(h.MaxPictureOverlay, yarn::kOverlayCapacity);
+  const int lastOverlay = yarn::LastIndex(h.MaxPictureOverlay, yarn::kOverlayCapacity);
   if (lastOverlay >= 0) out += "\n# Picture overlays\n";
   for (int i = 0; i <= lastOverlay; ++i) {
     const yarn::PictureOverlay& o = db.PictureOverlays[static_cast<size_t>(i)];
     out +=
         "overlay " + names.Room(o.room) + " " + names.Item(o.item) + " " + std::to_string(o.picture) + "\n";
   }
-  const int lastSpare = Last(h.MaxSpareValue, yarn::kSpareValueCapacity);
+  const int lastSpare = yarn::LastIndex(h.MaxSpareValue, yarn::kSpareValueCapacity);
   for (int i = 0; i <= lastSpare; ++i) {
     if (i % 16 == 0) out += i == 0 ? "spare" : "\nspare";
     out += " " + std::to_string(db.SpareValues[static_cast<size_t>(i)]);

@@ -12,10 +12,6 @@ namespace {
 
 using yarn::World;
 
-int Last(int16_t headerValue, int capacity) {
-  return std::min<int>(headerValue, capacity - 1);
-}
-
 constexpr const char* kColumns[] = {"north", "south", "east", "west", "up", "down", "description", "picture"};
 
 class Differ {
@@ -60,7 +56,7 @@ void Header(Differ& d, const yarn::DatabaseHeader& a, const yarn::DatabaseHeader
 
 void ActionTables(Differ& d, const World& a, const World& b) {
   auto pieces = [](const World& w) {
-    const int size = std::max(Last(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1, 0);
+    const int size = std::max(yarn::LastIndex(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1, 0);
     return SplitTable(std::span<const int16_t>(w.db.ActionTable.data(), static_cast<size_t>(size)));
   };
   const std::vector<TablePiece> pa = pieces(a), pb = pieces(b);
@@ -87,7 +83,7 @@ std::vector<std::string> DiffDatabases(const World& a, const World& b) {
   const auto& hb = b.db.header;
   Header(d, ha, hb);
   auto texts = [&](const char* name, int16_t la, int16_t lb, const auto& ta, const auto& tb, int capacity) {
-    d.Table(name, Last(la, capacity), Last(lb, capacity), ta, tb,
+    d.Table(name, yarn::LastIndex(la, capacity), yarn::LastIndex(lb, capacity), ta, tb,
             [&](const std::string& what, const std::string& x, const std::string& y) { d.Text(what, x, y); });
   };
   texts("verbs", ha.MaxVerb, hb.MaxVerb, a.db.VerbWords, b.db.VerbWords, yarn::kVerbCapacity);
@@ -100,11 +96,13 @@ std::vector<std::string> DiffDatabases(const World& a, const World& b) {
   texts("messages", ha.MaxMessage, hb.MaxMessage, a.db.Messages, b.db.Messages, yarn::kMessageCapacity);
   texts("item names", ha.MaxItem, hb.MaxItem, a.db.ItemName, b.db.ItemName, yarn::kItemCapacity);
 
-  d.Table("rooms", Last(ha.MaxRoom, yarn::kRoomCapacity), Last(hb.MaxRoom, yarn::kRoomCapacity),
-          a.state.RoomTable, b.state.RoomTable, [&](const std::string& what, const auto& x, const auto& y) {
+  d.Table("rooms", yarn::LastIndex(ha.MaxRoom, yarn::kRoomCapacity),
+          yarn::LastIndex(hb.MaxRoom, yarn::kRoomCapacity), a.state.RoomTable, b.state.RoomTable,
+          [&](const std::string& what, const auto& x, const auto& y) {
             for (size_t c = 0; c < x.size(); ++c) d.Value(what + " " + kColumns[c], x[c], y[c]);
           });
-  const int ia = Last(ha.MaxItem, yarn::kItemCapacity), ib = Last(hb.MaxItem, yarn::kItemCapacity);
+  const int ia = yarn::LastIndex(ha.MaxItem, yarn::kItemCapacity),
+            ib = yarn::LastIndex(hb.MaxItem, yarn::kItemCapacity);
   for (int i = 0; i <= std::min(ia, ib); ++i) {
     const auto at = static_cast<size_t>(i);
     const std::string what = "items[" + std::to_string(i) + "]";
@@ -112,15 +110,16 @@ std::vector<std::string> DiffDatabases(const World& a, const World& b) {
     d.Value(what + " noun", a.db.ItemNoun[at], b.db.ItemNoun[at]);
     d.Value(what + " flags", a.state.ItemFlags[at], b.state.ItemFlags[at]);
   }
-  d.Table("overlays", Last(ha.MaxPictureOverlay, yarn::kOverlayCapacity),
-          Last(hb.MaxPictureOverlay, yarn::kOverlayCapacity), a.db.PictureOverlays, b.db.PictureOverlays,
+  d.Table("overlays", yarn::LastIndex(ha.MaxPictureOverlay, yarn::kOverlayCapacity),
+          yarn::LastIndex(hb.MaxPictureOverlay, yarn::kOverlayCapacity), a.db.PictureOverlays,
+          b.db.PictureOverlays,
           [&](const std::string& what, const yarn::PictureOverlay& x, const yarn::PictureOverlay& y) {
             d.Value(what + " room", x.room, y.room);
             d.Value(what + " item", x.item, y.item);
             d.Value(what + " picture", x.picture, y.picture);
           });
-  d.Table("spare values", Last(ha.MaxSpareValue, yarn::kSpareValueCapacity),
-          Last(hb.MaxSpareValue, yarn::kSpareValueCapacity), a.db.SpareValues, b.db.SpareValues,
+  d.Table("spare values", yarn::LastIndex(ha.MaxSpareValue, yarn::kSpareValueCapacity),
+          yarn::LastIndex(hb.MaxSpareValue, yarn::kSpareValueCapacity), a.db.SpareValues, b.db.SpareValues,
           [&](const std::string& what, int16_t x, int16_t y) { d.Value(what, x, y); });
   ActionTables(d, a, b);
   return d.lines;

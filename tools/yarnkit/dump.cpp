@@ -14,36 +14,11 @@ namespace {
 
 using yarn::World;
 
-int Last(int16_t headerValue, int capacity) {
-  return std::min<int>(headerValue, capacity - 1);
-}
-
 // Numbers, each followed by what it stands for in this database.
 class DumpNamer : public ArgNamer {
  public:
   explicit DumpNamer(const World& w) : w_(w) {}
 
-  std::string Arg(char kind, int value, bool inCondition) const override {
-    const char* special = SpecialArgumentName(value);
-    switch (kind) {
-      case 'i':
-        return *special != '\0' ? special : Item(value);
-      case 'w':
-        return *special != '\0' ? special : Word(w_.db.NounWords, w_.db.header.MaxNoun, value);
-      case 'g':
-        return *special != '\0' ? special : Builtin(BuiltinFlags(), value);
-      case 'f':
-        return Builtin(BuiltinFlags(), value);
-      case 'v':
-        return Builtin(BuiltinVars(), value);
-      case 'r':
-        return Room(value);
-      case 'c':
-        return inCondition ? Description(value) : Code(value);
-      default:
-        return std::to_string(value);
-    }
-  }
   std::string Verb(int v) const override { return Word(w_.db.VerbWords, w_.db.header.MaxVerb, v); }
   std::string Noun(int n) const override { return Word(w_.db.NounWords, w_.db.header.MaxNoun, n); }
   std::string Prep(int v) const override {
@@ -54,11 +29,12 @@ class DumpNamer : public ArgNamer {
   std::string VerbNumber(int v) const override { return Verb(v); }
   std::string NounNumber(int n) const override { return Noun(n); }
 
-  std::string Item(int i) const {
+  std::string NounArgument(int n) const override { return Noun(n); }
+  std::string Item(int i) const override {
     if (!w_.ValidItem(i)) return std::to_string(i) + " (no such item)";
     return std::to_string(i) + " " + QuoteText(w_.db.ItemName[static_cast<size_t>(i)]);
   }
-  std::string Room(int r) const {
+  std::string Room(int r) const override {
     if (!w_.ValidRoom(r)) return std::to_string(r) + (r == 0 ? "" : " (no such room)");
     const std::string* text = w_.RoomDescriptionText(r);
     if (text == nullptr || text->empty()) return std::to_string(r);
@@ -68,22 +44,22 @@ class DumpNamer : public ArgNamer {
     if (!w_.ValidMessage(index)) return std::to_string(index) + " (no such message)";
     return std::to_string(index) + " " + QuoteText(w_.db.Messages[static_cast<size_t>(index)]);
   }
-  std::string Description(int code) const {
+  std::string DescriptionCode(int code) const override {
     if (code < 76) return "code " + std::to_string(code) + " (not a description code)";
     return "code " + std::to_string(code) + " = message " + Message(code - 76);
   }
-  std::string Code(int code) const {
+  std::string MessageCode(int code) const override {
     if (code < 52) return "code " + std::to_string(code) + " = message " + Message(code);
     return "code " + std::to_string(code) + " = message " + Message(code - 76);
   }
   template <typename Table>
   static std::string Word(const Table& table, int16_t last, int value) {
-    if (value < 0 || value > Last(last, static_cast<int>(table.size())))
+    if (value < 0 || value > yarn::LastIndex(last, static_cast<int>(table.size())))
       return std::to_string(value) + " (no such entry)";
     const std::string first = FirstSynonym(table[static_cast<size_t>(value)]);
     return first.empty() ? std::to_string(value) : std::to_string(value) + " (" + first + ")";
   }
-  static std::string Builtin(const std::vector<BuiltinName>& names, int value) {
+  std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
     for (const BuiltinName& b : names)
       if (b.number == value) return std::to_string(value) + " (" + b.name + ")";
     return std::to_string(value);
@@ -95,7 +71,7 @@ class DumpNamer : public ArgNamer {
 
 template <typename Table>
 void Texts(std::string& out, const char* title, const Table& table, int16_t last) {
-  const int end = Last(last, static_cast<int>(table.size()));
+  const int end = yarn::LastIndex(last, static_cast<int>(table.size()));
   out += "\n" + std::string(title) + " (" + (end < 0 ? "none" : "0.." + std::to_string(end)) + ")\n";
   for (int i = 0; i <= end; ++i)
     out += "  " + std::to_string(i) + "  " + QuoteText(table[static_cast<size_t>(i)]) + "\n";
@@ -112,7 +88,7 @@ void Header(std::string& out, const yarn::DatabaseHeader& h) {
 }
 
 void Rooms(std::string& out, const World& w, const DumpNamer& names) {
-  const int end = Last(w.db.header.MaxRoom, yarn::kRoomCapacity);
+  const int end = yarn::LastIndex(w.db.header.MaxRoom, yarn::kRoomCapacity);
   out += "\nRooms (" + (end < 0 ? std::string("none") : "0.." + std::to_string(end)) + ")\n";
   for (int r = 0; r <= end; ++r) {
     const auto& row = w.state.RoomTable[static_cast<size_t>(r)];
@@ -121,15 +97,15 @@ void Rooms(std::string& out, const World& w, const DumpNamer& names) {
       if (row[static_cast<size_t>(d)] != 0)
         exits += std::string(exits.empty() ? "" : ", ") + std::string(yarn::kDirectionWords[d]) + " " +
                  names.Room(row[static_cast<size_t>(d)]);
-    out +=
-        "  " + std::to_string(r) + "  description " + names.Description(row[yarn::ROOM_DESCRIPTION]) + "\n";
+    out += "  " + std::to_string(r) + "  description " + names.DescriptionCode(row[yarn::ROOM_DESCRIPTION]) +
+           "\n";
     out += "      picture " + std::to_string(row[yarn::ROOM_PICTURE]) + "; exits " +
            (exits.empty() ? "none" : exits) + "\n";
   }
 }
 
 void Items(std::string& out, const World& w, const DumpNamer& names) {
-  const int end = Last(w.db.header.MaxItem, yarn::kItemCapacity);
+  const int end = yarn::LastIndex(w.db.header.MaxItem, yarn::kItemCapacity);
   out += "\nItems (" + (end < 0 ? std::string("none") : "0.." + std::to_string(end)) + ")\n";
   for (int i = 0; i <= end; ++i) {
     const auto at = static_cast<size_t>(i);
@@ -150,7 +126,7 @@ std::string Elements(std::span<const int16_t> elements) {
 }
 
 void ActionTable(std::string& out, const World& w, const DumpNamer& names) {
-  const int size = Last(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1;
+  const int size = yarn::LastIndex(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1;
   const std::span<const int16_t> table(w.db.ActionTable.data(), static_cast<size_t>(std::max(size, 0)));
   const std::vector<TablePiece> pieces = SplitTable(table);
   out += "\nAction table (" + std::to_string(std::max(size, 0)) + " elements, " +
@@ -198,7 +174,7 @@ std::string DumpDatabase(const World& w) {
   Rooms(out, w, names);
   Texts(out, "Messages", db.Messages, h.MaxMessage);
   Items(out, w, names);
-  const int overlays = Last(h.MaxPictureOverlay, yarn::kOverlayCapacity);
+  const int overlays = yarn::LastIndex(h.MaxPictureOverlay, yarn::kOverlayCapacity);
   out += "\nPicture overlays (" + (overlays < 0 ? std::string("none") : "0.." + std::to_string(overlays)) +
          ")\n";
   for (int i = 0; i <= overlays; ++i) {
@@ -206,7 +182,7 @@ std::string DumpDatabase(const World& w) {
     out += "  " + std::to_string(i) + "  room " + names.Room(o.room) + ", item " + names.Item(o.item) +
            ", picture " + std::to_string(o.picture) + "\n";
   }
-  const int spares = Last(h.MaxSpareValue, yarn::kSpareValueCapacity);
+  const int spares = yarn::LastIndex(h.MaxSpareValue, yarn::kSpareValueCapacity);
   out += "\nSpare values (" + (spares < 0 ? std::string("none") : "0.." + std::to_string(spares)) + ")\n";
   if (spares >= 0)
     out += " " + Elements(std::span<const int16_t>(db.SpareValues.data(), static_cast<size_t>(spares + 1))) +

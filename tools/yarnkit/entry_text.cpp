@@ -18,6 +18,28 @@ const char* SpecialArgumentName(int value) {
   }
 }
 
+std::string ArgNamer::Arg(char kind, int value, bool inCondition) const {
+  const char* special = SpecialArgumentName(value);
+  if ((kind == 'i' || kind == 'w' || kind == 'g') && *special != '\0') return special;
+  switch (kind) {
+    case 'i':
+      return Item(value);
+    case 'w':
+      return NounArgument(value);
+    case 'g':
+    case 'f':
+      return Builtin(BuiltinFlags(), value);
+    case 'v':
+      return Builtin(BuiltinVars(), value);
+    case 'r':
+      return Room(value);
+    case 'c':
+      return inCondition ? DescriptionCode(value) : MessageCode(value);
+    default:
+      return std::to_string(value);
+  }
+}
+
 std::string FormatQualifiers(const Entry& e, const ArgNamer& namer) {
   std::string out;
   yarn::QualifierKind previous = yarn::QualifierKind::None;

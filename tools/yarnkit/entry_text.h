@@ -3,9 +3,11 @@
 // the dump (numbers with what they stand for): an ArgNamer says how each
 // value is shown.
 #include <string>
+#include <vector>
 
 #include "engine/scan.h"
 #include "yarnkit/entry_model.h"
+#include "yarnkit/vocabulary.h"
 
 namespace yarnkit {
 
@@ -14,8 +16,20 @@ class ArgNamer {
   virtual ~ArgNamer() = default;
   // A value of an argument kind of the opcode table ('i', 'w', 'v', 'f', 'g',
   // 'r', 'n', 'c', 'F'); `inCondition` tells condition arguments from action
-  // arguments (a code in a condition is a room description code).
-  virtual std::string Arg(char kind, int value, bool inCondition) const = 0;
+  // arguments (a code in a condition is a room description code). Item, word
+  // and item-flag arguments 997..999 are shown as $with, $noun and $noun2;
+  // every other value goes to the function for its kind.
+  std::string Arg(char kind, int value, bool inCondition) const;
+
+  virtual std::string Item(int item) const = 0;
+  // A noun word argument (not a verb's noun slot, where 0 means any noun).
+  virtual std::string NounArgument(int noun) const = 0;
+  virtual std::string Room(int room) const = 0;
+  // A flag or variable number, with the name the interpreter gives it.
+  virtual std::string Builtin(const std::vector<BuiltinName>& names, int value) const = 0;
+  // A code argument of a condition (a room description code) or an action.
+  virtual std::string DescriptionCode(int code) const = 0;
+  virtual std::string MessageCode(int code) const = 0;
   virtual std::string Verb(int verb) const = 0;
   virtual std::string Noun(int noun) const = 0;
   // Qualifier values 0..63 of a preposition (also a participle) or adverb word.
