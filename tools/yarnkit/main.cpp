@@ -141,7 +141,22 @@ int main(int argc, char** argv) {
                       "X,Y,W,H: the part of the image to code, in pixels (default: all of it)");
   png2pak->add_flag("--double", options.doubling, "store every second pixel and draw each twice as wide");
 
-  CLI11_PARSE(app, argc, argv);
+  // Exit statuses: 0 done, 1 differences or findings, 2 a usage error (one
+  // line on stderr), whatever CLI11's own codes would be.
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help
+  } catch (const CLI::ParseError& e) {
+    std::string message = e.what();
+    if (argc < 2) {
+      message = "no subcommand given";
+    } else if (argv[1][0] != '-' &&
+               app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty()) {
+      message = std::string("unknown subcommand '") + argv[1] + "'";
+    }
+    return Fail(message + " (yarnkit --help lists the subcommands)");
+  }
 
   if (*dump) return Dump(in);
   if (*decompile) return DecompileFile(in, out);

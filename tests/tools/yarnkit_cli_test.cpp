@@ -1,0 +1,69 @@
+// The yarnkit command line: exit statuses (0 done, 1 findings, 2 usage) with
+// one-line messages, and each subcommand's main path.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "yarnkit/kit_files.h"
+
+namespace yarnkit::test {
+namespace {
+
+const std::string kKit = YARN_BINARY_DIR "/yarnkit";
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+Outcome Kit(const std::string& arguments) {
+  Outcome o;
+  FILE* pipe = popen((kKit + " " + arguments + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return o;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) o.out.append(buffer, n);
+  const int status = pclose(pipe);
+  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+TEST(YarnkitCommandLine, UsageErrorsExitWithTwoAndOneLine) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"", "yarnkit: no subcommand given"},
+      {"frobnicate", "yarnkit: unknown subcommand 'frobnicate'"},
+      {"compile x.yarn", "yarnkit: --output is required"},
+      {"diff a.dat", "yarnkit: b is required"},
+      {"png2pak a.png -o b.pak --palette 3", "--palette"},
+      {"dump /nonexistent/YRN01A.DAT", "/nonexistent/YRN01A.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome o = Kit(c.arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.out.find(c.message), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
+  }
+  EXPECT_EQ(Kit("--help").status, 0);
+  EXPECT_EQ(Kit("compile --help").status, 0);
+}
+
+TEST(YarnkitCommandLine, CompileWarnsAndWerrorFails) {
+  const std::string dir = testing::TempDir();
+  ASSERT_TRUE(WriteWholeFile(dir + "w.yarn",
+                             "message 0: you \"YOU\"\nverb look\nroom hut\non look do look\nalso do look\n"));
+  Outcome o = Kit("compile " + dir + "w.yarn -o " + dir + "W.DAT");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("w.yarn:5:1: warning: this also entry never runs"), std::string::npos) << o.out;
+  o = Kit("compile --Werror " + dir + "w.yarn -o " + dir + "W.DAT");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.out.find("w.yarn:5:1: error: this also entry never runs"), std::string::npos) << o.out;
+}
+
+}  // namespace
+}  // namespace yarnkit::test
