@@ -6,9 +6,9 @@
 // read against the loaded database.
 //
 // A save is written whole beside the old file and takes its place only when
-// complete; a restore reads and checks the whole file before anything in the
-// game changes. Either way a failure is "Save area not found!" and the game
-// goes on as it was.
+// complete; a restore reads the whole file and checks its values against the
+// loaded game's tables before anything in the game changes. Either way a failure is "Save area not found!"
+// and the game goes on as it was.
 #include "save/save.h"
 
 #include <string>
@@ -66,6 +66,39 @@ bool ForEachSavedValue(const Interpreter& in, State& state, Visit&& visit) {
   return true;
 }
 
+// Whether every restored value that the interpreter follows into a table
+// leads inside this game's tables: the addressee and room descriptions to a
+// message, item locations to a room (or the player), exits to a room (or
+// none), and the current room to a room. A file from another game or a
+// damaged one would otherwise stop the program at the next prompt or room
+// description. A value the game already holds at that place is taken as it
+// is, so a game whose own tables hold such a value can still be restored.
+bool FitsTheGame(const World& world, const GameState& now, const GameState& restored) {
+  auto check = [](bool valid, int16_t value, int16_t current) { return valid || value == current; };
+  const int16_t addressee = restored.AddresseeCode;
+  if (!check(world.ValidMessage(addressee < 52 ? addressee : addressee - 76), addressee, now.AddresseeCode))
+    return false;
+  for (int i = 0; i <= world.LastItem(); ++i) {
+    const int16_t location = restored.ItemLocation[static_cast<size_t>(i)];
+    if (!check(location == ITEM_CARRIED || world.ValidRoom(location), location,
+               now.ItemLocation[static_cast<size_t>(i)]))
+      return false;
+  }
+  const int16_t room = restored.Vars[VAR_ROOM];
+  if (!check(world.ValidRoom(room), room, now.Vars[VAR_ROOM])) return false;
+  for (int r = 0; r <= world.LastRoom(); ++r) {
+    const auto& row = restored.RoomTable[static_cast<size_t>(r)];
+    const auto& nowRow = now.RoomTable[static_cast<size_t>(r)];
+    for (int d = ROOM_NORTH; d <= ROOM_DOWN; ++d) {
+      const auto column = static_cast<size_t>(d);
+      if (!check(row[column] == 0 || world.ValidRoom(row[column]), row[column], nowRow[column])) return false;
+    }
+    const int16_t description = row[ROOM_DESCRIPTION];
+    if (!check(world.ValidMessage(description - 76), description, nowRow[ROOM_DESCRIPTION])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SaveGame(Interpreter& in) {
@@ -108,8 +141,9 @@ void RestoreDialogue(Interpreter& in) {
   }
   UseArea(in, area);
 
-  // Everything is read into a copy first, so a file that is missing, short
-  // or malformed changes nothing. Values beyond those needed are ignored.
+  // Everything is read into a copy and checked first, so a file that is
+  // missing, short, malformed or not of this game changes nothing. Values
+  // beyond those needed are ignored.
   GameState restored = in.world.state;
   bool ok = in.files.ReadFile(in.SaveFileName, in.FileText);
   if (ok) {
@@ -117,6 +151,7 @@ void RestoreDialogue(Interpreter& in) {
     ok = ForEachSavedValue(
         in, restored, [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; });
   }
+  ok = ok && FitsTheGame(in.world, in.world.state, restored);
   if (!ok) {
     Print(in, kNotFound);
     return;

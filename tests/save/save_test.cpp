@@ -15,7 +15,7 @@ bool SameState(const GameState& a, const GameState& b) {
          a.ItemFlags == b.ItemFlags && a.Flags == b.Flags && a.Vars == b.Vars && a.RoomTable == b.RoomTable;
 }
 
-// A game of items 0..10 and rooms 0..20 whose every saved value differs.
+// A game of items 0..10, rooms 0..20 and messages 0..60.
 class SaveTest : public ::testing::Test {
  protected:
   SaveTest() {
@@ -23,25 +23,33 @@ class SaveTest : public ::testing::Test {
     h.DatabaseId = "TEST";
     h.MaxItem = 10;
     h.MaxRoom = 20;
+    h.MaxMessage = 60;
     Fill(in().world.state, 1);
   }
   Interpreter& in() { return *rig; }
 
-  // Distinct values from `seed`, negative ones included; room pictures too.
+  // Values from `seed` that vary from one to the next, negative ones
+  // included, and that all lie inside the game's tables where the value
+  // refers to one; room pictures too.
   static void Fill(GameState& s, int seed) {
     int v = seed;
-    auto next = [&v]() { return static_cast<int16_t>((v++ * 37) % 601 - 300); };
-    s.AddresseeCode = next();
+    auto next = [&v](int low, int high) { return static_cast<int16_t>(low + (v++ * 37) % (high - low + 1)); };
+    s.AddresseeCode = next(0, 51);
     for (int i = 0; i <= 10; ++i) {
-      s.ItemLocation[static_cast<size_t>(i)] = next();
-      s.ItemFlags[static_cast<size_t>(i)] = next();
+      s.ItemLocation[static_cast<size_t>(i)] = next(-1, 20);
+      s.ItemFlags[static_cast<size_t>(i)] = next(-300, 300);
     }
     for (size_t i = 0; i < kFlagCount; ++i) {
-      s.Flags[i] = next();
-      s.Vars[i] = next();
+      s.Flags[i] = next(-300, 300);
+      s.Vars[i] = next(-300, 300);
     }
-    for (int r = 0; r <= 20; ++r)
-      for (auto& cell : s.RoomTable[static_cast<size_t>(r)]) cell = next();
+    s.Vars[VAR_ROOM] = next(0, 20);
+    for (int r = 0; r <= 20; ++r) {
+      auto& row = s.RoomTable[static_cast<size_t>(r)];
+      for (int d = ROOM_NORTH; d <= ROOM_DOWN; ++d) row[static_cast<size_t>(d)] = next(0, 20);
+      row[ROOM_DESCRIPTION] = next(76, 136);
+      row[ROOM_PICTURE] = next(-300, 300);
+    }
   }
 
   std::string Screen() {
@@ -111,7 +119,7 @@ TEST_F(SaveTest, RestoreIntoAFreshGameReproducesEverySavedValue) {
 TEST_F(SaveTest, RestoreDialogueAnswers) {
   for (char area : {'A', 'B', 'C', 'D'}) {
     GameState s = in().world.state;
-    s.AddresseeCode = static_cast<int16_t>(area);
+    s.AddresseeCode = static_cast<int16_t>(area - 'A' + 1);
     in().world.state = s;
     rig.keyboard.lines = {std::string(1, area)};
     SaveGame(in());
@@ -121,13 +129,11 @@ TEST_F(SaveTest, RestoreDialogueAnswers) {
     int16_t addressee;  // 0: nothing restored
   };
   const std::vector<Case> cases = {
-      {{"b"}, 'B'},    // an area letter restores at once
-      {{" c "}, 'C'},  // blanks around the answer are dropped
-      {{"N"}, 0},
-      {{""}, 0},
-      {{"yes", "d"}, 'D'},
-      {{"y", "x", "n"}, 0},  // a wrong area starts again from the first question
-      {{"y", "x", "a"}, 'A'},
+      {{"b"}, 2},    // an area letter restores at once
+      {{" c "}, 3},  // blanks around the answer are dropped
+      {{"N"}, 0},           {{""}, 0},
+      {{"yes", "d"}, 4},    {{"y", "x", "n"}, 0},  // a wrong area starts again from the first question
+      {{"y", "x", "a"}, 1},
   };
   for (const Case& c : cases) {
     in().world.state.AddresseeCode = 0;
@@ -174,6 +180,57 @@ TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
   RestoreDialogue(in());
   EXPECT_FALSE(SameState(in().world.state, before));
   EXPECT_EQ(Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
+}
+
+TEST_F(SaveTest, AFileWithValuesOutsideThisGamesTablesIsRefusedWhole) {
+  rig.keyboard.lines = {"c"};
+  SaveGame(in());
+  const GameState saved = in().world.state;
+  GameState before;
+  Fill(before, 4321);
+  struct Case {
+    const char* what;
+    void (*damage)(GameState&);
+  } cases[] = {
+      {"addressee below the messages", [](GameState& s) { s.AddresseeCode = -1; }},
+      {"addressee beyond the messages", [](GameState& s) { s.AddresseeCode = 76 + 61; }},
+      {"addressee between the two ranges", [](GameState& s) { s.AddresseeCode = 60; }},
+      {"item in no room", [](GameState& s) { s.ItemLocation[10] = 21; }},
+      {"item at a negative place", [](GameState& s) { s.ItemLocation[0] = -2; }},
+      {"current room outside", [](GameState& s) { s.Vars[VAR_ROOM] = 21; }},
+      {"exit to no room", [](GameState& s) { s.RoomTable[20][ROOM_DOWN] = 300; }},
+      {"negative exit", [](GameState& s) { s.RoomTable[0][ROOM_NORTH] = -5; }},
+      {"description below the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 75; }},
+      {"description beyond the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 137; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    in().world.state = saved;
+    c.damage(in().world.state);
+    rig.keyboard.lines = {"c"};
+    SaveGame(in());
+    in().world.state = before;
+    rig.screen.Clear();
+    rig.keyboard.lines = {"c"};
+    RestoreDialogue(in());
+    EXPECT_TRUE(SameState(in().world.state, before));
+    EXPECT_EQ(Count(Screen(), "Save area not found!"), 1u);
+  }
+  // Such a value is taken where the game already holds it, as a database of
+  // its own can.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    in().world.state = saved;
+    c.damage(in().world.state);
+    const GameState damaged = in().world.state;
+    rig.keyboard.lines = {"c"};
+    SaveGame(in());
+    rig.screen.Clear();
+    rig.keyboard.lines = {"c"};
+    RestoreDialogue(in());
+    EXPECT_TRUE(SameState(in().world.state, damaged));
+    EXPECT_EQ(Count(Screen(), "Save area not found!"), 0u);
+  }
 }
 
 TEST_F(SaveTest, LarkGamesUseAreaAWithoutAsking) {
