@@ -29,14 +29,15 @@ bool SameTables(const yarn::World& a, const yarn::World& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto world = std::make_unique<yarn::World>();
-  std::string error;
+  yarn::DatabaseError error;
   if (!yarn::ParseDatabase(text, *world, error)) {
-    if (error.empty()) Fail("refused without a message", "");
+    if (error.record.empty() || error.reason.empty() || error.line < 1)
+      Fail("refused without saying where", "");
     return 0;
   }
   const std::string written = yarn::WriteDatabase(*world);
   auto again = std::make_unique<yarn::World>();
-  if (!yarn::ParseDatabase(written, *again, error)) Fail("the written database is refused", error);
+  if (!yarn::ParseDatabase(written, *again, error)) Fail("the written database is refused", error.Text());
   if (!SameTables(*world, *again)) Fail("the written database reads back differently", written);
   return 0;
 }

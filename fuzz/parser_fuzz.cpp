@@ -13,6 +13,7 @@
 #include "fixture_game.h"
 #include "fuzz_platform.h"
 #include "parser/parser.h"
+#include "text/input.h"
 
 namespace {
 

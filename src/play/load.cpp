@@ -38,14 +38,14 @@ void LoadAdventure(Interpreter& in) {
   in.world.ResetForLoad(in.settings.GraphicsMode);
 
   DatabaseParser parser(in.FileText, in.world);
-  if (!parser.ReadHeader()) FatalError(in.DatabaseName + ": " + parser.Error());
+  if (!parser.ReadHeader()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
 
   std::string line = "Database version:";
   AppendVersionText(line, in.world.db.header.DatabaseVersion);
   line += "now loading!";
   WriteScreenLine(in, line);
 
-  if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error());
+  if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
 
   line = "Memory/string free";
   AppendNumberText(line, in.world.TextBytesFree());

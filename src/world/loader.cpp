@@ -15,7 +15,7 @@ namespace yarn {
 // Reads fields and remembers where it is, for the error message.
 class RecordReader {
  public:
-  RecordReader(std::string_view text, std::string& error) : reader_(text), error_(error) {}
+  RecordReader(std::string_view text, DatabaseError& error) : reader_(text), error_(error) {}
 
   void Record(const char* name) {
     record_ = name;
@@ -31,19 +31,7 @@ class RecordReader {
   bool Text(std::string& value) { return Check(reader_.ReadString(value)); }
 
   bool Fail(std::string_view reason) {
-    error_ = record_;
-    if (entry_ >= 0) {
-      error_ += ", entry";
-      AppendNumberText(error_, entry_);
-    }
-    if (field_ > 0) {
-      error_ += ", field";
-      AppendNumberText(error_, field_);
-    }
-    error_ += ", line";
-    AppendNumberText(error_, reader_.Line());
-    error_ += ": ";
-    error_ += reason;
+    error_ = DatabaseError{record_, entry_, field_, reader_.Line(), std::string(reason)};
     return false;
   }
 
@@ -63,7 +51,7 @@ class RecordReader {
   }
 
   FieldReader reader_;
-  std::string& error_;
+  DatabaseError& error_;
   const char* record_ = "";
   int entry_ = -1;
   int field_ = 0;
@@ -244,7 +232,24 @@ bool DatabaseParser::ReadTables() {
   return yarn::ReadTables(*reader_, world_);
 }
 
-bool ParseDatabase(std::string_view text, World& world, std::string& error) {
+std::string DatabaseError::Text() const {
+  std::string text = record;
+  if (entry >= 0) {
+    text += ", entry";
+    AppendNumberText(text, entry);
+  }
+  if (field > 0) {
+    text += ", field";
+    AppendNumberText(text, field);
+  }
+  text += ", line";
+  AppendNumberText(text, line);
+  text += ": ";
+  text += reason;
+  return text;
+}
+
+bool ParseDatabase(std::string_view text, World& world, DatabaseError& error) {
   DatabaseParser parser(text, world);
   const bool ok = parser.ReadHeader() && parser.ReadTables();
   if (!ok) error = parser.Error();

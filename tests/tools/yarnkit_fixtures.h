@@ -228,8 +228,8 @@ inline yarn::World MakeStressWorld(uint32_t seed) {
 
   // Through the writer and the loader, as a database file would come.
   yarn::World loaded;
-  std::string error;
-  EXPECT_TRUE(yarn::ParseDatabase(yarn::WriteDatabase(w), loaded, error)) << error;
+  yarn::DatabaseError error;
+  EXPECT_TRUE(yarn::ParseDatabase(yarn::WriteDatabase(w), loaded, error)) << error.Text();
   return loaded;
 }
 

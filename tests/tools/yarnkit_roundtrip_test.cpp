@@ -22,8 +22,8 @@ void ExpectRoundTrip(const yarn::World& original, const std::string& name) {
 
   const std::string written = yarn::WriteDatabase(compiled);
   yarn::World reread, again;
-  std::string error;
-  ASSERT_TRUE(yarn::ParseDatabase(written, reread, error)) << error;
+  yarn::DatabaseError error;
+  ASSERT_TRUE(yarn::ParseDatabase(written, reread, error)) << error.Text();
   ASSERT_TRUE(Compile(Decompile(reread, name), name + ".yarn", again, errors)) << ErrorsText(errors);
   EXPECT_EQ(yarn::WriteDatabase(again), written);
 }
@@ -53,8 +53,8 @@ TEST(YarnkitRoundTrip, GeneratedDatabases) {
 
 TEST(YarnkitRoundTrip, EmptyDatabase) {
   yarn::World empty;
-  std::string error;
-  ASSERT_TRUE(yarn::ParseDatabase(yarn::WriteDatabase(empty), empty, error)) << error;
+  yarn::DatabaseError error;
+  ASSERT_TRUE(yarn::ParseDatabase(yarn::WriteDatabase(empty), empty, error)) << error.Text();
   ExpectRoundTrip(empty, "EMPTY");
 }
 

@@ -56,8 +56,8 @@ World RichWorld() {
 
 void ExpectRoundTrip(const World& original) {
   World parsed;
-  std::string error;
-  ASSERT_TRUE(ParseDatabase(WriteDatabase(original), parsed, error)) << error;
+  DatabaseError error;
+  ASSERT_TRUE(ParseDatabase(WriteDatabase(original), parsed, error)) << error.Text();
   // Table by table, so that a failure names the table.
   const AdventureDatabase& a = parsed.db;
   const AdventureDatabase& b = original.db;
@@ -84,9 +84,9 @@ TEST(WriterTest, ParsingTheWrittenTextGivesTheSameWorld) {
   ExpectRoundTrip(RichWorld());
 
   World firstSteps;
-  std::string error;
+  DatabaseError error;
   const std::string text = ReadFixture("tests/games/first-steps/YRN01A.DAT");
-  ASSERT_TRUE(ParseDatabase(text, firstSteps, error)) << error;
+  ASSERT_TRUE(ParseDatabase(text, firstSteps, error)) << error.Text();
   ExpectRoundTrip(firstSteps);
   // Laid out like the hand-written file, byte for byte.
   EXPECT_EQ(WriteDatabase(firstSteps), text);
@@ -128,8 +128,8 @@ TEST(WriterTest, CanWriteTextRefusesWhatNoFieldReadsBack) {
   World w = RichWorld();
   w.db.Messages[5] = "bad \"one\", here";
   World parsed;
-  std::string error;
-  ASSERT_TRUE(ParseDatabase(WriteDatabase(w), parsed, error)) << error;
+  DatabaseError error;
+  ASSERT_TRUE(ParseDatabase(WriteDatabase(w), parsed, error)) << error.Text();
   EXPECT_EQ(parsed.db.Messages[5], "bad `one`, here");
   EXPECT_EQ(parsed.db.Messages[6], "");
 }

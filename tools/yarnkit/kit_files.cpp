@@ -30,9 +30,9 @@ bool LoadDatabaseFile(const std::string& path, yarn::World& world, std::string& 
     error = path + ": cannot read the file";
     return false;
   }
-  std::string why;
+  yarn::DatabaseError why;
   if (!yarn::ParseDatabase(text, world, why)) {
-    error = path + ": " + why;
+    error = path + ": " + why.Text();
     return false;
   }
   return true;
