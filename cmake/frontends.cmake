@@ -7,7 +7,8 @@
 # terminal's layout) is unit-tested in yarn_tests. That target is defined after
 # this file is read, so the sources are collected here and added at the end.
 set_property(GLOBAL APPEND PROPERTY YARN_FRONTEND_TEST_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/frontends/line_editor.cpp)
+  ${CMAKE_SOURCE_DIR}/src/frontends/line_editor.cpp
+  ${CMAKE_SOURCE_DIR}/src/frontends/scrollback.cpp)
 function(yarn_add_frontend_test_sources)
   get_property(sources GLOBAL PROPERTY YARN_FRONTEND_TEST_SOURCES)
   if(TARGET yarn_tests AND sources)

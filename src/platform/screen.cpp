@@ -37,6 +37,7 @@ void Screen::SetMode(int columns) {
 
 void Screen::Clear() {
   if (tape_ != nullptr) tape_->BeforeErase(*this, 1, kRows);
+  if (history_ != nullptr) history_->RowsLeaving(*this, 1, kRows);
   for (auto& row : cells_) row.fill(' ');
   if (graphics_) video_.fill(0);
   row_ = 1;
@@ -49,6 +50,7 @@ void Screen::EraseRows(int first, int last) {
   last = std::min(last, kRows);
   if (first > last) return;
   if (tape_ != nullptr) tape_->BeforeErase(*this, first, last);
+  if (history_ != nullptr) history_->RowsLeaving(*this, first, last);
   for (int row = first; row <= last; ++row) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
@@ -131,6 +133,7 @@ void Screen::Finish() {
 
 void Screen::ScrollUp() {
   if (tape_ != nullptr) tape_->RowScrollingOff(*this);
+  if (history_ != nullptr) history_->RowsLeaving(*this, 1, 1);
   std::copy(cells_.begin() + 1, cells_.begin() + kLastScrollRow, cells_.begin());
   cells_[Index(kLastScrollRow)].fill(' ');
   if (graphics_) ScrollCgaRows(video_);

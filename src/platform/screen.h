@@ -19,6 +19,16 @@
 namespace yarn {
 
 class Tape;
+class Screen;
+
+// Told about rows of text just before they leave the screen (row 1 scrolling
+// off the top, or rows being erased), so that a front-end can keep them for
+// the player to read again. It must not change the screen.
+class ScreenHistory {
+ public:
+  virtual ~ScreenHistory() = default;
+  virtual void RowsLeaving(const Screen& screen, int first, int last) = 0;
+};
 
 class Screen {
  public:
@@ -76,6 +86,8 @@ class Screen {
   // The plain front-end's tape; nullptr for none.
   void SetTape(Tape* tape) { tape_ = tape; }
   Tape* GetTape() const { return tape_; }
+  // A front-end's keeper of the text that leaves the screen; nullptr for none.
+  void SetHistory(ScreenHistory* history) { history_ = history; }
   // A line read begins: the tape writes the rows above and the cursor row so far.
   void BeginLineInput();
   // A line read ended (after its newline).
@@ -97,6 +109,7 @@ class Screen {
   uint8_t palette_ = 1;
   uint64_t version_ = 0;
   Tape* tape_ = nullptr;
+  ScreenHistory* history_ = nullptr;
 };
 
 }  // namespace yarn

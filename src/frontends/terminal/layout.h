@@ -3,6 +3,13 @@
 // centred; in 40-column graphics mode the picture area (text rows 1 to 20) as
 // an image as large as fits above the text window, which stays where it is
 // whether or not a picture is shown.
+//
+// A terminal of 24 rows shows 24 of the 25. The text routines never write row
+// 25, so it is normally the one left out; while it holds anything but blanks
+// (a game's own cursor moves can put text there) the view moves up one row
+// and row 1 is left out instead: in text mode the oldest row, in graphics mode
+// the top row of the picture area's text, the picture itself shrinking by a
+// row.
 namespace yarn {
 
 struct CellRect {
@@ -17,8 +24,11 @@ struct TerminalLayout {
   bool tooSmall = false;  // nothing but a message fits
   // Terminal row and column of the screen's row 1, column 1; row r is at
   // textTop + r - 1 (rows 1 to 20 are shown there when they hold only text).
+  // Only the screen rows firstRow to lastRow are on the terminal.
   int textTop = 0;
   int textLeft = 0;
+  int firstRow = 1;
+  int lastRow = 25;
   // Graphics mode: where the picture area's image goes (bottom row on the
   // terminal row of screen row 20); empty in text mode.
   CellRect image;
@@ -27,9 +37,11 @@ struct TerminalLayout {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kPictureRows = 20;  // text rows covered by the picture area
+inline constexpr int kFewestRows = 24;   // the smallest terminal that plays
 
-// `cellAspect` is a terminal cell's width over its height (about 0.5).
+// `cellAspect` is a terminal cell's width over its height (about 0.5);
+// `row25HasText` whether the screen's row 25 holds anything but blanks.
 TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenColumns, bool graphics,
-                             double cellAspect);
+                             double cellAspect, bool row25HasText = false);
 
 }  // namespace yarn

@@ -20,7 +20,8 @@ TEST(TerminalLayout, TextScreenIsCentredAndNeedsItsFullSize) {
   };
   const Case cases[] = {
       {80, 25, 80, false, 0, 0}, {100, 30, 80, false, 2, 10}, {79, 25, 80, true, 0, 0},
-      {80, 24, 80, true, 0, 0},  {39, 40, 40, true, 0, 0},    {41, 26, 40, false, 0, 0},
+      {80, 23, 80, true, 0, 0},  {39, 40, 40, true, 0, 0},    {41, 26, 40, false, 0, 0},
+      {80, 24, 80, false, 0, 0}, {40, 24, 40, false, 0, 0},
   };
   for (const Case& c : cases) {
     const TerminalLayout layout = ComputeLayout(c.columns, c.rows, c.screenColumns, false, 0.5);
@@ -59,6 +60,38 @@ TEST(TerminalLayout, PictureIsAsLargeAsFitsAboveTheTextWindow) {
     EXPECT_EQ(layout.image.top + layout.image.height, layout.textTop + kPictureRows);
     EXPECT_LE(layout.textTop + kScreenRows, c.rows);
   }
+}
+
+// 24 rows show rows 1 to 24, or rows 2 to 25 while row 25 holds text; in
+// graphics mode the picture then has one row less and still ends right above
+// the text window.
+TEST(TerminalLayout, TwentyFourRowsLeaveOutRowTwentyFiveOrRowOne) {
+  struct Case {
+    int columns, screenColumns;
+    bool graphics, row25;
+    int firstRow, lastRow, textTop;
+    CellRect image;
+  };
+  const Case cases[] = {
+      {80, 80, false, false, 1, 24, 0, {}},
+      {80, 80, false, true, 2, 25, -1, {}},
+      {40, 40, true, false, 1, 24, 0, {8, 0, 40, 12}},
+      {80, 40, true, false, 1, 24, 0, {0, 7, 66, 20}},
+      {80, 40, true, true, 2, 25, -1, {0, 8, 63, 19}},
+  };
+  for (const Case& c : cases) {
+    const TerminalLayout layout = ComputeLayout(c.columns, 24, c.screenColumns, c.graphics, 0.5, c.row25);
+    ASSERT_FALSE(layout.tooSmall) << c.columns;
+    EXPECT_EQ(layout.firstRow, c.firstRow) << c.columns << " row 25 " << c.row25;
+    EXPECT_EQ(layout.lastRow, c.lastRow) << c.columns << " row 25 " << c.row25;
+    EXPECT_EQ(layout.textTop, c.textTop) << c.columns << " row 25 " << c.row25;
+    EXPECT_EQ(layout.image, c.image) << c.columns << " row 25 " << c.row25;
+    // The shown rows are exactly the terminal's.
+    EXPECT_EQ(layout.textTop + layout.firstRow - 1, 0);
+    EXPECT_EQ(layout.textTop + layout.lastRow - 1, 23);
+  }
+  // With room for all 25 rows, row 25's text changes nothing.
+  EXPECT_EQ(ComputeLayout(80, 25, 80, false, 0.5, true), ComputeLayout(80, 25, 80, false, 0.5, false));
 }
 
 }  // namespace
