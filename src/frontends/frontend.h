@@ -4,11 +4,22 @@
 // into the running program is looked for as a program of its own (launch.h).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 #include "platform/services.h"
 
 namespace yarn {
+
+struct Interpreter;
+
+// What the undo key of the interactive front-ends types: the typed form of
+// undo, as a player could type it in any front-end.
+inline constexpr std::string_view kUndoTyping = "#UNDO";
+
+// Whether ending now would lose play (something was played since the game
+// was last saved or restored), so that the front-end asks first.
+bool PlayedSinceSave(const Interpreter& interpreter);
 
 struct FrontEndOptions {
   double delayUnitMs = 190.0;  // one delay unit of the game's pauses
@@ -23,6 +34,8 @@ struct FrontEndOptions {
   bool beep = true;
   // Window: the whole scale to start at; 0 for the largest that fits the display.
   int scale = 0;
+  // Window: the game's name, for the window's title.
+  std::string title;
 };
 
 class FrontEnd {
@@ -31,6 +44,9 @@ class FrontEnd {
   virtual Keyboard& keyboard() = 0;
   virtual Sound& sound() = 0;
   virtual Timer& timer() = 0;
+  // The game that is about to run, for what the front-end asks of it while
+  // it waits for the player (whether play is unsaved).
+  virtual void Attach(const Interpreter& interpreter) { (void)interpreter; }
   // The run is over: give the terminal or window back before main reports.
   virtual void Close() {}
 };

@@ -91,6 +91,14 @@ EditResult LineEditor::Press(Screen& screen, EditKey key, char c) {
   return EditResult::Editing;
 }
 
+void LineEditor::Replace(Screen& screen, std::string_view text) {
+  line_.clear();
+  for (const char c : text)
+    if (Printable(c) && line_.size() < kMaxInputLine) line_.push_back(c);
+  browsing_ = 0;
+  Recall(screen);
+}
+
 void LineEditor::Recall(Screen& screen) {
   caret_ = line_.size();
   Render(screen, 0);

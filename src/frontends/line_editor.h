@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/services.h"
 
@@ -40,6 +41,10 @@ class LineEditor {
   // the start of the next row and Line() holds the line, which also goes into
   // the history unless it is empty or repeats the latest entry.
   EditResult Press(Screen& screen, EditKey key, char c = '\0');
+
+  // Replaces the whole line with `text` (printable ASCII, cut at the line's
+  // length), caret at its end, as if it had been typed.
+  void Replace(Screen& screen, std::string_view text);
 
   const std::string& Line() const { return line_; }
   bool Empty() const { return line_.empty(); }

@@ -108,6 +108,14 @@ bool HoldsGame(yarn::FileSystem& files) {
   return files.FindFirst("YRN???.DAT").has_value() || files.FindFirst("YARNSPIN.DEV").has_value();
 }
 
+// The game's name as the player knows it: the name of its directory (the
+// current one by now).
+std::string GameTitle() {
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  return error ? std::string() : directory.filename().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +195,7 @@ int main(int argc, char** argv) {
   frontEndOptions.pixelPictures = options.Enabled(OptionId::PixelPictures);
   frontEndOptions.beep = options.Enabled(OptionId::Beep);
   frontEndOptions.scale = static_cast<int>(options.Number(OptionId::Scale));
+  frontEndOptions.title = GameTitle();
   const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);
   if (ui == nullptr) return kUsageError;
   std::optional<yarn::RecordingKeyboard> recorder;
@@ -205,6 +214,7 @@ int main(int argc, char** argv) {
   yarn::Interpreter interpreter(
       yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
       runOptions);
+  ui->Attach(interpreter);
   const int status = Run(interpreter);
   printer.Close();
   ui->Close();

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Plays a fixture game through the terminal front-end inside a detached tmux
 # session: sends keys, reads the pane and checks the prompt, the line editor
-# (editing keys, history), paging and its cue in 40 columns, the picture area,
-# resizing, and that the terminal is given back as it was after the end of the
-# game, a fatal error and Ctrl-C. The lines recorded with --record must replay
-# through the plain front-end.
+# (editing keys, history), both modes in terminals of 80x24 and 40 columns by
+# 24 rows, reading back with PageUp and PageDown, the undo key, paging and its
+# cue in 40 columns, the picture area, resizing, Ctrl-D asking before it ends
+# unsaved play, and that the terminal is given back as it was, with the last
+# screenful of text left in it, after the end of the game, a fatal error and
+# Ctrl-C. The lines recorded with --record must replay through the plain
+# front-end.
 #
 # Usage: terminal_tmux_test.sh YARNSPIN GAME_DIR
 set -euo pipefail
 exe=$(realpath "$1")
 game=$(realpath "$2")
+src=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d)
 sock="yarn-terminal-test-$$"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -58,6 +62,8 @@ check_restored() {
   [ "$(tm display -p -t yarn '#{cursor_flag}')" = 1 ] || fail "run $1: the cursor is hidden"
   cmp -s "$work/stty.before.$1" "$work/stty.after.$1" || fail "run $1: terminal modes not restored"
 }
+# The typed form of undo, as the front-ends define it.
+undo_form() { sed -n 's/.*kUndoTyping = "\(.*\)";.*/\1/p' "$src/src/frontends/frontend.h"; }
 cursor_line() { pane | sed -n "$(($(tm display -p -t yarn '#{cursor_y}') + 1))p" | sed 's/ *$//'; }
 block_characters() { pane | head -n 20 | grep -c '[▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟]' || true; }
 
@@ -73,9 +79,10 @@ mkdir "$work/game" "$work/broken"
 echo "not a database" > "$work/broken/YRN01A.DAT"
 cp "$game"/YRN*.DAT "$work/game/"
 make_picture "$work/game"
-tm new-session -d -s yarn -x 80 -y 25 "bash $work/run.sh $work/game 1"
+tm new-session -d -s yarn -x 80 -y 24 "bash $work/run.sh $work/game 1"
 
-# Run 1: 80 columns, the line editor and the history, the end of the game.
+# Run 1: 80 columns in 80x24, the line editor and the history, reading back,
+# the undo key, the end of the game.
 wait_for "How many columns(40/80)?"
 keys 80 Enter
 wait_for "I WANT YOU TO"
@@ -89,18 +96,43 @@ for _ in $(seq 100); do [ "$(cursor_line)" = "YOU, I WANT YOU TO look" ] && brea
 [ "$(cursor_line)" = "YOU, I WANT YOU TO look" ] || fail "up twice shows: $(cursor_line)"
 keys Up Down Down Up Enter i Enter
 wait_for "I'm carrying a brass lamp."
+# The banner has scrolled off the top; PageUp shows it again, PageDown past
+# the newest line and any other key go back to the game.
+pane | grep -qF "Illustrated text adventures" && fail "the banner has not scrolled off"
+keys PPage
+wait_for "PgUp/PgDn: read back"
+pane | grep -qF "Illustrated text adventures" || fail "PageUp does not show the banner"
+keys NPage NPage
+wait_for -n "PgUp/PgDn: read back"
+keys PPage
+wait_for "PgUp/PgDn: read back"
+keys x
+wait_for -n "PgUp/PgDn: read back"
+[ "$(cursor_line)" = "YOU, I WANT YOU TO" ] || fail "the key that ends reading back was typed: $(cursor_line)"
+# The undo key types the undo command.
+keys F2
+for _ in $(seq 100); do grep -qxF -- "$(undo_form)" "$work/record.1" 2>/dev/null && break; sleep 0.05; done
+# Ctrl-D on an empty line ends the input, but asks first: play is unsaved.
+keys C-d
+wait_for "Leave the game without saving? (y/n)"
+keys n
+wait_for -n "Leave the game without saving?"
 keys quit Enter
 wait_for "play again?"
 keys n Enter
 wait_file "$work/status.1"
 [ "$(cat "$work/status.1")" = 0 ] || fail "run 1 ended with status $(cat "$work/status.1")"
 check_restored 1
-expected=$'80\nlook\nlook\nget lamp\nlook\ni\nquit\nn'
+# The last screenful stays in the terminal.
+wait_for "I'm carrying a brass lamp."
+pane | grep -qF "play again?" || fail "the last text is not left in the terminal"
+expected=$'80\nlook\nlook\nget lamp\nlook\ni\n'"$(undo_form)"$'\nquit\nn'
 [ "$(cat "$work/record.1")" = "$expected" ] || fail "run 1 recorded: $(cat "$work/record.1")"
 (cd "$work/game" && "$exe" --frontend=plain . < "$work/record.1" > "$work/replay.txt")
 grep -qF "I'm carrying a brass lamp." "$work/replay.txt" || fail "the record does not replay"
 
-# Run 2: 40 columns with pictures: paging, the picture area, resizing, Ctrl-C.
+# Run 2: 40 columns with pictures in 80x24 and 40x24: paging, the picture
+# area, reading back what left the text window, resizing, Ctrl-C.
 tm respawn-pane -k -t yarn "bash $work/run.sh $work/game 2"
 wait_for "How many columns(40/80)?"
 keys 40 Enter
@@ -118,6 +150,20 @@ wait_for -n "brass lamp"
 keys z Enter
 for _ in $(seq 100); do [ "$(block_characters)" -gt 0 ] && break; sleep 0.05; done
 [ "$(block_characters)" -gt 0 ] || fail "the picture area is not drawn"
+# The opening description left the text window long ago; reading back shows
+# it in place of the picture, and the picture comes back after.
+keys PPage
+wait_for "PgUp/PgDn: read back"
+pane | grep -qF "brass lamp" || fail "reading back does not show what left the text window"
+keys Escape
+wait_for -n "PgUp/PgDn: read back"
+for _ in $(seq 100); do [ "$(block_characters)" -gt 0 ] && break; sleep 0.05; done
+[ "$(block_characters)" -gt 0 ] || fail "the picture is not drawn again after reading back"
+# A terminal just as wide as the game: the text window at its left edge.
+tm resize-window -t yarn -x 40 -y 24
+for _ in $(seq 100); do pane | grep -q '^YOU, I WANT YOU TO' && break; sleep 0.05; done
+pane | grep -q '^YOU, I WANT YOU TO' || fail "not laid out for 40x24"
+[ "$(block_characters)" -gt 0 ] || fail "no picture in 40x24"
 tm resize-window -t yarn -x 30 -y 20
 wait_for "the terminal is 30 x 20:"
 tm resize-window -t yarn -x 100 -y 32

@@ -1,3 +1,4 @@
+// The PC's character set (code page 437) in Unicode, for the terminal.
 #include "frontends/terminal/cp437.h"
 
 #include <string_view>
@@ -19,6 +20,27 @@ char32_t Cp437ToUnicode(unsigned char c) {
   if (c < 32) return kLow[c - 1];
   if (c < 127) return c;
   return kHigh[c - 127];
+}
+
+void AppendCp437(std::string& out, std::string_view text, bool ascii) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (ascii) {
+      out.push_back(c == 0 ? ' ' : (c >= ' ' && c < 127 ? byte : '?'));
+      continue;
+    }
+    const char32_t u = Cp437ToUnicode(c);
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
 }
 
 }  // namespace yarn

@@ -20,6 +20,11 @@ namespace yarn {
 namespace {
 
 constexpr int kCueRow = 24;
+constexpr std::string_view kReadingBar = "PgUp/PgDn: read back. Other keys: return";
+
+bool Blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 // The sequences that undo what ncurses set up, with any padding markers
 // ("$<5>") taken out, for the signal handler to write on its own.
@@ -152,15 +157,26 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   int rows = 0;
   int columns = 0;
   getmaxyx(stdscr, rows, columns);
+  // Row 25 only matters to a terminal without room for it.
+  const bool row25HasText = rows < kScreenRows && !Blank(screen.RowView(kScreenRows));
   if (rows != terminalRows_ || columns != terminalColumns_ || screen.Columns() != screenColumns_ ||
-      screen.Graphics() != graphics_) {
+      screen.Graphics() != graphics_ || row25HasText != row25HasText_) {
     terminalRows_ = rows;
     terminalColumns_ = columns;
     screenColumns_ = screen.Columns();
     graphics_ = screen.Graphics();
+    row25HasText_ = row25HasText;
     MeasureCells();
-    layout_ = ComputeLayout(columns, rows, screenColumns_, graphics_, cellAspect_);
+    layout_ = ComputeLayout(columns, rows, screenColumns_, graphics_, cellAspect_, row25HasText);
     full_ = true;
+  }
+  const bool reading = scrollback_ != nullptr && reader_ != nullptr && reader_->Reading();
+  const size_t top = reading ? reader_->Top() : 0;
+  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_) {
+    full_ = true;
+    shownReading_ = reading;
+    shownTop_ = top;
+    shownNotice_ = notice_;
   }
   if (!full_ && screen.Version() == version_ && presence == presence_) return;
 
@@ -174,6 +190,8 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
 
   if (layout_.tooSmall) {
     DrawTooSmall(rows, columns, screenColumns_);
+  } else if (reading) {
+    DrawReading(screen);
   } else {
     int firstTextRow = 1;
     if (graphics_) {
@@ -183,7 +201,8 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
     for (int row = firstTextRow; row <= kScreenRows; ++row) DrawTextRow(screen, row);
     if (presence == Presence::WaitingKey) DrawCue(screen);
   }
-  PlaceCursor(screen, presence);
+  if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, rows - 1, notice_);
+  PlaceCursor(screen, reading || !notice_.empty() ? Presence::Busy : presence);
   wnoutrefresh(stdscr);
   doupdate();
   if (pixelsPending_) EmitPixels();
@@ -195,7 +214,7 @@ void TerminalDisplay::DrawTooSmall(int rows, int columns, int screenColumns) {
   std::array<std::string, 3> lines = {"The game needs ", "the terminal is ", "please make it larger."};
   AppendNumber(lines[0], screenColumns);
   lines[0] += " x ";
-  AppendNumber(lines[0], kScreenRows);
+  AppendNumber(lines[0], kFewestRows);
   lines[0] += ",";
   AppendNumber(lines[1], columns);
   lines[1] += " x ";
@@ -206,6 +225,46 @@ void TerminalDisplay::DrawTooSmall(int rows, int columns, int screenColumns) {
     const int width = std::min(static_cast<int>(lines[i].size()), columns);
     mvaddnstr(top + static_cast<int>(i), std::max(0, (columns - width) / 2), lines[i].c_str(), width);
   }
+}
+
+void TerminalDisplay::DrawReading(const Screen& screen) {
+  const size_t total = scrollback_->Lines(screen);
+  const int height = ReadingRows();
+  for (int y = 0; y < height; ++y) {
+    const size_t index = reader_->Top() + static_cast<size_t>(y);
+    if (index >= total) break;
+    DrawLine(screen, y, scrollback_->Line(screen, index));
+  }
+  DrawBar(screen, terminalRows_ - 1, kReadingBar);
+}
+
+void TerminalDisplay::DrawLine(const Screen& screen, int y, std::string_view text) {
+  bool bold = false;
+  int pair = TextPair(screen, bold);
+  std::array<cchar_t, Screen::kMaxColumns> cells{};
+  const size_t n = std::min(text.size(), cells.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    wchar_t glyph[2] = {L'?', L'\0'};
+    if (unicode_)
+      glyph[0] = static_cast<wchar_t>(Cp437ToUnicode(c));
+    else if (c >= ' ' && c < 127)
+      glyph[0] = static_cast<wchar_t>(c);
+    else if (c == 0)
+      glyph[0] = L' ';
+    setcchar(&cells[i], glyph, bold ? A_BOLD : A_NORMAL, 0, &pair);
+  }
+  mvadd_wchnstr(y, layout_.textLeft, cells.data(), static_cast<int>(n));
+}
+
+void TerminalDisplay::DrawBar(const Screen& screen, int y, std::string_view text) {
+  const int width = std::min(screen.Columns(), terminalColumns_);
+  const std::string_view shown = text.substr(0, std::min(text.size(), static_cast<size_t>(width)));
+  std::string bar(static_cast<size_t>(width), ' ');
+  bar.replace(static_cast<size_t>(width - static_cast<int>(shown.size())) / 2, shown.size(), shown);
+  attron(A_REVERSE);
+  mvaddnstr(y, layout_.textLeft, bar.c_str(), width);
+  attroff(A_REVERSE);
 }
 
 void TerminalDisplay::DrawPictureArea(const Screen& screen) {
@@ -230,7 +289,7 @@ void TerminalDisplay::DrawPictureArea(const Screen& screen) {
 }
 
 void TerminalDisplay::ClearBand() {
-  const int top = std::min(layout_.image.top, layout_.textTop);
+  const int top = std::max(0, std::min(layout_.image.top, layout_.textTop + layout_.firstRow - 1));
   const int bottom = layout_.textTop + kPictureRows - 1;
   for (int y = top; y <= bottom; ++y) {
     move(y, 0);
@@ -262,28 +321,15 @@ int TerminalDisplay::TextPair(const Screen& screen, bool& bold) const {
 }
 
 void TerminalDisplay::DrawTextRow(const Screen& screen, int row) {
-  bool bold = false;
-  int pair = TextPair(screen, bold);
-  std::array<cchar_t, Screen::kMaxColumns> cells{};
-  const std::string_view text = screen.RowView(row);
-  for (size_t i = 0; i < text.size() && i < cells.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    wchar_t glyph[2] = {L'?', L'\0'};
-    if (unicode_)
-      glyph[0] = static_cast<wchar_t>(Cp437ToUnicode(c));
-    else if (c >= ' ' && c < 127)
-      glyph[0] = static_cast<wchar_t>(c);
-    else if (c == 0)
-      glyph[0] = L' ';
-    setcchar(&cells[i], glyph, bold ? A_BOLD : A_NORMAL, 0, &pair);
-  }
-  mvadd_wchnstr(layout_.textTop + row - 1, layout_.textLeft, cells.data(), static_cast<int>(text.size()));
+  if (row < layout_.firstRow || row > layout_.lastRow) return;
+  DrawLine(screen, layout_.textTop + row - 1, screen.RowView(row));
 }
 
 void TerminalDisplay::DrawCue(const Screen& screen) {
   // The last cell of row 24 is where the text output never writes while
   // paging; a line being typed may have used it, then row 25 takes the cue.
-  const int row = screen.At(kCueRow, screen.Columns()) == ' ' ? kCueRow : kCueRow + 1;
+  const int row =
+      screen.At(kCueRow, screen.Columns()) == ' ' || layout_.lastRow < kScreenRows ? kCueRow : kCueRow + 1;
   bool bold = false;
   int pair = TextPair(screen, bold);
   const wchar_t glyph[2] = {unicode_ ? L'\u25BC' : L'v', L'\0'};
@@ -302,7 +348,7 @@ void TerminalDisplay::PlaceCursor(const Screen& screen, Presence presence) {
     cursorRow_ = 0;
     cursorColumn_ = 0;
   } else {
-    cursorRow_ = layout_.textTop + std::clamp(screen.Row(), 1, kScreenRows) - 1;
+    cursorRow_ = layout_.textTop + std::clamp(screen.Row(), layout_.firstRow, layout_.lastRow) - 1;
     cursorColumn_ = layout_.textLeft + std::clamp(screen.Column(), 1, screen.Columns()) - 1;
   }
   move(cursorRow_, cursorColumn_);

@@ -3,10 +3,13 @@
 // shows the emulated screen (centred, in colour where the terminal has it, the
 // picture area through the picture renderer), lays itself out again when the
 // terminal is resized, and gives the terminal back as it was when closed.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "frontends/scrollback.h"
 #include "frontends/terminal/layout.h"
 #include "frontends/terminal/picture_area.h"
 #include "frontends/terminal/picture_renderer.h"
@@ -39,6 +42,20 @@ class TerminalDisplay {
   void Present(const Screen& screen, Presence presence);
   // Draws everything again from scratch at the next Present (Ctrl-L).
   void Repaint();
+  // What the player can read again; while `reader` is reading, Present shows
+  // those lines (the terminal's rows less a status line) instead of the
+  // game's screen.
+  void SetScrollback(const Scrollback* scrollback, const ScrollbackReader* reader) {
+    scrollback_ = scrollback;
+    reader_ = reader;
+  }
+  int ReadingRows() const { return std::max(1, terminalRows_ - 1); }
+  // A line shown in reverse video on the terminal's last row, over whatever
+  // is there (a question to the player); empty for none.
+  void SetNotice(std::string_view text) { notice_ = text; }
+  // The terminal's size when last drawn (-1 before).
+  int Rows() const { return terminalRows_; }
+  bool Unicode() const { return unicode_; }
   void Beep();
   // Ends ncurses and puts the terminal back; later calls do nothing.
   void Close();
@@ -47,6 +64,10 @@ class TerminalDisplay {
   TerminalDisplay(::screen* session, ColourDepth depth, bool unicode, PixelProtocol pixels);
   void MeasureCells();
   void DrawTooSmall(int rows, int columns, int screenColumns);
+  void DrawReading(const Screen& screen);
+  // `text` in reverse video, centred over the screen's columns on terminal row `y`.
+  void DrawBar(const Screen& screen, int y, std::string_view text);
+  void DrawLine(const Screen& screen, int y, std::string_view text);
   void DrawPictureArea(const Screen& screen);
   void ClearBand();
   void DrawTextRow(const Screen& screen, int row);
@@ -78,6 +99,14 @@ class TerminalDisplay {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   PictureAreaSnapshot shownPicture_;
+  bool row25HasText_ = false;
+
+  const Scrollback* scrollback_ = nullptr;
+  const ScrollbackReader* reader_ = nullptr;
+  bool shownReading_ = false;
+  size_t shownTop_ = 0;
+  std::string notice_;
+  std::string shownNotice_;
 
   // Pixel pictures: the size of a cell in pixels (0 when the terminal does
   // not say) and the image waiting to go out after the cells.

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "frontends/line_editor.h"
+#include "frontends/scrollback.h"
+#include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal_display.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "platform/screen.h"
@@ -17,6 +20,8 @@ namespace {
 
 // How often a wait looks at the stop request.
 constexpr int kPollMs = 100;
+
+constexpr std::string_view kLeaveQuestion = "Leave the game without saving? (y/n)";
 
 constexpr wint_t Control(char c) {
   return static_cast<wint_t>(c - '@');
@@ -52,15 +57,22 @@ class TypeAhead {
 class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public Timer {
  public:
   TerminalFrontEnd(Screen& screen, std::unique_ptr<TerminalDisplay> display, double delayUnitMs)
-      : screen_(screen), display_(std::move(display)), delayUnitMs_(delayUnitMs) {}
-  ~TerminalFrontEnd() override { display_->Close(); }
+      : screen_(screen), display_(std::move(display)), delayUnitMs_(delayUnitMs) {
+    screen_.SetHistory(scrollback_.get());
+    display_->SetScrollback(scrollback_.get(), &reader_);
+  }
+  ~TerminalFrontEnd() override {
+    Close();
+    screen_.SetHistory(nullptr);
+  }
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
   Keyboard& keyboard() override { return *this; }
   Sound& sound() override { return *this; }
   Timer& timer() override { return *this; }
-  void Close() override { display_->Close(); }
+  void Attach(const Interpreter& game) override { game_ = &game; }
+  void Close() override;
 
   bool ReadLine(Screen& screen, std::string& line) override;
   bool KeyWaiting() override;
@@ -73,8 +85,17 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   // Waits up to `timeoutMs` for a key from the terminal, keeping the terminal
   // up to date through resizes.
   Got ReadTerminal(Key& key, int timeoutMs, Presence presence);
-  // Waits for a key until one comes or a stop is asked for.
+  // Waits for a key until one comes or a stop is asked for. Keys that page
+  // through the earlier text are handled here and do not count.
   bool WaitForKey(Key& key, Presence presence);
+  bool NextKey(Key& key, Presence presence);
+  // PageUp and PageDown move the reading view; while it is shown any other
+  // key goes back to the game. True when the key was used so.
+  bool Reading(const Key& key, Presence presence);
+  // Asks `question` on the status line; true for yes (or a stop request).
+  bool Confirm(std::string_view question);
+  // Leaves the last screenful of the game's text in the terminal.
+  void WriteLastText();
   // What a key does to the line; false when it ends the input.
   bool Edit(Screen& screen, const Key& key, bool& done);
 
@@ -83,7 +104,33 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   double delayUnitMs_;
   LineEditor editor_;
   TypeAhead typeAhead_;
+  std::unique_ptr<Scrollback> scrollback_ = std::make_unique<Scrollback>();
+  ScrollbackReader reader_;
+  const Interpreter* game_ = nullptr;
+  bool closed_ = false;
 };
+
+void TerminalFrontEnd::Close() {
+  if (closed_) return;
+  closed_ = true;
+  display_->Close();
+  WriteLastText();
+}
+
+void TerminalFrontEnd::WriteLastText() {
+  const size_t lines = scrollback_->Lines(screen_);
+  const int rows = display_->Rows();
+  if (rows < 0 || lines == 0) return;
+  // The screenful less one row, for the shell's prompt that follows.
+  const size_t shown = static_cast<size_t>(std::max(rows - 1, 1));
+  std::string text;
+  for (size_t i = lines > shown ? lines - shown : 0; i < lines; ++i) {
+    AppendCp437(text, scrollback_->Line(screen_, i), !display_->Unicode());
+    text.push_back('\n');
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 TerminalFrontEnd::Got TerminalFrontEnd::ReadTerminal(Key& key, int timeoutMs, Presence presence) {
   if (StopRequested()) return Got::Stop;
@@ -101,6 +148,45 @@ TerminalFrontEnd::Got TerminalFrontEnd::ReadTerminal(Key& key, int timeoutMs, Pr
 }
 
 bool TerminalFrontEnd::WaitForKey(Key& key, Presence presence) {
+  for (;;) {
+    if (!NextKey(key, presence)) return false;
+    if (!Reading(key, presence)) return true;
+  }
+}
+
+bool TerminalFrontEnd::Reading(const Key& key, Presence presence) {
+  const bool page = key.function && (key.code == KEY_PPAGE || key.code == KEY_NPAGE);
+  if (!page && !reader_.Reading()) return false;
+  const int rows = display_->ReadingRows();
+  if (!page)
+    reader_.Stop();
+  else if (!reader_.Scroll(*scrollback_, screen_,
+                           (key.code == KEY_PPAGE ? -1 : 1) * ScrollbackReader::Page(rows), rows))
+    display_->Beep();
+  display_->Present(screen_, presence);
+  return true;
+}
+
+bool TerminalFrontEnd::Confirm(std::string_view question) {
+  display_->SetNotice(question);
+  bool yes = true;
+  for (;;) {
+    display_->Present(screen_, Presence::Busy);
+    Key key;
+    if (!NextKey(key, Presence::Busy)) break;
+    if (key.function) continue;
+    if (key.code == L'y' || key.code == L'Y') break;
+    if (key.code == L'n' || key.code == L'N' || key.code == Control('[') || key.code == Control('G')) {
+      yes = false;
+      break;
+    }
+  }
+  display_->SetNotice({});
+  display_->Present(screen_, Presence::Busy);
+  return yes;
+}
+
+bool TerminalFrontEnd::NextKey(Key& key, Presence presence) {
   if (!typeAhead_.Empty()) {
     key = typeAhead_.Pop();
     return true;
@@ -169,6 +255,11 @@ bool TerminalFrontEnd::Edit(Screen& screen, const Key& key, bool& done) {
       case KEY_ENTER:
         edit = EditKey::Enter;
         break;
+      case KEY_F(2):
+        // Undo: its typed form, entered as if typed.
+        editor_.Replace(screen, kUndoTyping);
+        edit = EditKey::Enter;
+        break;
       default:
         return true;  // other function keys do nothing
     }
@@ -201,8 +292,9 @@ bool TerminalFrontEnd::Edit(Screen& screen, const Key& key, bool& done) {
         edit = EditKey::HistoryDown;
         break;
       case Control('D'):
-        // On an empty line the end of input, as in a shell; else delete.
-        if (editor_.Empty()) return false;
+        // On an empty line the end of input, as in a shell (asking first
+        // when that would lose play); else delete.
+        if (editor_.Empty()) return game_ != nullptr && PlayedSinceSave(*game_) && !Confirm(kLeaveQuestion);
         edit = EditKey::Delete;
         break;
       case Control('L'):
