@@ -1,11 +1,12 @@
 # Set-up and build entry points. `make test` installs what the build needs on a
 # fresh Debian machine, builds and runs the whole suite; `make` builds.
 PACKAGES := cmake ninja-build g++ clang clang-format libgtest-dev libpng-dev libcli11-dev console-setup-linux \
-            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth libclang-rt-14-dev
+            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth libclang-rt-14-dev \
+            valgrind time
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps test sanitize clang play clean
+.PHONY: all build deps test sanitize clang play bench clean
 
 all: build
 
@@ -35,6 +36,13 @@ play: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS) --target yarnspin demo
 	./build/yarnspin build/games/demo
+
+# The benchmark set (docs/performance.md): instructions (with valgrind),
+# microseconds and peak memory per case, as a table.
+bench:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target bench_set
+	tools/bench/bench.sh build $(if $(COMMANDS),--commands $(COMMANDS))
 
 sanitize: deps
 	$(MAKE) test PRESET=sanitize

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The benchmark set: start-up, the demo's steady-state script in 80 and 40
+# columns, the demo with its action table padded to capacity, the skip of a
+# never-matching entry, and the decode of a full-area picture. Prints per case
+# the instructions (callgrind, when valgrind is installed), the microseconds
+# and the peak memory (maximum resident set, when /usr/bin/time is there).
+# Costs per command and per decode are differences of two runs, so that the
+# start-up drops out. Usage: bench.sh BUILD_DIR [--commands N] [--no-valgrind]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+shift
+commands=10000
+use_valgrind=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --commands) commands=$2; shift 2 ;;
+    --no-valgrind) use_valgrind=0; shift ;;
+    *) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+command -v valgrind >/dev/null || use_valgrind=0
+timer=/usr/bin/time
+[ -x "$timer" ] || timer=
+
+yarnspin=$build/yarnspin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# ---- the games and scripts ------------------------------------------------
+cp -r "$build/games/demo" "$work/demo"
+padding=$("$here/make_padded.sh" "$build/yarnkit" "$here/../../games/demo" "$build/games/demo" "$work/padded")
+
+# The steady state: twelve commands that walk the same rooms, look, read,
+# take stock, ask for help and try something the game does not know, again
+# and again; nothing changes for good, so every round costs the same.
+cycle=$'n\nn\nexamine wheel\ns\nw\ne\ns\nlook\nread note\ni\nhelp\neat lantern\n'
+rounds=$(( (commands + 11) / 12 ))
+commands=$(( rounds * 12 ))
+script() {  # COLUMNS ROUNDS TEXT
+  { echo "$1"; echo n; for ((k = 0; k < $2; ++k)); do printf '%s' "$3"; done; } > "$work/script.$1.$2.txt"
+  echo "$work/script.$1.$2.txt"
+}
+
+# ---- measuring ------------------------------------------------------------
+instructions() {  # DIR INPUT PROGRAM ARGS...: the instructions of one run
+  local dir=$1 input=$2
+  shift 2
+  (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" < "$input" 2>&1 >/dev/null) |
+    awk '/Collected/ { print $NF }'
+}
+micros() {  # DIR INPUT PROGRAM ARGS...: the microseconds of one run
+  local dir=$1 input=$2 start end
+  shift 2
+  start=$(date +%s%N)
+  (cd "$dir" && "$@" < "$input" > /dev/null)
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000 ))
+}
+peak() {  # DIR INPUT PROGRAM ARGS...: the maximum resident set in KB
+  local dir=$1 input=$2
+  shift 2
+  [ -n "$timer" ] || { echo "-"; return; }
+  (cd "$dir" && "$timer" -f %M "$@" < "$input" 2>&1 >/dev/null) | tail -1
+}
+# per DIR INPUT_A INPUT_B COUNT PROGRAM ARGS...: the cost of one unit (one
+# command, one decode) as (B - A) / COUNT, in instructions and microseconds.
+per() {
+  local dir=$1 a=$2 b=$3 count=$4 ia ib ta tb
+  shift 4
+  if [ "$use_valgrind" = 1 ]; then
+    ia=$(instructions "$dir" "$a" "$@") ib=$(instructions "$dir" "$b" "$@")
+    per_ir=$(( (ib - ia) / count ))
+  else
+    per_ir=-
+  fi
+  ta=$(micros "$dir" "$a" "$@") tb=$(micros "$dir" "$b" "$@")
+  per_us=$(awk -v a="$ta" -v b="$tb" -v n="$count" 'BEGIN { printf "%.2f", (b - a) / n }')
+}
+
+rows=()
+row() { rows+=("$(printf '| %-50s | %12s | %10s | %9s |' "$1" "$2" "$3" "$4")"); }
+
+# Start-up: to the first question; the input ends there.
+: > "$work/empty.txt"
+if [ "$use_valgrind" = 1 ]; then start_ir=$(instructions "$work/demo" "$work/empty.txt" "$yarnspin" --frontend=plain .); else start_ir=-; fi
+row "start-up to the first prompt (one run)" "$start_ir" "$(micros "$work/demo" "$work/empty.txt" "$yarnspin" --frontend=plain .)" \
+  "$(peak "$work/demo" "$work/empty.txt" "$yarnspin" --frontend=plain .)"
+
+for columns in 80 40; do
+  a=$(script "$columns" 0 "$cycle") b=$(script "$columns" "$rounds" "$cycle")
+  per "$work/demo" "$a" "$b" "$commands" "$yarnspin" --frontend=plain .
+  row "demo, $columns columns, per command ($commands)" "$per_ir" "$per_us" "$(peak "$work/demo" "$b" "$yarnspin" --frontend=plain .)"
+  [ "$columns" = 80 ] && demo_ir=$per_ir
+done
+
+a=$(script 80 0 "$cycle") b=$(script 80 "$rounds" "$cycle")
+per "$work/padded" "$a" "$b" "$commands" "$yarnspin" --frontend=plain .
+padded_ir=$per_ir
+row "padded table ($padding more entries), per command" "$per_ir" "$per_us" "$(peak "$work/padded" "$b" "$yarnspin" --frontend=plain .)"
+if [ "$use_valgrind" = 1 ]; then
+  row "  padded / demo" "$(awk -v p="$padded_ir" -v d="$demo_ir" 'BEGIN { printf "%.2f", p / d }')" "" ""
+fi
+
+# A command that no entry takes walks the whole table: the padding's share of
+# it, divided by the padding, is the cost of skipping one entry.
+fails=$(( (rounds + 9) / 10 * 10 ))
+a=$(script 80 0 $'eat lantern\n') b=$(script 80 "$fails" $'eat lantern\n')
+per "$work/demo" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
+demo_fail_ir=$per_ir demo_fail_us=$per_us
+per "$work/padded" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
+if [ "$use_valgrind" = 1 ]; then
+  skip_ir=$(awk -v p="$per_ir" -v d="$demo_fail_ir" -v n="$padding" 'BEGIN { printf "%.1f", (p - d) / n }')
+else
+  skip_ir=-
+fi
+skip_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$padding" 'BEGIN { printf "%.4f", (p - d) / n }')
+row "skipping one never-matching entry" "$skip_ir" "$skip_us" ""
+
+decodes=$(( commands >= 1000 ? 1000 : 20 ))
+for picture in R003 dense; do
+  source=$work/demo/$picture.PAK
+  [ "$picture" = dense ] && source=--dense
+  per_ir=-
+  if [ "$use_valgrind" = 1 ]; then
+    ia=$(cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/picture_bench" "$source" 1 2>&1 >/dev/null | awk '/Collected/ { print $NF }')
+    ib=$(cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/picture_bench" "$source" $((decodes + 1)) 2>&1 >/dev/null | awk '/Collected/ { print $NF }')
+    per_ir=$(( (ib - ia) / decodes ))
+  fi
+  ta=$(micros "$work" "$work/empty.txt" "$build/picture_bench" "$source" 1)
+  tb=$(micros "$work" "$work/empty.txt" "$build/picture_bench" "$source" $((decodes * 10 + 1)))
+  per_us=$(awk -v a="$ta" -v b="$tb" -v n=$((decodes * 10)) 'BEGIN { printf "%.2f", (b - a) / n }')
+  name="full-area picture decode ($picture)"
+  [ "$picture" = R003 ] && name="full-area picture decode (demo R003.PAK)"
+  row "$name" "$per_ir" "$per_us" ""
+done
+
+printf '| %-50s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..52})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
+printf '%s\n' "${rows[@]}"
+[ "$use_valgrind" = 1 ] || echo "(valgrind not installed: no instruction counts)"
