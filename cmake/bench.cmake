@@ -10,5 +10,6 @@ if(TARGET demo AND NOT YARN_SANITIZE)
   set_target_properties(picture_bench PROPERTIES EXCLUDE_FROM_ALL OFF)
   add_test(NAME bench.smoke
     COMMAND bash ${CMAKE_SOURCE_DIR}/tools/bench/bench.sh ${CMAKE_BINARY_DIR} --commands 24)
-  set_tests_properties(bench.smoke PROPERTIES LABELS bench TIMEOUT 300)
+  # Alone, so that its valgrind runs do not starve the timing-sensitive tests.
+  set_tests_properties(bench.smoke PROPERTIES LABELS bench TIMEOUT 300 RUN_SERIAL TRUE)
 endif()

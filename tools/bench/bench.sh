@@ -20,6 +20,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 command -v valgrind >/dev/null || use_valgrind=0
+valgrind_note="(valgrind not installed: no instruction counts)"
+# Some valgrind releases cannot read the debug information of every compiler.
+if [ "$use_valgrind" = 1 ] &&
+   ! valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/yarnspin" --version >/dev/null 2>&1; then
+  use_valgrind=0
+  valgrind_note="(valgrind cannot run this build: no instruction counts)"
+fi
 timer=/usr/bin/time
 [ -x "$timer" ] || timer=
 
@@ -138,4 +145,4 @@ done
 printf '| %-50s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
 printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..52})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
 printf '%s\n' "${rows[@]}"
-[ "$use_valgrind" = 1 ] || echo "(valgrind not installed: no instruction counts)"
+[ "$use_valgrind" = 1 ] || echo "$valgrind_note"
