@@ -115,9 +115,9 @@ void StartUp(Interpreter& in) {
 
   if (settings.GraphicsMode) {
     in.files.ChangeDirectory(settings.PictureDirectory);
-    // The mode change above gave the cleared graphics screen.
-    in.screen.SetBackground(0);
-    in.screen.SetPalette(1);
+    // The graphics screen afresh (black, palette 1, cleared): the questions
+    // since the columns were chosen must not stay above the title picture.
+    in.screen.SetMode(columns);
     // So that the title picture counts as lit and shown.
     in.Flag(FLAG_DARK) = kFalse;
     in.Flag(FLAG_PICTURES_ON) = kTrue;

@@ -9,6 +9,7 @@
 
 #include "core/transfer.h"
 #include "support/scripted_platform.h"
+#include "text/output.h"
 
 namespace yarn {
 namespace {
@@ -114,6 +115,15 @@ TEST(StartUpTest, GraphicsModePreparesTheTitlePicture) {
   EXPECT_EQ(rig->Flag(FLAG_DARK), kFalse);
   EXPECT_EQ(rig.files.directories, std::vector<std::string>{"\\PAK"});
   EXPECT_EQ(rig->pictures.PictureName.substr(0, 4), "S000");
+
+  // The questions asked after the columns do not stay on the screen: the
+  // text window's first line follows the last answer on the tape.
+  for (int row = 1; row < kWindowTop; ++row) EXPECT_EQ(rig.screen.RowText(row), std::string(40, ' ')) << row;
+  EXPECT_EQ(rig.screen.Row(), kWindowTop);
+  EXPECT_EQ(rig.screen.Column(), 1);
+  rig.screen.Write("Database version: 2.1 now loading!");
+  const std::string tape = rig.Finish();
+  EXPECT_NE(tape.find("\\DB\nDatabase version: 2.1 now loading!\n"), std::string::npos) << tape;
 
   // Text mode changes no directory and shows no picture.
   test::Rig text;
