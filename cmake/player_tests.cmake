@@ -3,3 +3,6 @@
 add_test(NAME player.options
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/options_test.sh $<TARGET_FILE:yarnspin>
           ${CMAKE_SOURCE_DIR}/tests/games/first-steps)
+add_test(NAME player.files
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/robustness/player_files_test.sh $<TARGET_FILE:yarnspin>
+          ${CMAKE_SOURCE_DIR}/tests/games/first-steps)

@@ -49,6 +49,11 @@ class FrontEnd {
   virtual void Attach(const Interpreter& interpreter) { (void)interpreter; }
   // The run is over: give the terminal or window back before main reports.
   virtual void Close() {}
+  // After Close: a non-zero exit status when the front-end's output could not
+  // be written, and the line that says why (empty when nothing is to be said,
+  // as for a pipe whose reader has gone).
+  virtual int OutputStatus() const { return 0; }
+  virtual std::string OutputMessage() const { return {}; }
 };
 
 using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(Screen& screen, const FrontEndOptions& options);

@@ -143,12 +143,18 @@ int main(int argc, char** argv) {
   const std::string videoDumpPath = yarn::AbsolutePath(options.Text(OptionId::VideoDump));
   const std::string screenshotPath = yarn::AbsolutePath(options.Text(OptionId::Screenshot));
   const std::string keyScriptPath = yarn::AbsolutePath(options.Text(OptionId::ScriptKeys));
-  const std::string& recordPath = options.Text(OptionId::Record);
-  std::ofstream record;
+  // The record is only opened (and emptied) once the game has started; what
+  // can be known wrong with it is refused now.
+  const std::string recordPath = yarn::AbsolutePath(options.Text(OptionId::Record));
   if (!recordPath.empty()) {
-    record.open(recordPath, std::ios::trunc);
-    if (!record) {
-      std::cerr << "yarnspin: cannot write the record " << recordPath << '\n';
+    std::string problem;
+    if (yarn::IsStandardInput(recordPath))
+      problem = "is standard input (the walkthrough being played)";
+    else if (!yarn::IsReadableKind(recordPath, problem) && problem == "does not exist")
+      problem.clear();
+    if (!problem.empty()) {
+      std::cerr << "yarnspin: cannot write the record " << yarn::PrintableText(options.Text(OptionId::Record))
+                << ": it " << problem << '\n';
       return kUsageError;
     }
   }
@@ -198,8 +204,6 @@ int main(int argc, char** argv) {
   frontEndOptions.title = GameTitle();
   const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);
   if (ui == nullptr) return kUsageError;
-  std::optional<yarn::RecordingKeyboard> recorder;
-  if (record.is_open()) recorder.emplace(ui->keyboard(), record);
   // Warnings during play go out at once, unless they would land on the
   // terminal front-end's screen; then once the terminal is given back.
   std::vector<std::string> heldWarnings;
@@ -211,11 +215,22 @@ int main(int argc, char** argv) {
       std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
   };
   yarn::FilePrinter printer(printerPath, warn);
+  std::optional<yarn::RecordingKeyboard> recorder;
+  const yarn::Interpreter* started = nullptr;  // set once the interpreter exists
+  // The game has started once a database has been loaded: the loader names
+  // the file before reading it, and no line is read between that and the end
+  // of the load.
+  if (!recordPath.empty())
+    recorder.emplace(
+        ui->keyboard(), recordPath,
+        [&started] { return started != nullptr && !started->DatabaseName.empty(); }, warn);
   yarn::Interpreter interpreter(
       yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
       runOptions);
   ui->Attach(interpreter);
+  started = &interpreter;
   const int status = Run(interpreter);
+  if (recorder) recorder->Close();
   printer.Close();
   ui->Close();
   for (const std::string& line : heldWarnings) std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
@@ -223,6 +238,12 @@ int main(int argc, char** argv) {
   if (!videoDumpPath.empty()) WriteVideoDump(screen, videoDumpPath);
   if (!screenshotPath.empty() && !yarn::WriteScreenshot(screen, screenshotPath))
     std::cerr << "yarnspin: cannot write the screenshot " << screenshotPath << '\n';
-  if (!interpreter.FatalMessage.empty()) std::cerr << yarn::PrintableText(interpreter.FatalMessage) << '\n';
+  if (!interpreter.FatalMessage.empty()) {
+    std::cerr << yarn::PrintableText(interpreter.FatalMessage) << '\n';
+  } else if (ui->OutputStatus() != 0) {
+    // The output failed after the last input: the run's end says so.
+    if (!ui->OutputMessage().empty()) std::cerr << ui->OutputMessage() << '\n';
+    return status == 0 ? ui->OutputStatus() : status;
+  }
   return status;
 }

@@ -241,4 +241,10 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+bool IsStandardInput(const std::string& path) {
+  struct stat input, named;
+  return fstat(STDIN_FILENO, &input) == 0 && stat(path.c_str(), &named) == 0 &&
+         input.st_dev == named.st_dev && input.st_ino == named.st_ino;
+}
+
 }  // namespace yarn

@@ -44,5 +44,7 @@ int OpenForAppend(const std::string& path, std::string& problem);
 
 // True when `a` and `b` name the same existing file (through links).
 bool SameFile(const std::string& a, const std::string& b);
+// True when `path` names the file that standard input reads.
+bool IsStandardInput(const std::string& path);
 
 }  // namespace yarn

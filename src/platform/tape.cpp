@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/screen.h"
+#include "util/printable.h"
 
 namespace yarn {
 namespace {
@@ -27,11 +28,11 @@ bool ValidRow(int row) {
 }
 
 // A cell may hold any of the PC's 256 characters. The control characters
-// among them would act on the terminal that shows the tape (a database text
-// can hold an escape sequence), so each is written as "?" instead.
+// among them, C1 (0x80..0x9F) included, would act on the terminal that shows
+// the tape (a database text can hold an escape sequence), so each is written
+// as "?" instead.
 char Shown(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code < 0x20 || code == 0x7F ? '?' : c;
+  return ShownOnTerminal(c);
 }
 
 void WriteCells(std::ostream& out, std::string_view cells) {

@@ -97,15 +97,21 @@ TEST(GameText, ControlCharactersNeverReachTheTape) {
   w.db.header.MaxMessage = 1;
   w.db.Messages[0] = "YOU";
   // A quoted field keeps its line ends; any other byte may stand in it too.
-  w.db.Messages[1] = "Two\r\nlines, \x1b[2Jcleared\x07 \x1b]0;title\x07 caf\x82";
+  // 0x9B is the one-byte form of ESC [ on terminals that take C1 controls.
+  w.db.Messages[1] =
+      "Two\r\nlines, \x1b[2Jcleared\x07 \x1b]0;title\x07 caf\x82 \x9b"
+      "2J \xa0\xff";
   test::SetActionTable(w, {test::Entry(0, 100).Act(1)});
   rig.files.files["YRN01A.DAT"] = WriteDatabase(w);
   rig.keyboard.lines = {"80"};
 
   EXPECT_EQ(yarn::Run(*rig), 0);
   const std::string tape = rig.Finish();
-  EXPECT_NE(tape.find("Two??lines, ?[2Jcleared? ?]0;title? caf\x82"), std::string::npos) << tape;
-  for (char c : tape) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+  EXPECT_NE(tape.find("Two??lines, ?[2Jcleared? ?]0;title? caf? ?2J \xa0\xff"), std::string::npos) << tape;
+  for (char c : tape) {
+    const auto code = static_cast<unsigned char>(c);
+    EXPECT_TRUE(c == '\n' || (code >= 0x20 && code != 0x7F && (code < 0x80 || code > 0x9F))) << int{code};
+  }
 }
 
 }  // namespace

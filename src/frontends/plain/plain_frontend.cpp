@@ -1,13 +1,62 @@
+// The plain front-end: standard input as the keyboard, the screen's tape on
+// standard output, and an end to the run as soon as that output fails.
 #include "frontends/plain/plain_frontend.h"
 
-#include <iostream>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <ostream>
+
+#include "core/transfer.h"
+#include "platform/fd_output.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_services.h"
 #include "platform/tape.h"
 
 namespace yarn {
 namespace {
+
+// The exit status when the reader of standard output has gone, as a run
+// killed by SIGPIPE would give.
+constexpr int kClosedPipeStatus = 128 + 13;
+constexpr int kOutputFailedStatus = 1;
+
+std::string OutputProblem(int error) {
+  return std::string("yarnspin: cannot write standard output: ") + std::strerror(error);
+}
+
+// Standard input as the keyboard. Before and after each wait for input it
+// looks whether the tape could be written: a run whose output is lost would
+// otherwise play on unseen to the end of its input.
+class CheckedKeyboard : public Keyboard {
+ public:
+  CheckedKeyboard(Keyboard& keyboard, const FdOutputBuffer& output) : keyboard_(keyboard), output_(output) {}
+  bool ReadLine(Screen& screen, std::string& line) override {
+    Check();
+    const bool read = keyboard_.ReadLine(screen, line);
+    Check();
+    return read;
+  }
+  bool KeyWaiting() override { return keyboard_.KeyWaiting(); }
+  bool WaitKey() override {
+    Check();
+    return keyboard_.WaitKey();
+  }
+
+ private:
+  void Check() const {
+    const int error = output_.Error();
+    if (error == 0) return;
+    // A closed pipe ends the run quietly; anything else says why.
+    if (error == EPIPE) EndProgram(kClosedPipeStatus);
+    throw Transfer{Transfer::Kind::Fatal, kOutputFailedStatus, OutputProblem(error)};
+  }
+
+  Keyboard& keyboard_;
+  const FdOutputBuffer& output_;
+};
 
 class PlainFrontEnd : public FrontEnd {
  public:
@@ -19,11 +68,24 @@ class PlainFrontEnd : public FrontEnd {
   Keyboard& keyboard() override { return keyboard_; }
   Sound& sound() override { return sound_; }
   Timer& timer() override { return timer_; }
+  void Close() override { out_.flush(); }
+  int OutputStatus() const override {
+    const int error = output_.Error();
+    if (error == 0) return 0;
+    return error == EPIPE ? kClosedPipeStatus : kOutputFailedStatus;
+  }
+  std::string OutputMessage() const override {
+    const int error = output_.Error();
+    return error == 0 || error == EPIPE ? std::string() : OutputProblem(error);
+  }
 
  private:
   Screen& screen_;
-  Tape tape_{std::cout};
-  StreamKeyboard keyboard_{std::cin};
+  FdOutputBuffer output_{STDOUT_FILENO};
+  std::ostream out_{&output_};
+  Tape tape_{out_};
+  StreamKeyboard lines_{std::cin};
+  CheckedKeyboard keyboard_{lines_, output_};
   SilentSound sound_;
   SleepTimer timer_{0.0};
 };

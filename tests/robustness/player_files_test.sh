@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The player's own files as a whole program: standard output that fails (a
+# full device, a pipe whose reader has gone), the --record file, the printer
+# on a named pipe, and the one-line errors for game files of the wrong kind.
+set -uo pipefail
+exe=$(realpath "$1")
+game=$(realpath "$2")  # a game directory with YRN01A.DAT and a walkthrough input.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+skip() { echo "SKIP: $*"; }
+cd "$work" || exit 1
+cp "$game/YRN01A.DAT" "$game/input.txt" .
+
+# Standard output on a full device: a clear message and a failing status.
+if [ -w /dev/full ]; then
+  status=0
+  timeout 20 "$exe" . <input.txt >/dev/full 2>err.txt || status=$?
+  [ "$status" = 1 ] || fail "output to /dev/full gave status $status"
+  grep -qx "yarnspin: cannot write standard output: No space left on device" err.txt ||
+    fail "output to /dev/full: $(cat err.txt)"
+else
+  skip "no writable /dev/full: the full-device case is not run"
+fi
+
+# A pipe whose reader has gone, with SIGPIPE ignored: the run ends at once,
+# quietly. The walkthrough is long enough to fill any pipe.
+{ echo 80; for _ in $(seq 3000); do echo look; done; } >long.txt
+status=$( (trap '' PIPE; timeout 20 "$exe" . <long.txt 2>err.txt | head -c 10 >/dev/null; echo "${PIPESTATUS[0]}") )
+[ "$status" = 141 ] || fail "a closed pipe gave status $status (124 is a hang)"
+[ ! -s err.txt ] || fail "a closed pipe is not quiet: $(cat err.txt)"
+
+# --record: nothing is emptied before the game has started.
+echo "old record" >record.txt
+mkdir nogame
+"$exe" --record=record.txt nogame </dev/null >/dev/null 2>&1 && fail "a directory without a game was played"
+"$exe" --record=record.txt missing </dev/null >/dev/null 2>&1 && fail "a missing game was played"
+[ "$(cat record.txt)" = "old record" ] || fail "a run that never started emptied the record"
+mkdir broken && printf '"BROKEN",1,2\r\n' >broken/YRN01A.DAT
+echo 80 | "$exe" --record=record.txt broken >/dev/null 2>&1 && fail "a broken database was played"
+[ "$(cat record.txt)" = "old record" ] || fail "a database that failed to load emptied the record"
+# ... and the walkthrough being replayed is never the record.
+cp input.txt replay.txt
+status=0
+"$exe" --record=replay.txt . <replay.txt >/dev/null 2>err.txt || status=$?
+[ "$status" = 2 ] || fail "recording over standard input gave status $status"
+grep -q "replay.txt: it is standard input" err.txt || fail "no reason for refusing the record: $(cat err.txt)"
+cmp -s input.txt replay.txt || fail "the walkthrough on standard input was changed"
+# A game that starts records every line typed, the answers before the load too.
+"$exe" --record=record.txt . <input.txt >/dev/null 2>&1
+diff -u input.txt record.txt || fail "the record is not the walkthrough"
+
+# The printer on a named pipe: play goes on, and one line says why.
+mkfifo printer.fifo
+{ echo 80; echo pon; echo look; echo look; } >pon.txt
+status=0
+timeout 20 "$exe" --printer=printer.fifo . <pon.txt >/dev/null 2>err.txt || status=$?
+[ "$status" != 124 ] || fail "the printer on a named pipe hangs the game"
+[ "$(grep -c 'printer.fifo: is a named pipe; the printer echo is lost' err.txt)" = 1 ] ||
+  fail "the printer on a named pipe: $(cat err.txt)"
+
+# Game files of the wrong kind are named with what is wrong with them.
+mkdir dir-db && mkdir dir-db/YRN01A.DAT
+status=0
+"$exe" dir-db </dev/null >/dev/null 2>err.txt || status=$?
+grep -q "YRN01A.DAT is a directory" err.txt || fail "a database that is a directory: $(cat err.txt)"
+mkdir big && truncate -s 17M big/YRN01A.DAT
+echo 80 | "$exe" big >/dev/null 2>err.txt
+grep -q "YRN01A.DAT: is too large (more than 16 MB)" err.txt || fail "a database too large: $(cat err.txt)"
+# A control character in a database name reaches the error line escaped.
+name=$'YRN01\e.DAT'
+printf '"BROKEN",1,2\r\n' >"$name"
+echo 80 | "$exe" "$name" >/dev/null 2>err.txt
+grep -q 'YRN01\\x1B.DAT' err.txt || fail "the database name is not escaped: $(cat -v err.txt)"
+if grep -q $'\e' err.txt; then fail "a raw escape reached the error line"; fi
+echo "player files: all passed"
