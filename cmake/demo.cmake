@@ -46,3 +46,7 @@ foreach(line ${YARN_DEMO_PICTURES})
 endforeach()
 
 add_custom_target(demo ALL DEPENDS ${YARN_DEMO_FILES})
+
+# The walkthrough as a transcript test, played by yarnkit test.
+add_test(NAME demo.walkthrough
+  COMMAND $<TARGET_FILE:yarnkit> test ${YARN_DEMO_DIR} ${YARN_DEMO_SOURCE}/walkthrough.test)

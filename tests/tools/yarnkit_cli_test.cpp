@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "yarnkit/kit_files.h"
@@ -63,6 +64,38 @@ TEST(YarnkitCommandLine, CompileWarnsAndWerrorFails) {
   o = Kit("compile --Werror " + dir + "w.yarn -o " + dir + "W.DAT");
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.out.find("w.yarn:5:1: error: this also entry never runs"), std::string::npos) << o.out;
+}
+
+// A game with a test block: the block is no part of the game, yarnkit test
+// plays it, and bless rewrites it in place.
+TEST(YarnkitCommandLine, TestPlaysTheBlocksOfASourceAndBlesses) {
+  const std::string dir = testing::TempDir() + "kit-test/";
+  std::filesystem::create_directories(dir);
+  const std::string source =
+      "message 0: you \"YOU\"\nverb look\nroom hut\non look do look\n"
+      "test looking\n  > look\n  a hut\n  !too dark\n\n# the end\n";
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn", source));
+  ASSERT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
+  Outcome o = Kit("test " + dir + " " + dir + "g.yarn");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("PASS " + dir + "g.yarn: test looking (1 command)"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("1 test, 1 command: 1 passed, 0 failed"), std::string::npos) << o.out;
+
+  ASSERT_TRUE(WriteWholeFile(dir + "bad.test", "> look\na palace\n"));
+  o = Kit("test " + dir + " " + dir + "bad.test");
+  EXPECT_EQ(o.status, 1) << o.out;
+  EXPECT_NE(o.out.find("bad.test:2: > look: the reply does not hold \"a palace\""), std::string::npos)
+      << o.out;
+  EXPECT_EQ(Kit("test " + dir + " " + dir + "missing.test").status, 2);
+
+  ASSERT_EQ(Kit("test --bless " + dir + " " + dir + "g.yarn").status, 0);
+  std::string blessed;
+  ASSERT_TRUE(ReadWholeFile(dir + "g.yarn", blessed));
+  EXPECT_NE(blessed.find("test looking\n  > look\n  !too dark\n  I'm in a hut.\n\n# the end\n"),
+            std::string::npos)
+      << blessed;
+  EXPECT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
+  EXPECT_EQ(Kit("test " + dir + " " + dir + "g.yarn").status, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "yarnkit/dump.h"
 #include "yarnkit/kit_files.h"
 #include "yarnkit/pak.h"
+#include "yarnkit/transcript.h"
 
 namespace {
 
@@ -141,6 +142,15 @@ int main(int argc, char** argv) {
                       "X,Y,W,H: the part of the image to code, in pixels (default: all of it)");
   png2pak->add_flag("--double", options.doubling, "store every second pixel and draw each twice as wide");
 
+  std::vector<std::string> tests;
+  bool bless = false;
+  CLI::App* test = app.add_subcommand(
+      "test",
+      "play transcript tests on a game (status 1 when one fails); .yarn files give their test blocks");
+  test->add_option("game", in, "the game directory (or its database file)")->required();
+  test->add_option("tests", tests, "transcript files, or .yarn sources with test blocks")->required();
+  test->add_flag("--bless", bless, "write the replies observed into the tests instead of checking them");
+
   // Exit statuses: 0 done, 1 differences or findings, 2 a usage error (one
   // line on stderr), whatever CLI11's own codes would be.
   try {
@@ -163,6 +173,11 @@ int main(int argc, char** argv) {
   if (*compile) return CompileFile(in, out, werror);
   if (*diff) return DiffFiles(in, in2);
   if (*pak2png) return PakToPng(in, out);
+  if (*test) {
+    std::string error;
+    const int status = yarnkit::RunTranscriptTests(in, tests, bless, error);
+    return status == 2 ? Fail(error) : status;
+  }
   if (*png2pak) {
     if (!rect.empty()) {
       if (std::sscanf(rect.c_str(), "%d,%d,%d,%d", &options.x, &options.y, &options.width, &options.height) !=

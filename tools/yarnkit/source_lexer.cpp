@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "yarnkit/transcript.h"
 #include "yarnkit/vocabulary.h"
 
 namespace yarnkit {
@@ -43,6 +44,7 @@ std::vector<Token> Lex(std::string_view source, std::vector<LexError>& errors) {
   std::vector<Token> tokens;
   int lineNumber = 0;
   bool anyStatement = false;
+  bool inTestBlock = false;
   size_t at = 0;
   // A byte-order mark at the start says only that the file is UTF-8.
   if (source.substr(0, 3) == "\xEF\xBB\xBF") at = 3;
@@ -52,6 +54,13 @@ std::vector<Token> Lex(std::string_view source, std::vector<LexError>& errors) {
     const std::string_view line = source.substr(at, end - at);
     ++lineNumber;
     const bool indented = !line.empty() && IsBlank(line.front());
+    // A test block (yarnkit test) is no part of the game: it and its
+    // indented lines are passed over.
+    if (!indented) inTestBlock = BeginsTestBlock(line);
+    if (inTestBlock) {
+      at = end + 1;
+      continue;
+    }
     bool first = true;
     size_t i = 0;
     while (i < line.size()) {
