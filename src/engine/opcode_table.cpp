@@ -1,3 +1,4 @@
+// Look-ups in the opcode and condition tables, by number and by source name.
 #include "engine/opcode_table.h"
 
 #include <array>

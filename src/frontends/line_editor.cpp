@@ -1,3 +1,5 @@
+// The shared line editor: each key's effect on the line, the caret and the
+// history, drawn on the emulated screen as it is typed.
 #include "frontends/line_editor.h"
 
 #include <algorithm>

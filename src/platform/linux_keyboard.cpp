@@ -1,3 +1,5 @@
+// The stream keyboard: lines read from a stream (standard input), cleaned of
+// terminal escapes and control characters, and echoed as if typed.
 #include "platform/linux_keyboard.h"
 
 #include <algorithm>

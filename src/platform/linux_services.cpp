@@ -1,3 +1,4 @@
+// The plain sound and timer: a silent beep and pauses that sleep.
 #include "platform/linux_services.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The adapter's colour set and the colour of a pixel value under the screen's
+// background and palette settings.
 #include "platform/palette.h"
 
 #include "platform/screen.h"

@@ -1,3 +1,4 @@
+// The first synonym of a word-list entry.
 #include "world/words.h"
 
 namespace yarn {

@@ -1,3 +1,5 @@
+// The world's rules over its tables: message codes, room descriptions, where
+// an item is, the free text space, and the state at the start of a game.
 #include "world/world.h"
 
 namespace yarn {

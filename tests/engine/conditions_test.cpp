@@ -1,3 +1,5 @@
+// Tests of the condition evaluator: each test, the combining and negation
+// modes, groups, postponed verdicts and the refused references.
 #include "engine/conditions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the action-table encoding: values, qualifier words and condition
+// groups, read and written.
 #include "engine/encoding.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the opcode and condition tables as the scan and the tools use them.
 #include "engine/opcode_table.h"
 
 #include <gtest/gtest.h>

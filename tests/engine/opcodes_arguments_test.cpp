@@ -1,3 +1,5 @@
+// Tests that every action handler reads exactly the arguments of its opcode
+// table row.
 #include <gtest/gtest.h>
 
 #include <string>

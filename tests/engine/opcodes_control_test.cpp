@@ -1,3 +1,4 @@
+// Tests of the scan-control, command, picture and pause opcodes.
 #include <gtest/gtest.h>
 
 #include <string>

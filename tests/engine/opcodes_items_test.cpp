@@ -1,3 +1,4 @@
+// Tests of the opcodes for items and the player.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the opcodes for flags, variables, the counter and printed values.
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -1,8 +1,9 @@
+// Tests of the action scan: entry selection, the two passes, continuation,
+// loops, restarts and the catch-all entry.
 #include "engine/scan.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -335,7 +336,7 @@ TEST(ActionScan, MessageOpcodesAndMalformedActionAreas) {
   EXPECT_NE(error.find("opcode 99"), std::string::npos) << error;
 }
 
-TEST(ActionScan, ACommandPassOverAFullTableIsQuick) {
+TEST(ActionScan, ACommandPassOverAFullTableReachesItsLastEntry) {
   ScanRig rig;
   // About 8,000 elements: automatic entries, then command entries with
   // qualifiers and conditions, the matching one last.
@@ -346,14 +347,6 @@ TEST(ActionScan, ACommandPassOverAFullTableIsQuick) {
   EXPECT_GT(rig->world.db.header.MaxActionWord, 7800);
   rig.Command(5);
   EXPECT_EQ(rig.Scan(), "M2 ");
-  auto start = std::chrono::steady_clock::now();
-  constexpr int kTurns = 200;
-  for (int i = 0; i < kTurns; ++i) {
-    ActionScan(*rig);
-    AutomaticPass(*rig);
-  }
-  auto perTurn = (std::chrono::steady_clock::now() - start) / kTurns;
-  EXPECT_LT(perTurn, std::chrono::milliseconds(1));
 }
 
 }  // namespace

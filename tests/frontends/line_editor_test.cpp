@@ -1,3 +1,4 @@
+// Tests of the shared line editor's keys on the emulated screen.
 #include "frontends/line_editor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the window's whole-number scaling in both picture shapes.
 #include <gtest/gtest.h>
 
 #include "frontends/window/scaling.h"

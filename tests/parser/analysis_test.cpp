@@ -1,3 +1,4 @@
+// Tests of the sentence analysis and the parser's replies.
 #include <gtest/gtest.h>
 
 #include <string>

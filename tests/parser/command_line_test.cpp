@@ -1,3 +1,4 @@
+// Tests of line preparation, substitutions and word splitting.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the command pre-processing and the player's meta commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>

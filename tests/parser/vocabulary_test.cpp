@@ -1,3 +1,4 @@
+// Tests of word classification, noun look-up and the partial-name question.
 #include <gtest/gtest.h>
 
 #include <string>

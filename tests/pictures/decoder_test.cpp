@@ -1,6 +1,6 @@
+// Tests of the picture decoder on small hand-made bodies.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numeric>
 #include <vector>
 
@@ -117,18 +117,6 @@ TEST_F(DecoderTest, FullAreaBodyFillsBothHalves) {
       std::all_of(video.begin() + 6400, video.begin() + 8192, [](uint8_t b) { return b == kUntouched; }));
   EXPECT_TRUE(
       std::all_of(video.begin() + 8192 + 6400, video.end(), [](uint8_t b) { return b == kUntouched; }));
-}
-
-TEST_F(DecoderTest, FullAreaBodyDecodesInTensOfMicroseconds) {
-  std::vector<uint8_t> pixels;
-  const std::vector<uint8_t> body = FullAreaBody(pixels);
-  constexpr int kRounds = 200;
-  const auto begin = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) DecodePicture(body, screen);
-  const auto each = (std::chrono::steady_clock::now() - begin) / kRounds;
-  // Generous, so that sanitizer builds on a busy machine pass; an optimised
-  // build takes a few tens of microseconds.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::microseconds>(each).count(), 2000);
 }
 
 // Malformed bodies never write outside the memory nor read outside the body

@@ -1,3 +1,5 @@
+// Tests of picture selection and loading, overlays, the cache and the stale
+// mark.
 #include <gtest/gtest.h>
 
 #include "core/transfer.h"

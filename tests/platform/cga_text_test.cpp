@@ -1,3 +1,4 @@
+// Tests of text drawn into the graphics memory and its scrolling.
 #include "platform/cga_text.h"
 
 #include <gtest/gtest.h>

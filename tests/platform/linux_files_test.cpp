@@ -1,3 +1,5 @@
+// Tests of the Linux file system service: finding, reading and writing files,
+// directory changes and DOS paths.
 #include "platform/linux_files.h"
 
 #include <gtest/gtest.h>

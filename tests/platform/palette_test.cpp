@@ -1,3 +1,4 @@
+// Tests of the adapter colours under the background and palette settings.
 #include "platform/palette.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the emulated screen's cursor rules, scrolling, modes and erasing.
 #include "platform/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the PNG screenshots in both screen modes.
 #include "platform/screenshot.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the plain front-end's tape: which rows are written, and when.
 #include "platform/tape.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the start-up dialogue and the settings it leaves.
 #include "play/startup.h"
 
 #include <gtest/gtest.h>

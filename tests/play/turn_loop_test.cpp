@@ -1,3 +1,5 @@
+// Tests of the turn loop: the opening pass, the prompt, empty lines, the
+// passes of each command of a line, and paging before the prompt.
 #include "play/turn_loop.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of saving and restoring games and of the saved-game file.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Tests of the keyboard questions, command-line reads and upper-casing.
 #include "text/input.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the item lists and articles.
 #include "text/items.h"
 
 #include <gtest/gtest.h>

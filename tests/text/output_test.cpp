@@ -1,3 +1,4 @@
+// Tests of PrintMessage: wrapping, take-backs, paging and the printer echo.
 #include "text/output.h"
 
 #include <gtest/gtest.h>

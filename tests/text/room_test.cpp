@@ -1,3 +1,4 @@
+// Tests of the room description and the light test.
 #include "text/room.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the database field reader: numbers, quoted and bare texts, lines.
 #include "world/field_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the database parser and of loading an adventure.
 #include "world/loader.h"
 #include "play/load.h"
 

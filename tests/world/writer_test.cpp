@@ -1,3 +1,4 @@
+// Tests of writing a world back as a database text.
 #include "world/writer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// yarnkit decompile: a loaded database written back as a source file that
+// compiles to the same tables.
 #include "yarnkit/decompiler.h"
 
 #include <algorithm>

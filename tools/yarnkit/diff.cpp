@@ -1,3 +1,4 @@
+// yarnkit diff: two databases compared table by table, each difference named.
 #include "yarnkit/diff.h"
 
 #include <algorithm>

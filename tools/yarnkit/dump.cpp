@@ -1,3 +1,4 @@
+// yarnkit dump: a readable listing of a whole database.
 #include "yarnkit/dump.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Action-table entries split out of the table, decoded into their parts and
+// encoded back.
 #include "yarnkit/entry_model.h"
 
 #include "engine/encoding.h"

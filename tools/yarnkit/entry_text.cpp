@@ -1,3 +1,4 @@
+// Action-table entries as source text, shared by the dump and the decompiler.
 #include "yarnkit/entry_text.h"
 
 #include "engine/encoding.h"

@@ -1,3 +1,5 @@
+// Whole-file reads and writes for yarnkit, and a database file loaded through
+// the interpreter's own parser.
 #include "yarnkit/kit_files.h"
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// Picture files for yarnkit: a body drawn into an image, and an image coded
+// into a body with the nearest colours of a palette.
 #include "yarnkit/pak.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// Word-list entries, source-language quoting and the names of the built-in
+// flags and variables, for yarnkit.
 #include "yarnkit/vocabulary.h"
 
 #include <cctype>

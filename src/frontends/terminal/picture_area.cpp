@@ -1,3 +1,5 @@
+// Telling a picture from plain text in rows 1 to 20 of the graphics screen, and
+// turning that area into colour pixels for the terminal.
 #include "frontends/terminal/picture_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The terminal's picture renderer: libchafa set up for the terminal's colours
+// and pixel protocol, drawing the picture area as cells or as an image.
 #include "frontends/terminal/picture_renderer.h"
 
 #include <chafa.h>

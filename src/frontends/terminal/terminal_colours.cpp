@@ -1,3 +1,4 @@
+// Mapping the adapter's 16 colours to the colours of the terminal at hand.
 #include "frontends/terminal/terminal_colours.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The ncurses session of the terminal front-end: drawing the emulated screen,
+// following resizes, and restoring the terminal at the end.
 #include "frontends/terminal/terminal_display.h"
 
 #include <curses.h>

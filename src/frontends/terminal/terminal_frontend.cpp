@@ -1,3 +1,5 @@
+// The terminal front-end's keyboard, sound and timer on top of the terminal
+// display, and its construction from the command-line options.
 #include "frontends/terminal/terminal_frontend.h"
 
 #include <curses.h>

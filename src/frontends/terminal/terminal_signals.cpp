@@ -1,3 +1,5 @@
+// Signal handling for the terminal front-end: stop requests end the wait in
+// progress, crashes restore the terminal before the program dies.
 #include "frontends/terminal/terminal_signals.h"
 
 #include <termios.h>

@@ -1,3 +1,4 @@
+// The window front-end's beep: an 800 Hz tone queued on an SDL audio device.
 #include "frontends/window/beep.h"
 
 #include <algorithm>

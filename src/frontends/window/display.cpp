@@ -1,3 +1,5 @@
+// The SDL window, renderer and texture that show the emulated screen, scaled
+// and centred, with full screen and the picture shape switched by keys.
 #include "frontends/window/display.h"
 
 #include <cstdio>

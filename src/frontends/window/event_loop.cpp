@@ -1,3 +1,5 @@
+// The window's event loop: SDL events into keys, the screen shown while the
+// core waits, and the steps of a key script.
 #include "frontends/window/event_loop.h"
 
 #include <algorithm>

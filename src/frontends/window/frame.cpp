@@ -1,3 +1,4 @@
+// Painting the emulated screen into the window's 32-bit pixel frame.
 #include "frontends/window/frame.h"
 
 #include <array>

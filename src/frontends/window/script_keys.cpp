@@ -1,3 +1,5 @@
+// Reading a window key script: one step a line (text, a key, resize, wait,
+// capture, close).
 #include "frontends/window/script_keys.h"
 
 #include <filesystem>

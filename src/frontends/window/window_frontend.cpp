@@ -1,3 +1,5 @@
+// The window front-end's keyboard and timer on the event loop, and its
+// construction from the command-line options.
 #include "frontends/window/window_frontend.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Tests of where the terminal front-end places the screen and the picture.
 #include "frontends/terminal/layout.h"
 
 #include <gtest/gtest.h>

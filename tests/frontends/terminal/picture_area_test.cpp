@@ -1,3 +1,4 @@
+// Tests of the terminal's picture-area snapshot and its picture-or-text test.
 #include "frontends/terminal/picture_area.h"
 
 #include <gtest/gtest.h>
