@@ -15,3 +15,8 @@ if(TARGET yarnkit AND TARGET yarn_tests)
   # The command-line tests run the built tool.
   add_dependencies(yarn_tests yarnkit)
 endif()
+if(TARGET yarnkit)
+  add_test(NAME yarnkit.files
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/yarnkit_files_test.sh $<TARGET_FILE:yarnkit>
+            ${CMAKE_SOURCE_DIR}/tests/games/first-steps/YRN01A.DAT)
+endif()

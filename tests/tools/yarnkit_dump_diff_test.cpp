@@ -111,5 +111,32 @@ TEST(YarnkitCommandLine, CompilesDecompilesAndCompares) {
   EXPECT_EQ(run(kit + " diff " + original + " " + dir + "FS.DAT"), 1);
 }
 
+TEST(YarnkitDump, ControlCharactersAndStrayBytesReachNoTerminal) {
+  struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"plain \xC3\xA9 line\n", "plain \xC3\xA9 line\n"},  // well-formed UTF-8 passes
+      {"esc \x1b[2J bell \x07 del \x7f", "esc \\x1B[2J bell \\x07 del \\x7F"},
+      {"csi \x9b"
+       "2J",
+       "csi \\x9B2J"},  // a stray C1 byte
+      {"c1 \xC2\x9B"
+       "2J",
+       "c1 \\xC2\\x9B2J"},                 // C1 as a well-formed character
+      {"cut \xE2\x82", "cut \\xE2\\x82"},  // a sequence cut short
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.text), c.shown) << c.text;
+
+  // The listing of a word with such bytes holds none of them raw.
+  yarn::World w = FirstSteps();
+  w.db.VerbWords[1] =
+      ",T\x9b"
+      "AKE\x1b,GET,";
+  const std::string shown = TerminalSafe(DumpDatabase(w));
+  for (char ch : shown) EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != '\x7f'));
+  EXPECT_EQ(TerminalSafe(shown), shown);  // nothing left to make safe
+  EXPECT_NE(shown.find("T\\x9BAKE\\x1B"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace yarnkit::test

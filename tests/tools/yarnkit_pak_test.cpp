@@ -193,5 +193,46 @@ TEST(YarnkitPak, FilesRoundTrip) {
   ExpectSamePixels(read, image);
 }
 
+// A PNG of a few bytes declaring any size.
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto put32 = [&png](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
+  };
+  auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+    put32(static_cast<uint32_t>(data.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = start; i < png.size(); ++i) {
+      crc ^= png[i];
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(crc ^ 0xFFFFFFFFu);
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  chunk("IHDR", header);
+  chunk("IDAT", {0x78, 0x9C, 0x03, 0x00});  // far too little data for any of these sizes
+  chunk("IEND", {});
+  return png;
+}
+
+TEST(YarnkitPak, AnAbsurdDeclaredSizeIsRefusedBeforeAnythingIsAllocated) {
+  Image image;
+  std::string error;
+  // 100000 x 100000 RGB would be 30 GB; the refusal comes from the header alone.
+  EXPECT_FALSE(DecodePng(PngDeclaring(100000, 100000), image, error));
+  EXPECT_EQ(error, "the image declares 100000x100000 pixels; at most 4096 each way are taken");
+  EXPECT_FALSE(DecodePng(PngDeclaring(320, 4097), image, error));
+  EXPECT_NE(error.find("320x4097"), std::string::npos) << error;
+  // A size that is taken gets as far as the missing pixel data.
+  EXPECT_FALSE(DecodePng(PngDeclaring(320, 200), image, error));
+  EXPECT_EQ(error.find("declares"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace yarnkit::test

@@ -1,7 +1,9 @@
 // yarnkit: the authoring kit. Lists, compiles, decompiles and compares
 // databases, and converts pictures to and from PNG.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,17 @@
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "yarnkit: %s\n", message.c_str());
+  std::fprintf(stderr, "yarnkit: %s\n", yarnkit::TerminalSafe(message).c_str());
   return 2;
+}
+
+// Writes `text` to standard output as it may go to a terminal; a write that
+// fails (a full disk) is an error, a pipe whose reader has gone ends quietly.
+int Output(const std::string& text) {
+  const std::string safe = yarnkit::TerminalSafe(text);
+  if (std::fwrite(safe.data(), 1, safe.size(), stdout) == safe.size() && std::fflush(stdout) == 0) return 0;
+  if (errno == EPIPE) return 141;  // as a run killed by SIGPIPE would give
+  return Fail(std::string("cannot write standard output: ") + std::strerror(errno));
 }
 
 std::string BaseName(const std::string& path) {
@@ -30,35 +41,34 @@ int Dump(const std::string& path) {
   yarn::World world;
   std::string error;
   if (!yarnkit::LoadDatabaseFile(path, world, error)) return Fail(error);
-  std::fputs(("Database " + BaseName(path) + "\n").c_str(), stdout);
-  std::fputs(yarnkit::DumpDatabase(world).c_str(), stdout);
-  return 0;
+  return Output("Database " + BaseName(path) + "\n" + yarnkit::DumpDatabase(world));
 }
 
 int DecompileFile(const std::string& in, const std::string& out) {
   yarn::World world;
   std::string error;
+  if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
   if (!yarnkit::LoadDatabaseFile(in, world, error)) return Fail(error);
-  if (!yarnkit::WriteWholeFile(out, yarnkit::Decompile(world, BaseName(in))))
-    return Fail(out + ": cannot write");
+  if (!yarnkit::WriteWholeFile(out, yarnkit::Decompile(world, BaseName(in)), error)) return Fail(error);
   return 0;
 }
 
 int CompileFile(const std::string& in, const std::string& out, bool warningsAreErrors) {
-  std::string source;
-  if (!yarnkit::ReadWholeFile(in, source)) return Fail(in + ": cannot read the file");
+  std::string source, error;
+  if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
+  if (!yarnkit::ReadWholeFile(in, source, error)) return Fail(error);
   yarn::World world;
   std::vector<yarnkit::CompileError> errors;
   const bool compiled = yarnkit::Compile(source, in, world, errors);
   bool warned = false;
   for (const yarnkit::CompileError& e : errors) {
-    std::fprintf(stderr, "%s: %s: %s\n",
-                 (e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column)).c_str(),
-                 e.warning && !warningsAreErrors ? "warning" : "error", e.message.c_str());
+    const std::string line = e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
+                             (e.warning && !warningsAreErrors ? "warning" : "error") + ": " + e.message;
+    std::fprintf(stderr, "%s\n", yarnkit::TerminalSafe(line).c_str());
     warned = warned || e.warning;
   }
   if (!compiled || (warned && warningsAreErrors)) return 1;
-  if (!yarnkit::WriteWholeFile(out, yarn::WriteDatabase(world))) return Fail(out + ": cannot write");
+  if (!yarnkit::WriteWholeFile(out, yarn::WriteDatabase(world), error)) return Fail(error);
   return 0;
 }
 
@@ -69,17 +79,18 @@ int DiffFiles(const std::string& a, const std::string& b) {
   if (!yarnkit::LoadDatabaseFile(b, wb, error)) return Fail(error);
   const std::vector<std::string> lines = yarnkit::DiffDatabases(wa, wb);
   if (lines.empty()) return 0;
-  std::printf("A: %s\nB: %s\n", a.c_str(), b.c_str());
-  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-  std::printf("%zu difference%s\n", lines.size(), lines.size() == 1 ? "" : "s");
-  return 1;
+  std::string text = "A: " + a + "\nB: " + b + "\n";
+  for (const std::string& line : lines) text += line + "\n";
+  text += std::to_string(lines.size()) + " difference" + (lines.size() == 1 ? "" : "s") + "\n";
+  const int status = Output(text);
+  return status == 0 ? 1 : status;
 }
 
 int PakToPng(const std::string& in, const std::string& out) {
-  std::string file;
-  if (!yarnkit::ReadWholeFile(in, file)) return Fail(in + ": cannot read the file");
+  std::string file, error;
+  if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
+  if (!yarnkit::ReadWholeFile(in, file, error)) return Fail(error);
   std::vector<uint8_t> body;
-  std::string error;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   if (!yarnkit::PakBody(bytes, body, error)) return Fail(in + ": " + error);
   if (!yarnkit::WritePng(out, yarnkit::DrawBody(body), error)) return Fail(error);
@@ -89,12 +100,14 @@ int PakToPng(const std::string& in, const std::string& out) {
 int PngToPak(const std::string& in, const std::string& out, const yarnkit::CodeOptions& options) {
   yarnkit::Image image;
   std::string error;
+  if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
   if (!yarnkit::ReadPng(in, image, error)) return Fail(error);
   std::vector<uint8_t> body;
   if (!yarnkit::CodeImage(image, options, body, error)) return Fail(in + ": " + error);
-  const std::vector<uint8_t> file = yarnkit::PakFile(body);
-  if (!yarnkit::WriteWholeFile(out, std::string(file.begin(), file.end())))
-    return Fail(out + ": cannot write");
+  const std::vector<uint8_t> pak = yarnkit::PakFile(body);
+  if (!yarnkit::WriteWholeFile(out, std::string_view(reinterpret_cast<const char*>(pak.data()), pak.size()),
+                               error))
+    return Fail(error);
   return 0;
 }
 

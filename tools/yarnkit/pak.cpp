@@ -10,6 +10,7 @@
 
 #include "pictures/pictures.h"
 #include "platform/screen.h"
+#include "yarnkit/kit_files.h"
 
 namespace yarnkit {
 
@@ -245,18 +246,26 @@ bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& b
   return true;
 }
 
-bool ReadPng(const std::string& path, Image& image, std::string& error) {
+bool DecodePng(std::span<const uint8_t> file, Image& image, std::string& error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
-    error = path + ": " + png.message;
+  if (png_image_begin_read_from_memory(&png, file.data(), file.size()) == 0) {
+    error = png.message;
+    return false;
+  }
+  // The declared size is checked before anything of that size is allocated:
+  // a few bytes can declare an image of gigabytes.
+  if (png.width == 0 || png.height == 0 || png.width > kLargestImageSide || png.height > kLargestImageSide) {
+    error = "the image declares " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+            " pixels; at most " + std::to_string(kLargestImageSide) + " each way are taken";
+    png_image_free(&png);
     return false;
   }
   png.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
   if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) == 0) {
-    error = path + ": " + png.message;
+    error = png.message;
     png_image_free(&png);
     return false;
   }
@@ -268,7 +277,7 @@ bool ReadPng(const std::string& path, Image& image, std::string& error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool EncodePng(const Image& image, std::string& file, std::string& error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -282,11 +291,36 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
     rgb.push_back(p.g);
     rgb.push_back(p.b);
   }
-  if (png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    error = path + ": " + png.message;
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr) == 0) {
+    error = png.message;
     return false;
   }
+  file.resize(size);
+  if (png_image_write_to_memory(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
+    error = png.message;
+    return false;
+  }
+  file.resize(size);
   return true;
+}
+
+bool ReadPng(const std::string& path, Image& image, std::string& error) {
+  std::string file;
+  if (!ReadWholeFile(path, file, error)) return false;
+  if (DecodePng(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), image, error))
+    return true;
+  error = path + ": " + error;
+  return false;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string& error) {
+  std::string file;
+  if (!EncodePng(image, file, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return WriteWholeFile(path, file, error);
 }
 
 }  // namespace yarnkit

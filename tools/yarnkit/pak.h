@@ -44,6 +44,17 @@ bool CodeImage(const Image& image, const CodeOptions& options, std::vector<uint8
 // c + 1 bytes) and repeat runs (control c >= 128, one byte c - 127 times).
 std::vector<uint8_t> RunLengthCode(std::span<const uint8_t> data);
 
+// The largest width or height of a PNG taken: far more than any picture
+// needs, and small enough that its pixels fit in memory.
+inline constexpr unsigned kLargestImageSide = 4096;
+
+// A PNG file's bytes as an image; false with the reason (a malformed file,
+// or a declared size beyond kLargestImageSide, refused before allocating).
+bool DecodePng(std::span<const uint8_t> file, Image& image, std::string& error);
+// `image` as the bytes of a PNG file.
+bool EncodePng(const Image& image, std::string& file, std::string& error);
+// The same through files read and written as the kit does (kit_files.h);
+// false with "PATH: reason" in `error`.
 bool ReadPng(const std::string& path, Image& image, std::string& error);
 bool WritePng(const std::string& path, const Image& image, std::string& error);
 
