@@ -1,17 +1,28 @@
-# Set-up and build entry points. `make test` installs what the build needs on a
-# fresh Debian machine, builds and runs the whole suite; `make` builds.
-PACKAGES := cmake ninja-build g++ clang clang-format libgtest-dev libpng-dev libcli11-dev console-setup-linux \
-            libncurses-dev libchafa-dev libsdl2-dev pkg-config tmux xvfb xauth libclang-rt-14-dev \
-            valgrind time
+# Set-up and build entry points. `make test` installs what the build and the
+# tests need on a fresh Debian machine, builds and runs the whole suite; `make`
+# builds; `make play` installs only what building and playing need.
+# Building and playing: the compiler and the libraries the program links.
+PLAY_PACKAGES := cmake ninja-build g++ pkg-config libpng-dev libcli11-dev console-setup-linux \
+                 libncurses-dev libchafa-dev libsdl2-dev
+# The manual pages and the Debian package (make package).
+PACKAGE_PACKAGES := help2man dpkg-dev file
+# The tests: GoogleTest, the second compiler and its sanitizer runtime, the
+# formatter of the format check, a terminal multiplexer and a virtual X server
+# for the front-ends' tests, the desktop entry's checker; valgrind and time for
+# the benchmark (make bench).
+TEST_PACKAGES := clang clang-format libclang-rt-14-dev libgtest-dev tmux xvfb xauth desktop-file-utils \
+                 valgrind time
+PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps test sanitize clang play bench clean
+.PHONY: all build deps deps-play deps-package test sanitize clang play package package-check install bench clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs whichever of the Debian packages $(1) are missing.
+define install_packages
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -20,6 +31,16 @@ deps:
 	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
 	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_packages,$(PACKAGES))
+
+deps-play:
+	$(call install_packages,$(PLAY_PACKAGES))
+
+deps-package:
+	$(call install_packages,$(PLAY_PACKAGES) $(PACKAGE_PACKAGES))
 
 build:
 	cmake --preset $(PRESET) >/dev/null
@@ -30,12 +51,28 @@ test: deps
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# Sets up what is missing, builds the player and the demo adventure, and plays
-# it (in the terminal front-end when this is a terminal).
-play: deps
-	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS) --target yarnspin demo
-	./build/yarnspin build/games/demo
+# Sets up what is missing, builds the player and the demo adventure (no
+# tests), and plays it (in the terminal front-end when this is a terminal).
+play: deps-play
+	cmake --preset play >/dev/null
+	cmake --build --preset play -j $(JOBS)
+	./build/yarnspin --demo
+
+# The Debian package, in build-package/ (yarnspin_VERSION_ARCH.deb).
+package: deps-package
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cd build-package && cpack -G DEB
+
+# Builds the package, unpacks it into an empty root, checks its dependencies
+# and plays the demo's walkthrough with the unpacked program.
+package-check: package
+	bash tests/install/package_test.sh build-package
+
+# Installs the default build (PREFIX=/usr/local unless given; DESTDIR honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 # The benchmark set (docs/performance.md): instructions (with valgrind),
 # microseconds and peak memory per case, as a table.
@@ -51,4 +88,4 @@ clang: deps
 	$(MAKE) test PRESET=clang
 
 clean:
-	rm -rf build build-ci build-sanitize build-clang build-fuzz
+	rm -rf build build-ci build-sanitize build-clang build-fuzz build-package

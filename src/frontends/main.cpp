@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "frontends/frontend.h"
+#include "frontends/game_choice.h"
 #include "frontends/launch.h"
 #include "frontends/options.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/recording_keyboard.h"
 #include "play/run.h"
+#include "play/startup.h"
 #ifdef YARN_HAVE_TERMINAL
 #include "frontends/terminal/terminal_frontend.h"
 #endif
@@ -31,8 +33,10 @@
 #include "platform/file_io.h"
 #include "platform/linux_files.h"
 #include "platform/linux_printer.h"
+#include "platform/program_path.h"
 #include "platform/screenshot.h"
 #include "util/printable.h"
+#include "world/loader.h"
 
 namespace {
 
@@ -105,7 +109,8 @@ const FrontEndEntry& ChooseFrontEnd(const yarn::OptionValues& options) {
 // A directory holds a game when a database is there, or the development
 // marker (whose start-up asks where the database is).
 bool HoldsGame(yarn::FileSystem& files) {
-  return files.FindFirst("YRN???.DAT").has_value() || files.FindFirst("YARNSPIN.DEV").has_value();
+  return files.FindFirst(yarn::DatabasePattern(99)).has_value() ||
+         files.FindFirst(yarn::kDevelopmentMarkerFile).has_value();
 }
 
 // The game's name as the player knows it: the name of its directory (the
@@ -159,8 +164,22 @@ int main(int argc, char** argv) {
     }
   }
 
+  yarn::LinuxFileSystem files;
+  std::string game = parsed.game;
+  if (options.Enabled(OptionId::Demo)) {
+    if (!game.empty()) {
+      std::cerr << "yarnspin: --demo plays the demo adventure; name no GAME with it\n";
+      return kUsageError;
+    }
+    const std::optional<std::string> demo = yarn::FindDemo(files, yarn::ExecutableDirectory());
+    if (!demo) {
+      std::cerr << "yarnspin: the demo adventure is not installed beside this program\n";
+      return kUsageError;
+    }
+    game = *demo;
+  }
+
   yarn::RunOptions runOptions;
-  const std::string& game = parsed.game;
   if (!game.empty()) {
     const auto location = yarn::LocateGame(game);
     std::error_code error;
@@ -178,7 +197,6 @@ int main(int argc, char** argv) {
     }
     runOptions.DatabaseFile = location->databaseFile;
   }
-  yarn::LinuxFileSystem files;
   if (runOptions.DatabaseFile.empty() && !HoldsGame(files)) {
     std::error_code error;
     const std::string directory = game.empty() ? std::filesystem::current_path(error).string() : game;
@@ -188,6 +206,8 @@ int main(int argc, char** argv) {
     files.FindFirst("YRN???.DAT");
     if (!files.Problem().empty()) std::cerr << " (" << yarn::PrintableText(files.Problem()) << ")";
     std::cerr << '\n';
+    // Started with no game at all: where to find one.
+    if (game.empty()) std::cerr << yarn::NoGameHint(yarn::FindDemo(files, yarn::ExecutableDirectory()));
     return kUsageError;
   }
   if (options.Given(OptionId::Columns))

@@ -18,6 +18,9 @@ using K = OptionKind;
 using I = OptionId;
 
 constexpr OptionSpec kOptions[] = {
+    {I::Demo, "demo", K::Flag, "", "",
+     "Play the demo adventure that is installed with Yarnspin (name no GAME then)", "", 0, 0, false, false,
+     false},
     {I::FrontEnd, "frontend", K::Choice, "NAME", "",
      "How to play (plain when standard input or output is not a terminal, or the terminal cannot show the "
      "game)",

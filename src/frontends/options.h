@@ -26,6 +26,7 @@ enum class OptionKind {
 };
 
 enum class OptionId : std::size_t {
+  Demo,
   FrontEnd,
   Columns,
   Aspect,

@@ -16,8 +16,6 @@ namespace yarn {
 
 namespace {
 
-// Only its presence matters; the contents are never looked at.
-constexpr std::string_view kMarkerFile = "YARNSPIN.DEV";
 constexpr std::string_view kAdventureTitles = "1 The Demo Adventure, 99 the first one found";
 
 // "Print an empty line": end the row the cursor is on.
@@ -68,7 +66,7 @@ int16_t AskColumns(Interpreter& in) {
 
 void StartUp(Interpreter& in) {
   Settings& settings = in.settings;
-  settings.DevelopmentMode = in.files.ReadFile(kMarkerFile, in.FileText);
+  settings.DevelopmentMode = in.files.ReadFile(kDevelopmentMarkerFile, in.FileText);
   in.FileText.clear();
 
   in.screen.Clear();

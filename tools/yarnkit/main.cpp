@@ -114,8 +114,9 @@ int PngToPak(const std::string& in, const std::string& out, const yarnkit::CodeO
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"yarnkit: the authoring kit for Yarnspin adventures"};
+  CLI::App app{"yarnkit: the authoring kit for Yarnspin adventures", "yarnkit"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "yarnkit 0.1");
   std::string in, in2, out;
 
   CLI::App* dump = app.add_subcommand("dump", "list a whole database");

@@ -1,0 +1,149 @@
+# What `cmake --install` puts where (GNUInstallDirs under CMAKE_INSTALL_PREFIX,
+# DESTDIR honoured), and the Debian package that CPack builds from it.
+#
+#   YARN_INSTALL_GAMESDIR/yarnspin          (bin by default; games for Debian)
+#   libexec/yarnspin/yarnspin-terminal, yarnspin-window (cmake/frontends.cmake)
+#   bin/yarnkit
+#   share/yarnspin/games/demo/              the demo adventure, as built
+#   share/man/man6/yarnspin.6, man1/yarnkit.1
+#   share/bash-completion/completions/yarnspin, yarnkit
+#   share/applications/yarnspin.desktop, share/icons/hicolor/*/apps/yarnspin.*
+#   share/mime/packages/yarnspin.xml
+#   share/doc/yarnspin/README.md, docs/*.md, examples/demo.yarn
+set(YARN_INSTALL_DEMODIR "${CMAKE_INSTALL_DATADIR}/yarnspin/games/demo")
+set(YARN_INSTALL_COMPLETIONDIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+set(YARN_DEMODIR_FULL "${CMAKE_INSTALL_FULL_DATADIR}/yarnspin/games/demo")
+
+# The programs find the installed demo relative to their own directory
+# (yarnspin's, or the front-end programs'), so the installed tree works under
+# any DESTDIR or after being moved as a whole.
+file(RELATIVE_PATH YARN_DEMO_FROM_BINDIR "${YARN_INSTALL_FULL_GAMESDIR}" "${YARN_DEMODIR_FULL}")
+file(RELATIVE_PATH YARN_DEMO_FROM_FRONTEND_DIR "${CMAKE_INSTALL_FULL_LIBEXECDIR}/yarnspin" "${YARN_DEMODIR_FULL}")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/frontends/game_choice.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             YARN_DEMO_FROM_BINDIR="${YARN_DEMO_FROM_BINDIR}"
+             YARN_DEMO_FROM_FRONTEND_DIR="${YARN_DEMO_FROM_FRONTEND_DIR}")
+
+# The programs. The front-end programs (yarnspin-terminal, yarnspin-window)
+# are installed by cmake/frontends.cmake where yarnspin looks for them.
+install(TARGETS yarnspin RUNTIME DESTINATION ${YARN_INSTALL_GAMESDIR})
+if(TARGET yarnkit)
+  install(TARGETS yarnkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# Everything `make play` needs: the player with its front-end programs, and
+# the demo.
+add_custom_target(player DEPENDS yarnspin)
+foreach(target yarnspin-terminal yarnspin-window demo)
+  if(TARGET ${target})
+    add_dependencies(player ${target})
+  endif()
+endforeach()
+
+# The demo adventure as the build makes it (database and pictures).
+if(TARGET demo)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/games/demo/ DESTINATION ${YARN_INSTALL_DEMODIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/games/demo/demo.yarn DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+endif()
+
+# Documentation.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB YARN_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${YARN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
+# Manual pages, written at build time from the programs' own --help by
+# help2man (cmake/manpage.cmake), so that they list the options the programs
+# take. Compressed when gzip is there, as Debian keeps them.
+find_program(YARN_HELP2MAN help2man)
+find_program(YARN_GZIP gzip)
+function(yarn_manual_page target section summary)
+  set(page ${CMAKE_BINARY_DIR}/man/${target}.${section})
+  set(extra)
+  if(ARGN)
+    set(extra ${ARGN})
+  endif()
+  set(outputs ${page})
+  set(installed ${page})
+  if(YARN_GZIP)
+    list(APPEND outputs ${page}.gz)
+    set(installed ${page}.gz)
+  endif()
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${YARN_HELP2MAN} -DPROGRAM=$<TARGET_FILE:${target}>
+            -DPROGRAM_NAME=${target} -DSECTION=${section} -DSUMMARY=${summary}
+            -DINCLUDE=${CMAKE_SOURCE_DIR}/data/man/${target}.${section}.include -DOUTPUT=${page}
+            -DGZIP=${YARN_GZIP} -DYARN_DEMO_PATH=${YARN_DEMODIR_FULL} -DYARN_DOC_PATH=${CMAKE_INSTALL_FULL_DOCDIR}
+            -DYARN_FRONTEND_PATH=${CMAKE_INSTALL_FULL_LIBEXECDIR}/yarnspin
+            ${extra} -P ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/data/man/${target}.${section}.include
+            ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
+    COMMENT "Writing the manual page ${target}(${section})"
+    VERBATIM)
+  add_custom_target(man_${target} ALL DEPENDS ${outputs})
+  install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+if(YARN_HELP2MAN)
+  yarn_manual_page(yarnspin 6 "play illustrated text adventures")
+  if(TARGET yarnkit)
+    yarn_manual_page(yarnkit 1 "the authoring kit for Yarnspin adventures" -DSUBCOMMANDS=ON)
+  endif()
+else()
+  message(STATUS "help2man not found (Debian package help2man): the manual pages are left out")
+endif()
+
+# Shell completion, the desktop entry, its icon and the database's file type.
+# One completion file serves both programs; bash loads it by either name.
+foreach(program yarnspin yarnkit)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/completion/yarnspin.bash DESTINATION ${YARN_INSTALL_COMPLETIONDIR}
+          RENAME ${program})
+endforeach()
+# The entry runs yarnspin by name (found on PATH), so that it holds under any
+# prefix given at install time.
+install(FILES ${CMAKE_SOURCE_DIR}/data/yarnspin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/data/yarnspin-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME yarnspin.xml)
+
+# The Debian package (`make package`, or cpack in any build tree). Its
+# dependencies are worked out by dpkg-shlibdeps from the libraries the
+# installed programs actually link, so a build without the window or the
+# terminal front-end does not depend on SDL or ncurses. yarnspin is a game
+# and goes to /usr/games with its page in section 6 (the package preset sets
+# YARN_INSTALL_GAMESDIR); yarnkit is an ordinary tool in /usr/bin.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME yarnspin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Yarnspin")
+set(CPACK_PACKAGE_CONTACT "Yarnspin developers <yarnspin@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for illustrated text adventures")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Yarnspin plays illustrated text adventures of an old PC system: a text database and small\n"
+    "four-colour pictures, played in a terminal, in a window that shows the old screen pixel for\n"
+    "pixel, or headless for scripted play. It comes with a demo adventure and yarnkit, a kit to\n"
+    "write, compile and inspect adventures and their pictures.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+# The paths written into the manual pages are those of the configured prefix.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
+include(CPack)
+
+# The installed tree, the demo found from the build tree, and the completion.
+add_test(NAME install.tree COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
+                                   ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(install.tree PROPERTIES TIMEOUT 300)
+add_test(NAME install.demo_in_build_tree
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/play_demo.sh $<TARGET_FILE:yarnspin>
+                 ${CMAKE_SOURCE_DIR}/tests/games/demo)
+if(TARGET yarnkit)
+  add_test(NAME install.completion
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/completion_test.sh ${CMAKE_BINARY_DIR}
+                   ${CMAKE_SOURCE_DIR}/data/completion/yarnspin.bash)
+endif()

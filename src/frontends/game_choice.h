@@ -1,0 +1,23 @@
+#pragma once
+// Choosing the game when none is named: the demo adventure that is installed
+// with the program (or built beside it), and where to look for a game when the
+// starting directory holds none.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace yarn {
+
+// The demo adventure's directory for a program whose executable is in
+// `executableDirectory`: the installed one (in the data directory of the same
+// prefix, seen from yarnspin's directory or from the front-end programs'),
+// else the one a build tree puts beside the executable.
+std::optional<std::string> FindDemo(FileSystem& files, std::string_view executableDirectory);
+
+// The lines that tell a player who named no game how to name one, and the
+// demo when there is one.
+std::string NoGameHint(const std::optional<std::string>& demo);
+
+}  // namespace yarn

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Plays the demo adventure's walkthrough with `yarnspin --demo` in the plain
+# front-end and compares the screen's tape with the expected transcript, as the
+# golden tests do. Used on the build tree, on an installed tree and on the
+# unpacked Debian package: the program must find the demo by itself.
+#   play_demo.sh YARNSPIN WALKTHROUGH_DIR [OPTION...]
+set -euo pipefail
+exe=$(realpath "$1")
+walkthrough=$(cd "$2" && pwd)
+shift 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+status=0
+"$exe" --frontend=plain --demo "$@" < "$walkthrough/input.txt" > actual.raw 2> stderr.txt || status=$?
+sed -n '/^YARNSPIN version:/,$p' actual.raw | sed -E 's/^Memory\/string free .*/Memory\/string free #/' > actual.txt
+if ! diff -u "$walkthrough/expected.txt" actual.txt; then
+  echo "$exe --demo: the transcript differs (exit status $status)"; cat stderr.txt; exit 1
+fi
+echo "$exe --demo: the walkthrough plays as expected"
