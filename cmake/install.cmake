@@ -97,9 +97,10 @@ foreach(program yarnspin yarnkit)
   install(FILES ${CMAKE_SOURCE_DIR}/data/completion/yarnspin.bash DESTINATION ${YARN_INSTALL_COMPLETIONDIR}
           RENAME ${program})
 endforeach()
-# The entry runs yarnspin by name (found on PATH), so that it holds under any
-# prefix given at install time.
-install(FILES ${CMAKE_SOURCE_DIR}/data/yarnspin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry runs yarnspin by its path under the configured prefix: /usr/games
+# is not on every desktop session's PATH.
+configure_file(${CMAKE_SOURCE_DIR}/data/yarnspin.desktop.in ${CMAKE_BINARY_DIR}/yarnspin.desktop @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/yarnspin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.png

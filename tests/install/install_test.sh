@@ -15,6 +15,9 @@ fail() { echo "install test: $*"; exit 1; }
 DESTDIR=$root cmake --install "$build" --prefix /opt/yarn > "$root.log" 2>&1 || { cat "$root.log"; fail "cmake --install failed"; }
 rm -f "$root.log"
 prefix=$root/opt/yarn
+# Files written at build time name the configured prefix, not the one given to
+# cmake --install.
+configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
 games=$(sed -n 's/^YARN_INSTALL_GAMESDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 exe=$prefix/$games/yarnspin
 
@@ -45,7 +48,6 @@ if grep -q '^YARN_HELP2MAN:FILEPATH=.*help2man$' "$build/CMakeCache.txt"; then
   grep -q '^\.TH YARNSPIN "\?6' <<<"$yarnspin_page" || fail "yarnspin's page is not in section 6"
   check_page "$yarnspin_page" "$("$exe" --help)"
   # Written at build time, the page names the demo under the configured prefix.
-  configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
   grep -q "$configured/share/yarnspin/games/demo" <<<"$yarnspin_page" || fail "yarnspin's page does not name the demo"
   yarnkit_page=$(page "$prefix/share/man/man1/yarnkit.1")
   for sub in $("$prefix/bin/yarnkit" --help | sed -n '/^Subcommands:/,/^[^ ]/s/^  \([a-z0-9]*\).*/\1/p'); do
@@ -55,7 +57,8 @@ if grep -q '^YARN_HELP2MAN:FILEPATH=.*help2man$' "$build/CMakeCache.txt"; then
 fi
 
 desktop=$prefix/share/applications/yarnspin.desktop
-grep -q "^Exec=.*yarnspin --frontend=window" "$desktop" || fail "the desktop entry does not start the window"
+grep -qF "exec $configured/$games/yarnspin --frontend=window" "$desktop" ||
+  fail "the desktop entry does not start the window: $(grep ^Exec "$desktop")"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 fi
