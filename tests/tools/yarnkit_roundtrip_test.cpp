@@ -58,5 +58,47 @@ TEST(YarnkitRoundTrip, EmptyDatabase) {
   ExpectRoundTrip(empty, "EMPTY");
 }
 
+// Values the loader accepts but no source would write: negative and
+// out-of-range noun, description, location and picture codes, and words and
+// texts of every byte.
+TEST(YarnkitRoundTrip, ValuesOutsideTheirTables) {
+  struct Case {
+    const char* what;
+    void (*change)(yarn::World&);
+  } cases[] = {
+      {"negative item noun", [](yarn::World& w) { w.db.ItemNoun[0] = -1; }},
+      {"most negative item noun", [](yarn::World& w) { w.db.ItemNoun[0] = -32768; }},
+      {"item noun past the nouns", [](yarn::World& w) { w.db.ItemNoun[0] = 999; }},
+      {"negative description", [](yarn::World& w) { w.state.RoomTable[1][yarn::ROOM_DESCRIPTION] = -5; }},
+      {"description below 76", [](yarn::World& w) { w.state.RoomTable[1][yarn::ROOM_DESCRIPTION] = 3; }},
+      {"description past the messages",
+       [](yarn::World& w) { w.state.RoomTable[1][yarn::ROOM_DESCRIPTION] = 32767; }},
+      {"negative exit", [](yarn::World& w) { w.state.RoomTable[1][yarn::ROOM_NORTH] = -7; }},
+      {"exit past the rooms", [](yarn::World& w) { w.state.RoomTable[1][yarn::ROOM_SOUTH] = 500; }},
+      {"negative picture", [](yarn::World& w) { w.state.RoomTable[1][yarn::ROOM_PICTURE] = -3; }},
+      {"negative location", [](yarn::World& w) { w.state.ItemLocation[0] = -9; }},
+      {"location past the rooms", [](yarn::World& w) { w.state.ItemLocation[0] = 4000; }},
+      {"negative start room", [](yarn::World& w) { w.db.header.StartRoom = -2; }},
+      {"odd bytes in a word",
+       [](yarn::World& w) {
+         w.db.NounWords[1] =
+             ",L\x9b"
+             "AMP\x01,";
+       }},
+  };
+  for (const Case& c : cases) {
+    yarn::World world;
+    std::string error;
+    ASSERT_TRUE(LoadDatabaseFile(YARN_SOURCE_DIR "/tests/games/first-steps/YRN01A.DAT", world, error))
+        << error;
+    c.change(world);
+    // Only what the loader accepts counts: written out and read back.
+    yarn::World loaded;
+    yarn::DatabaseError why;
+    ASSERT_TRUE(yarn::ParseDatabase(yarn::WriteDatabase(world), loaded, why)) << c.what << ": " << why.Text();
+    ExpectRoundTrip(loaded, c.what);
+  }
+}
+
 }  // namespace
 }  // namespace yarnkit::test

@@ -534,7 +534,9 @@ void Compiler::ItemStatement() {
         location = static_cast<int16_t>(RoomRef(-32768, 32767));
       }
     } else if (t.text == "noun") {
-      noun = static_cast<int16_t>(WordRef(WordList::Noun, 32767, false));
+      // A number may be any value the database can hold, as decompiled.
+      noun = static_cast<int16_t>(PeekNumber() ? Number("the noun number", -32768, 32767)
+                                               : WordRef(WordList::Noun, 32767, false));
     } else if (t.text == "flags") {
       flags = static_cast<int16_t>(flags | Number("the flags", -32768, 32767));
     } else if (t.text == "light") {

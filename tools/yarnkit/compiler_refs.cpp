@@ -147,7 +147,8 @@ int Compiler::MessageRef(MessageUse use, long hi) {
   }
   if (PeekWord("code")) {
     Next();
-    return static_cast<int>(Number("the message code", 0, hi));
+    // A room's description code may be any value the database can hold.
+    return static_cast<int>(Number("the message code", use == MessageUse::Description ? -32768 : 0, hi));
   }
   if (PeekNumber()) return MessageCode(static_cast<int>(Number("the message number", 0, 32767)), use, hi, at);
   const Token& t = ExpectWord("a message");
