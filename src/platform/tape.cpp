@@ -35,11 +35,29 @@ char Shown(char c) {
   return ShownOnTerminal(c);
 }
 
-void WriteCells(std::ostream& out, std::string_view cells) {
-  for (char c : cells) out.put(Shown(c));
+}  // namespace
+
+void Tape::PutCells(std::string_view cells) {
+  while (!cells.empty()) {
+    if (used_ == buffer_.size()) Drain();
+    const size_t n = std::min(cells.size(), buffer_.size() - used_);
+    std::transform(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), buffer_.begin() + used_,
+                   Shown);
+    used_ += n;
+    cells.remove_prefix(n);
+  }
 }
 
-}  // namespace
+void Tape::Drain() {
+  if (used_ == 0) return;
+  out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+}
+
+void Tape::Flush() {
+  Drain();
+  out_.flush();
+}
 
 void Tape::WriteRow(const Screen& screen, int row) {
   if (!ValidRow(row) || written_[static_cast<size_t>(row)]) return;
@@ -47,11 +65,11 @@ void Tape::WriteRow(const Screen& screen, int row) {
   const std::string_view text = TrimTrailingBlanks(screen.RowView(row));
   if (text.empty()) {
     // Leading blank rows of a screenful are dropped.
-    if (nonBlankSinceErase_) out_.put('\n');
+    if (nonBlankSinceErase_) Put('\n');
     return;
   }
-  WriteCells(out_, text);
-  out_.put('\n');
+  PutCells(text);
+  Put('\n');
   nonBlankSinceErase_ = true;
 }
 
@@ -92,32 +110,31 @@ void Tape::BeginLineInput(const Screen& screen) {
   if (!written_[static_cast<size_t>(row)]) {
     // The prompt as it stands, blanks included; the echo follows on this line.
     const std::string_view prompt = screen.RowView(row).substr(0, static_cast<size_t>(screen.Column() - 1));
-    WriteCells(out_, prompt);
+    PutCells(prompt);
     written_[static_cast<size_t>(row)] = true;
   }
   inInput_ = true;
   // A program driving us through a pipe must see the prompt before it answers.
-  out_.flush();
+  Flush();
 }
 
 void Tape::EchoChar(char c) {
-  out_.put(Shown(c));
+  Put(Shown(c));
 }
 
 void Tape::EndLineInput(const Screen&) {
   if (!inInput_) return;
   EndLine();
-  out_.flush();
 }
 
 void Tape::Finish(const Screen& screen) {
   if (inInput_) EndLine();
   WriteUpToLastText(screen, 1, Screen::kRows);
-  out_.flush();
+  Flush();
 }
 
 void Tape::EndLine() {
-  out_.put('\n');
+  Put('\n');
   nonBlankSinceErase_ = true;
   inInput_ = false;
 }

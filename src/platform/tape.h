@@ -8,7 +8,12 @@
 // end, rows below the last non-blank one are not written. The row on which a
 // line is read is written as it stands up to the cursor, then the echo, then a
 // line feed; rows the echo reaches count as written.
+//
+// The text is gathered in a buffer of the tape's own and goes to the stream
+// in blocks: at every line read (a program driving the game through a pipe
+// sees the prompt before it answers), at the end, and when the buffer fills.
 #include <array>
+#include <cstddef>
 #include <ostream>
 #include <string_view>
 
@@ -19,6 +24,9 @@ class Screen;
 class Tape {
  public:
   explicit Tape(std::ostream& out) : out_(out) {}
+  ~Tape() { Flush(); }
+  Tape(const Tape&) = delete;
+  Tape& operator=(const Tape&) = delete;
 
   // Hooks called by Screen.
   void RowScrollingOff(const Screen& screen);  // row 1 is about to leave the top
@@ -30,6 +38,8 @@ class Tape {
   void Finish(const Screen& screen);
   bool InLineInput() const { return inInput_; }
   void MarkWritten(int row);
+  // Hands everything gathered to the stream and flushes it.
+  void Flush();
 
  private:
   void WriteRow(const Screen& screen, int row);
@@ -37,7 +47,16 @@ class Tape {
   void WriteUpToLastText(const Screen& screen, int first, int last);
   // Ends the line being read: its line feed.
   void EndLine();
+  void Put(char c) {
+    if (used_ == buffer_.size()) Drain();
+    buffer_[used_++] = c;
+  }
+  void PutCells(std::string_view cells);
+  // Hands the buffer to the stream.
+  void Drain();
   std::ostream& out_;
+  std::array<char, 4096> buffer_;
+  size_t used_ = 0;
   std::array<bool, 26> written_{};
   bool nonBlankSinceErase_ = false;
   bool inInput_ = false;

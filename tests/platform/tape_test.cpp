@@ -36,6 +36,11 @@ struct TapeRig {
     screen.Finish();
     return buffer.str();
   }
+  // What the tape has written so far, its buffer included.
+  std::string Written() {
+    tape.Flush();
+    return buffer.str();
+  }
   FlushCountingBuffer buffer;
   std::ostream out{&buffer};
   Tape tape{out};
@@ -48,7 +53,7 @@ TEST(Tape, RowsGoOutAsTheyScrollOffWithoutLeadingBlankRows) {
   rig.Text(4, "second  ");
   rig.screen.MoveTo(24, 1);
   for (int i = 0; i < 4; ++i) rig.screen.NewLine();
-  EXPECT_EQ(rig.buffer.str(), "first\n\nsecond\n");
+  EXPECT_EQ(rig.Written(), "first\n\nsecond\n");
   EXPECT_EQ(rig.Finish(), "first\n\nsecond\n");
 }
 
@@ -57,13 +62,13 @@ TEST(Tape, AnEraseWritesUpToTheLastTextAndStartsAFreshScreenful) {
   rig.Text(3, "x");
   rig.Text(5, "y");
   rig.screen.Clear();
-  EXPECT_EQ(rig.buffer.str(), "x\n\ny\n");
+  EXPECT_EQ(rig.Written(), "x\n\ny\n");
   rig.Text(2, "z");
   rig.Text(21, "window");
   rig.Text(23, "text");
   rig.screen.EraseRows(21, 24);
   // Row 2 is above the erased rows and stays for later.
-  EXPECT_EQ(rig.buffer.str(), "x\n\ny\nwindow\n\ntext\n");
+  EXPECT_EQ(rig.Written(), "x\n\ny\nwindow\n\ntext\n");
   EXPECT_EQ(rig.Finish(), "x\n\ny\nwindow\n\ntext\nz\n");
 }
 
@@ -72,7 +77,7 @@ TEST(Tape, ALineReadShowsThePromptWithItsBlanksAndTheEcho) {
   rig.Text(2, "text");
   rig.Text(3, "Prompt? ");
   EchoTypedLine(rig.screen, "yes");
-  EXPECT_EQ(rig.buffer.str(), "text\nPrompt? yes\n");
+  EXPECT_EQ(rig.Written(), "text\nPrompt? yes\n");
   EXPECT_GT(rig.buffer.flushes, 0);
   // Later changes to a written row are not shown; blank rows after text are.
   rig.Text(3, "CHANGED");
@@ -89,6 +94,25 @@ TEST(Tape, ThePromptIsFlushedBeforeTheLineIsTyped) {
   EXPECT_EQ(rig.buffer.flushes, 1);
   // Input ended before Enter: the program end still closes the line.
   EXPECT_EQ(rig.Finish(), "Name? \n");
+}
+
+// The text goes out in blocks: nothing between two line reads reaches the
+// stream until the next read begins, and each read flushes once.
+TEST(Tape, TextReachesTheStreamOnceALineAtTheRead) {
+  TapeRig rig;
+  for (int turn = 0; turn < 3; ++turn) {
+    const std::string before = rig.buffer.str();
+    rig.screen.Write("Reply.");
+    rig.screen.NewLine();
+    rig.screen.NewLine();
+    rig.screen.Write("> ");
+    EXPECT_EQ(rig.buffer.str(), before);
+    rig.buffer.flushes = 0;
+    EchoTypedLine(rig.screen, "look");
+    EXPECT_EQ(rig.buffer.flushes, 1);
+    EXPECT_TRUE(rig.buffer.str().ends_with("Reply.\n\n> ")) << rig.buffer.str();
+  }
+  EXPECT_EQ(rig.Finish(), "Reply.\n\n> look\nReply.\n\n> look\nReply.\n\n> look\n");
 }
 
 TEST(Tape, RowsTheEchoWrapsOntoCountAsWritten) {
