@@ -125,6 +125,9 @@ void Tape::EchoChar(char c) {
 void Tape::EndLineInput(const Screen&) {
   if (!inInput_) return;
   EndLine();
+  // The stream holds every line read with its echo (a reader of the stream
+  // tells the replies apart by it); flushing waits for the next read.
+  Drain();
 }
 
 void Tape::Finish(const Screen& screen) {

@@ -10,8 +10,9 @@
 // line feed; rows the echo reaches count as written.
 //
 // The text is gathered in a buffer of the tape's own and goes to the stream
-// in blocks: at every line read (a program driving the game through a pipe
-// sees the prompt before it answers), at the end, and when the buffer fills.
+// in blocks: when a line read begins (and the stream is flushed, so that a
+// program driving the game through a pipe sees the prompt before it answers),
+// when it ends, at the end, and when the buffer fills.
 #include <array>
 #include <cstddef>
 #include <ostream>

@@ -96,8 +96,8 @@ TEST(Tape, ThePromptIsFlushedBeforeTheLineIsTyped) {
   EXPECT_EQ(rig.Finish(), "Name? \n");
 }
 
-// The text goes out in blocks: nothing between two line reads reaches the
-// stream until the next read begins, and each read flushes once.
+// The text goes out in blocks: nothing after a line's echo reaches the stream
+// until the next read begins, and each read flushes once.
 TEST(Tape, TextReachesTheStreamOnceALineAtTheRead) {
   TapeRig rig;
   for (int turn = 0; turn < 3; ++turn) {
@@ -110,7 +110,7 @@ TEST(Tape, TextReachesTheStreamOnceALineAtTheRead) {
     rig.buffer.flushes = 0;
     EchoTypedLine(rig.screen, "look");
     EXPECT_EQ(rig.buffer.flushes, 1);
-    EXPECT_TRUE(rig.buffer.str().ends_with("Reply.\n\n> ")) << rig.buffer.str();
+    EXPECT_TRUE(rig.buffer.str().ends_with("Reply.\n\n> look\n")) << rig.buffer.str();
   }
   EXPECT_EQ(rig.Finish(), "Reply.\n\n> look\nReply.\n\n> look\nReply.\n\n> look\n");
 }
