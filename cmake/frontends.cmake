@@ -51,7 +51,21 @@ endif()
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 if(SDL2_FOUND)
   file(GLOB YARN_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/frontends/window/*.cpp)
-  yarn_add_player(yarnspin-window ${YARN_WINDOW_SOURCES})
+  # The icon, drawn in data/icons/yarnspin.png, goes into the program as bytes.
+  set(YARN_ICON_PNG ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.png)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${YARN_ICON_PNG})
+  file(READ ${YARN_ICON_PNG} yarn_icon_hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," yarn_icon_bytes "${yarn_icon_hex}")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/window_icon.cpp CONTENT
+"// Generated from data/icons/yarnspin.png: the window's icon as PNG bytes.
+#include <cstddef>
+#include <cstdint>
+namespace yarn::window {
+extern const uint8_t kIconPng[] = {@yarn_icon_bytes@};
+extern const size_t kIconPngSize = sizeof kIconPng;
+}  // namespace yarn::window
+" @ONLY)
+  yarn_add_player(yarnspin-window ${YARN_WINDOW_SOURCES} ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
   target_compile_definitions(yarnspin-window PRIVATE YARN_HAVE_WINDOW)
   target_link_libraries(yarnspin-window PRIVATE PkgConfig::SDL2)
   install(TARGETS yarnspin-window RUNTIME DESTINATION ${YARN_FRONTEND_INSTALL_SUBDIR})

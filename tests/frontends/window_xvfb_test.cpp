@@ -1,7 +1,8 @@
 // The window front-end run for real under a virtual X server: a key script
 // plays a fixture game with pictures, the window's captures are compared
-// pixel for pixel with the emulated screen's own screenshot, and the beep
-// is listened to through SDL's file audio driver.
+// pixel for pixel with the emulated screen's own screenshot, the beep is
+// listened to through SDL's file audio driver, and the window's own keys
+// (ending with its question, the key-wait cue, reading back) are tried.
 //
 // Built only when the window front-end and xvfb-run are (the build defines
 // YARN_XVFB_RUN for this file then).
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -106,9 +108,10 @@ struct WindowRun {
 // race for one. In a sanitizer build the leak check is off for this run: the
 // X, D-Bus and GL libraries keep memory to the end on purpose.
 WindowRun PlayInWindow(const std::string& name, int display, const std::string& game,
-                       const std::string& steps) {
+                       const std::string& steps, const std::string& desktop = "1280x1024") {
   WindowRun run;
-  run.dir = fs::path(testing::TempDir()) / ("yarn_window_" + name);
+  // The process id keeps runs of other checkouts on this machine apart.
+  run.dir = fs::path(testing::TempDir()) / ("yarn_window_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(run.dir);
   fs::create_directories(run.dir);
   std::ofstream(run.dir / "script.txt") << steps;
@@ -116,9 +119,10 @@ WindowRun PlayInWindow(const std::string& name, int display, const std::string& 
       "cd '" + run.dir.string() +
       "' && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
       (run.dir / "audio.raw").string() + "' timeout 60 " YARN_XVFB_RUN " -a -n " + std::to_string(display) +
-      " -s '-screen 0 1280x1024x24' '" YARN_BINARY_DIR
+      " -s '-screen 0 " + desktop +
+      "x24' '" YARN_BINARY_DIR
       "/yarnspin' --frontend=window --delay-unit=0"
-      " --script-keys=script.txt --screenshot=end.png '" YARN_SOURCE_DIR "/tests/games/" +
+      " --script-keys=script.txt --screenshot=end.png --record=record.txt '" YARN_SOURCE_DIR "/tests/games/" +
       game + "' > out.txt 2>&1";
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -157,7 +161,7 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
                                      "key Alt+Return\n"
                                      "wait 200\n"
                                      "capture windowed.ppm\n"
-                                     "close\n");
+                                     "close\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
   // The window starts at three times 320x200.
   ExpectCaptures(run, {{"square.ppm", {0, 0, 960, 600}},
@@ -183,10 +187,112 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
 
 TEST(WindowFrontEnd, DrawsTheTextScreenInEightyColumns) {
   const WindowRun run =
-      PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\n");
+      PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
   // 640x200 dots drawn 1x2, so the screen keeps the 8:5 shape.
   ExpectCaptures(run, {{"text.ppm", {160, 100, 640, 400}}});
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// The run's capture NAME.ppm; an image of no pixels, after a failure, when
+// there is none.
+Image Captured(const WindowRun& run, const std::string& name) {
+  Image image;
+  if (!ReadPpm(run.dir / (name + ".ppm"), image)) {
+    ADD_FAILURE() << "no capture " << name;
+    return {};
+  }
+  return image;
+}
+
+// How many pixels of a rectangle are not black.
+bool Holds(const Image& image, int x0, int y0, int w, int h) {
+  if (x0 >= 0 && y0 >= 0 && x0 + w <= image.w && y0 + h <= image.h) return true;
+  ADD_FAILURE() << "an image of " << image.w << "x" << image.h << " has no " << w << "x" << h << " at " << x0
+                << "," << y0;
+  return false;
+}
+
+int Lit(const Image& image, int x0, int y0, int w, int h) {
+  if (!Holds(image, x0, y0, w, h)) return -1;
+  int lit = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) lit += image.At(x, y) != 0;
+  return lit;
+}
+
+// Whether every pixel of a rectangle has the same colour.
+bool Uniform(const Image& image, int x0, int y0, int w, int h) {
+  if (!Holds(image, x0, y0, w, h)) return false;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (image.At(x, y) != image.At(x0, y0)) return false;
+  return true;
+}
+
+// Ctrl-Q with play unsaved asks on the bottom row; N goes on with the game,
+// which reads the next lines; Ctrl-Q and Y end it.
+TEST(WindowFrontEnd, CtrlQAsksBeforeItEnds) {
+  const WindowRun run = PlayInWindow("quit", 200, "first-steps",
+                                     "line 80\nline look\nkey Ctrl+Q\ncapture asking.ppm\nkey n\n"
+                                     "capture playing.ppm\nline i\nkey Ctrl+Q\nkey y\n");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  EXPECT_EQ(ReadAll(run.dir / "record.txt"), "80\nlook\ni\n");
+  const Image asking = Captured(run, "asking");
+  const Image playing = Captured(run, "playing");
+  // The text screen at 640x400 in the 960x600 window: row 25 is its last 16 lines.
+  const int barTop = 100 + 24 * 16;
+  EXPECT_GT(Lit(asking, 160, barTop, 640, 16), 640 * 16 / 2) << "no question on the bottom row";
+  EXPECT_EQ(Lit(playing, 160, barTop, 640, 16), 0) << "the question stayed after N";
+}
+
+// The window starts at the largest whole scale of 320x200 that fits nine
+// tenths of the desktop.
+TEST(WindowFrontEnd, StartsAtTheLargestScaleThatFitsTheDesktop) {
+  const struct {
+    const char* desktop;
+    int w, h;
+  } cases[] = {{"1920x1080", 1280, 800}, {"800x600", 640, 400}};
+  int display = 210;
+  for (const auto& c : cases) {
+    const WindowRun run = PlayInWindow(std::string("size_") + c.desktop, display, "first-steps",
+                                       "capture start.ppm\nline 80\nclose\nkey y\n", c.desktop);
+    display += 10;
+    ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+    const Image start = Captured(run, "start");
+    EXPECT_EQ(start.w, c.w) << c.desktop;
+    EXPECT_EQ(start.h, c.h) << c.desktop;
+  }
+}
+
+// A key wait shows a cue in the last cell of row 24, gone once a click has
+// continued the game; PageUp reads back in place of the picture.
+TEST(WindowFrontEnd, ShowsACueAtKeyWaitsAndAClickContinues) {
+  const WindowRun run = PlayInWindow("cue", 240, "window-pictures",
+                                     "line 40\ncapture cue.ppm\nclick\ncapture prompt.ppm\n"
+                                     "key PageUp\ncapture reading.ppm\nkey Escape\ncapture back.ppm\n"
+                                     "line look\nclose\nkey y\n");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  // The click was the key of the wait: the next line typed is the command.
+  EXPECT_EQ(ReadAll(run.dir / "record.txt"), "40\nlook\n");
+  const Image cue = Captured(run, "cue");
+  const Image prompt = Captured(run, "prompt");
+  const Image reading = Captured(run, "reading");
+  const Image back = Captured(run, "back");
+  // Scale 3: the cell of row 24, column 40 is 24x24 pixels at 936,552.
+  EXPECT_FALSE(Uniform(cue, 936, 552, 24, 24)) << "no cue at the key wait";
+  EXPECT_TRUE(Uniform(prompt, 936, 552, 24, 24)) << "the cue stayed at the prompt";
+  // Reading back shows the bar on the bottom row, blank on the game's screen;
+  // Escape shows the game's screen again exactly.
+  EXPECT_TRUE(Uniform(back, 0, 576, 960, 24));
+  EXPECT_FALSE(Uniform(reading, 0, 576, 960, 24)) << "no bar on the bottom row";
+  EXPECT_NE(Compare(reading, back, {0, 0, back.w, back.h}), "");
+  EXPECT_EQ(Compare(prompt, back, {0, 0, back.w, back.h}), "");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // and centred, with full screen and the picture shape switched by keys.
 #include "frontends/window/display.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
+#include "frontends/scrollback.h"
 #include "frontends/window/frame.h"
+#include "frontends/window/icon.h"
 #include "platform/screen.h"
 
 namespace yarn::window {
@@ -14,22 +18,27 @@ constexpr int kCellPixels = 8;
 // The cursor is the bottom two scan lines of its cell, as on the old adapter.
 constexpr int kCursorTop = 6;
 constexpr int kCursorLines = 2;
-constexpr int kStartScale = 3;
+constexpr int kFallbackScale = 3;
+constexpr int kCueRow = 24;
+constexpr int kBarRow = 25;
+// The key-wait cue: a small triangle pointing down.
+constexpr std::array<uint8_t, 8> kCueGlyph = {0x00, 0x00, 0xFE, 0x7C, 0x38, 0x10, 0x00, 0x00};
 
-// The window's first size: three times the graphics screen, or less on a
-// small desktop.
-void StartSize(int& w, int& h) {
-  int scale = kStartScale;
+// The window's first size: `scale` times the graphics screen, or for 0 the
+// largest whole scale that fits nine tenths of the desktop.
+void StartSize(int scale, int& w, int& h) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    while (scale > 1 && (kGraphicsWidth * scale > usable.w || kScreenHeight * scale > usable.h)) --scale;
+  if (scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    scale = std::max(1, std::min(usable.w * 9 / 10 / kGraphicsWidth, usable.h * 9 / 10 / kScreenHeight));
+  if (scale <= 0) scale = kFallbackScale;
   w = kGraphicsWidth * scale;
   h = kScreenHeight * scale;
 }
 
 }  // namespace
 
-std::unique_ptr<Display> Display::Open(Aspect aspect, std::string& error) {
+std::unique_ptr<Display> Display::Open(Aspect aspect, int scale, const std::string& title,
+                                       std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -53,8 +62,9 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, std::string& error) {
   }
   int w = 0;
   int h = 0;
-  StartSize(w, h);
-  SDL_Window* window = SDL_CreateWindow("Yarnspin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  StartSize(scale, w, h);
+  const std::string caption = title.empty() ? std::string("Yarnspin") : title + " - Yarnspin";
+  SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -68,6 +78,7 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, std::string& error) {
     return nullptr;
   }
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SetWindowIcon(window);
   SDL_SetWindowMinimumSize(window, kGraphicsWidth, kScreenHeight);
   return std::unique_ptr<Display>(new Display(window, renderer, texture, aspect));
 }
@@ -88,10 +99,40 @@ void Display::Upload(const Screen& screen) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) return;
-  PaintFrame(screen, static_cast<uint32_t*>(pixels), pitch / static_cast<int>(sizeof(uint32_t)));
+  const int linePixels = pitch / static_cast<int>(sizeof(uint32_t));
+  if (overlay_.scrollback == nullptr) PaintFrame(screen, static_cast<uint32_t*>(pixels), linePixels);
+  PaintOverlay(screen, static_cast<uint32_t*>(pixels), linePixels);
   SDL_UnlockTexture(texture_);
   uploaded_ = true;
   uploadedVersion_ = screen.Version();
+}
+
+void Display::PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) const {
+  const uint32_t ink = CursorColour(screen);
+  const uint32_t paper = PaperColour(screen);
+  const int columns = screen.Columns();
+  if (overlay_.scrollback != nullptr) {
+    const size_t lines = overlay_.scrollback->Lines(screen);
+    for (int row = 1; row < kBarRow; ++row) {
+      const size_t index = overlay_.top + static_cast<size_t>(row - 1);
+      PaintTextRow(index < lines ? overlay_.scrollback->Line(screen, index) : std::string_view{}, row,
+                   columns, ink, paper, pixels, pitch);
+    }
+  }
+  if (overlay_.cue) {
+    // The last cell of row 24 is where the text output never writes while
+    // paging; a line being typed may have used it, then row 25 takes the cue.
+    const int row = screen.At(kCueRow, columns) == ' ' ? kCueRow : kBarRow;
+    PaintCell(kCueGlyph, row, columns, ink, paper, pixels, pitch);
+  }
+  if (!overlay_.bar.empty()) {
+    std::array<char, Screen::kMaxColumns> line{};
+    line.fill(' ');
+    const size_t width = static_cast<size_t>(columns);
+    const size_t n = std::min(overlay_.bar.size(), width);
+    std::copy_n(overlay_.bar.begin(), n, line.begin() + static_cast<std::ptrdiff_t>((width - n) / 2));
+    PaintTextRow(std::string_view(line.data(), width), kBarRow, columns, paper, ink, pixels, pitch);
+  }
 }
 
 void Display::Draw(const Screen& screen, bool cursor) {

@@ -5,23 +5,39 @@
 // that Alt+Enter puts in full screen and back.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/window/scaling.h"
 
 namespace yarn {
 class Screen;
-}
+class Scrollback;
+}  // namespace yarn
 
 namespace yarn::window {
 
+// What the window shows over the screen, or instead of it.
+struct Overlay {
+  bool cue = false;      // a key wait: a mark in the last cell of row 24
+  std::string_view bar;  // a line in inverse colours on row 25 (a question, a notice)
+  // Reading back: the scrollback's lines from `top` on rows 1 to 24.
+  const Scrollback* scrollback = nullptr;
+  size_t top = 0;
+  friend bool operator==(const Overlay&, const Overlay&) = default;
+};
+
 class Display {
  public:
-  // Opens the window; nullptr with `error` set when there is no display.
-  static std::unique_ptr<Display> Open(Aspect aspect, std::string& error);
+  // Opens the window, titled after `title` (the game), at `scale` times the
+  // graphics screen (0: the largest whole scale that fits most of the
+  // display); nullptr with `error` set when there is no display.
+  static std::unique_ptr<Display> Open(Aspect aspect, int scale, const std::string& title,
+                                       std::string& error);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
@@ -31,6 +47,13 @@ class Display {
   // Draws and presents a frame when the screen, the window or the cursor
   // changed since the last one. `cursor`: show the cursor at its cell.
   void Show(const Screen& screen, bool cursor);
+  // Sets what is shown over the screen from the next Show on.
+  void SetOverlay(const Overlay& overlay) {
+    if (overlay == overlay_) return;
+    overlay_ = overlay;
+    uploaded_ = false;
+  }
+  const Overlay& GetOverlay() const { return overlay_; }
   // The window needs drawing again (exposed, resized).
   void Invalidate() { stale_ = true; }
   // The renderer lost the texture's contents: fill it again.
@@ -49,6 +72,7 @@ class Display {
  private:
   Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect);
   void Upload(const Screen& screen);
+  void PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) const;
   void Draw(const Screen& screen, bool cursor);
 
   SDL_Window* window_;
@@ -63,6 +87,7 @@ class Display {
   int windowedW_ = 0;
   int windowedH_ = 0;
   std::vector<uint8_t> capture_;
+  Overlay overlay_;
 };
 
 }  // namespace yarn::window

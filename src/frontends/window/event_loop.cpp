@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "frontends/frontend.h"
 #include "frontends/window/display.h"
 #include "platform/screen.h"
 
@@ -16,6 +17,14 @@ constexpr int kBlinkMs = 266;
 // Without a cursor to blink the loop still looks up now and then.
 constexpr int kIdleMs = 500;
 constexpr uint64_t kResizeWaitMs = 3000;
+// The text is read back in a view of the screen's first 24 rows.
+constexpr int kReadingRows = 24;
+constexpr int kWheelLines = 3;
+
+constexpr std::string_view kQuitQuestion = "Quit without saving? (Y/N)";
+constexpr std::string_view kReadingBar = "PgUp/PgDn: read back. Other keys: return";
+constexpr std::string_view kBeepOff = "Beep off (F8 turns it on)";
+constexpr std::string_view kBeepOn = "Beep on";
 
 bool IsModifier(SDL_Keycode key) {
   switch (key) {
@@ -43,9 +52,20 @@ bool IsPrintable(SDL_Keycode key) {
 
 }  // namespace
 
-EventLoop::EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script)
-    : screen_(screen), display_(display), blinkStart_(SDL_GetTicks()), script_(std::move(script)) {
+EventLoop::EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script, bool muted)
+    : screen_(screen),
+      display_(display),
+      blinkStart_(SDL_GetTicks()),
+      muted_(muted),
+      script_(std::move(script)) {
+  // Closing the window is a request the loop may question, not SDL's quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_StartTextInput();
+  screen_.SetHistory(&scrollback_);
+}
+
+EventLoop::~EventLoop() {
+  screen_.SetHistory(nullptr);
 }
 
 void EventLoop::Push(Key key) {
@@ -62,11 +82,16 @@ void EventLoop::Poll() {
 void EventLoop::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      // A termination request or an interrupt from outside: no question.
       closed_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestQuit();
       display_.Invalidate();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+      HandleMouse(event);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -83,10 +108,97 @@ void EventLoop::Handle(const SDL_Event& event) {
   }
 }
 
+void EventLoop::RequestQuit() {
+  // A second request while the question is shown ends without an answer.
+  if (asking_ || game_ == nullptr || !PlayedSinceSave(*game_))
+    closed_ = true;
+  else
+    asking_ = true;
+}
+
+bool EventLoop::Answer(char c) {
+  if (c == 'y' || c == 'Y') {
+    closed_ = true;
+  } else if (c != 'n' && c != 'N' && c != '\x1b') {
+    return false;
+  }
+  asking_ = false;
+  return true;
+}
+
+void EventLoop::Read(int lines) {
+  reader_.Scroll(scrollback_, screen_, lines, kReadingRows);
+}
+
+void EventLoop::Paste(const char* text) {
+  if (text == nullptr) return;
+  for (const char* p = text; *p != '\0' && *p != '\n' && *p != '\r'; ++p)
+    if (*p >= ' ' && *p < 127) Push({true, EditKey::Character, *p});
+}
+
+void EventLoop::HandleMouse(const SDL_Event& event) {
+  if (asking_) return;
+  if (event.type == SDL_MOUSEWHEEL) {
+    const int y = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+    if (y != 0) Read(y > 0 ? -kWheelLines : kWheelLines);
+    return;
+  }
+  if (event.button.button == SDL_BUTTON_MIDDLE) {
+    char* selection = SDL_GetPrimarySelectionText();
+    Paste(selection);
+    SDL_free(selection);
+  } else if (event.button.button == SDL_BUTTON_LEFT) {
+    // A click goes back from reading, or counts as a key (for a key wait).
+    if (reader_.Reading())
+      reader_.Stop();
+    else
+      Push({});
+  }
+}
+
 void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const auto edit = [this](EditKey k) { Push({true, k, 0}); };
+  if (IsModifier(key.sym)) return;
+  notice_ = {};
+  // A printable key the loop takes itself brings its text event after it.
+  const bool bringsText = IsPrintable(key.sym) && !ctrl;
+  if (asking_) {
+    const char c = key.sym == SDLK_ESCAPE ? '\x1b' : static_cast<char>(IsPrintable(key.sym) ? key.sym : 0);
+    Answer(c);
+    swallowText_ = bringsText;
+    return;
+  }
+  if (ctrl && (key.sym == SDLK_c || key.sym == SDLK_q)) {
+    RequestQuit();
+    return;
+  }
+  if (key.sym == SDLK_PAGEUP || key.sym == SDLK_PAGEDOWN) {
+    Read((key.sym == SDLK_PAGEUP ? -1 : 1) * ScrollbackReader::Page(kReadingRows));
+    return;
+  }
+  if (reader_.Reading()) {
+    // Any other key goes back to the game and does nothing else.
+    reader_.Stop();
+    swallowText_ = bringsText;
+    return;
+  }
+  if (key.sym == SDLK_F2 || (ctrl && key.sym == SDLK_z)) {
+    Push({false, EditKey::Character, 0, true});
+    return;
+  }
+  if (key.sym == SDLK_F8) {
+    muted_ = !muted_;
+    notice_ = muted_ ? kBeepOff : kBeepOn;
+    return;
+  }
+  if (ctrl && key.sym == SDLK_v) {
+    char* clipboard = SDL_GetClipboardText();
+    Paste(clipboard);
+    SDL_free(clipboard);
+    return;
+  }
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -125,13 +237,22 @@ void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
     default:
       break;
   }
-  if (IsModifier(key.sym)) return;
   // A printable key brings its character in the text event that follows.
-  if (IsPrintable(key.sym) && !ctrl) return;
+  if (bringsText) return;
   Push({});
 }
 
 void EventLoop::HandleText(const char* text) {
+  if (swallowText_) {
+    swallowText_ = false;
+    return;
+  }
+  if (asking_) {
+    // Typed text without its key (a script's): the first character answers.
+    Answer(text[0]);
+    return;
+  }
+  if (reader_.Reading()) reader_.Stop();
   for (const char* p = text; *p != '\0'; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte >= ' ' && byte < 127)
@@ -147,11 +268,24 @@ bool EventLoop::CursorPhase(uint32_t now, int& msToChange) const {
   return (elapsed / kBlinkMs) % 2 == 0;
 }
 
-bool EventLoop::NextKey(bool cursor, Key& key) {
+void EventLoop::Show(bool cursor, bool cue) {
+  Overlay overlay;
+  const bool reading = reader_.Reading();
+  if (reading) {
+    overlay.scrollback = &scrollback_;
+    overlay.top = reader_.Top();
+  }
+  overlay.bar = asking_ ? kQuitQuestion : reading ? kReadingBar : notice_;
+  overlay.cue = cue && !reading;
+  display_.SetOverlay(overlay);
+  display_.Show(screen_, cursor && !reading && !asking_);
+}
+
+bool EventLoop::NextKey(Waiting waiting, Key& key) {
   for (;;) {
     Poll();
     if (closed_) return false;
-    if (count_ > 0) {
+    if (count_ > 0 && !asking_ && !reader_.Reading()) {
       key = queue_[head_];
       head_ = (head_ + 1) % kQueueSize;
       --count_;
@@ -160,8 +294,8 @@ bool EventLoop::NextKey(bool cursor, Key& key) {
       return true;
     }
     int wait = kIdleMs;
-    const bool on = cursor && CursorPhase(SDL_GetTicks(), wait);
-    display_.Show(screen_, on);
+    const bool on = waiting == Waiting::Line && CursorPhase(SDL_GetTicks(), wait);
+    Show(on, waiting == Waiting::Key);
     if (RunScriptStep()) continue;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::min(wait, HoldMs()))) Handle(event);
@@ -170,7 +304,7 @@ bool EventLoop::NextKey(bool cursor, Key& key) {
 
 bool EventLoop::KeyWaiting() {
   Poll();
-  display_.Show(screen_, false);
+  Show(false, false);
   return closed_ || count_ > 0;
 }
 
@@ -178,7 +312,7 @@ void EventLoop::Sleep(double ms) {
   const uint64_t end = SDL_GetTicks64() + (ms > 0 ? static_cast<uint64_t>(std::min(ms, 1e9)) : 0);
   for (;;) {
     Poll();
-    display_.Show(screen_, false);
+    Show(false, false);
     const uint64_t now = SDL_GetTicks64();
     if (closed_ || now >= end) return;
     SDL_Event event;
@@ -239,6 +373,25 @@ bool EventLoop::RunScriptStep() {
     case ScriptStep::Kind::Key:
       PushKeyEvent(step.key, step.modifiers);
       break;
+    case ScriptStep::Kind::Click: {
+      SDL_Event click{};
+      click.type = SDL_MOUSEBUTTONDOWN;
+      click.button.windowID = display_.WindowId();
+      click.button.button = static_cast<Uint8>(step.w);
+      click.button.state = SDL_PRESSED;
+      click.button.clicks = 1;
+      SDL_PushEvent(&click);
+      break;
+    }
+    case ScriptStep::Kind::Wheel: {
+      SDL_Event wheel{};
+      wheel.type = SDL_MOUSEWHEEL;
+      wheel.wheel.windowID = display_.WindowId();
+      wheel.wheel.y = step.w;
+      wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      SDL_PushEvent(&wheel);
+      break;
+    }
     case ScriptStep::Kind::Resize:
       display_.Resize(step.w, step.h);
       holding_ = true;

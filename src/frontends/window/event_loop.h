@@ -5,19 +5,28 @@
 // closing), shows the emulated screen when it changed, and takes the steps of
 // a key script while it would otherwise wait. Once the window is closed no
 // key comes any more: the waiting call returns at once and says so.
+//
+// Beyond the game's own keys the loop takes the window's: Ctrl-C and Ctrl-Q
+// end the program (like closing the window, asking first when play since the
+// last save would be lost), PageUp, PageDown and the mouse wheel read back
+// through the earlier text, F2 and Ctrl-Z undo, F8 mutes the beep, Ctrl-V and
+// the middle button paste, and a click continues a key wait.
 #include <SDL.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "frontends/line_editor.h"
+#include "frontends/scrollback.h"
 #include "frontends/window/script_keys.h"
 
 namespace yarn {
 class Screen;
-}
+struct Interpreter;
+}  // namespace yarn
 
 namespace yarn::window {
 
@@ -28,17 +37,29 @@ class Display;
 struct Key {
   bool editing = false;
   EditKey edit = EditKey::Character;
-  char c = 0;  // the printable character of EditKey::Character
+  char c = 0;         // the printable character of EditKey::Character
+  bool undo = false;  // the undo key
 };
+
+// What a wait is for, which decides its cursor or cue.
+enum class Waiting { Line, Key };
 
 class EventLoop {
  public:
-  EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script);
+  // `muted`: no beep until the mute key turns it on.
+  EventLoop(Screen& screen, Display& display, std::vector<ScriptStep> script, bool muted);
+  ~EventLoop();
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
 
-  // Waits for the next key and takes it into `key`. `cursor`: show a
-  // blinking cursor at the screen's cursor meanwhile. False once the window
-  // has been closed.
-  bool NextKey(bool cursor, Key& key);
+  // The game, to know whether ending would lose unsaved play.
+  void Attach(const Interpreter& game) { game_ = &game; }
+  bool Muted() const { return muted_; }
+
+  // Waits for the next key and takes it into `key`, showing meanwhile a
+  // blinking cursor at the screen's cursor for a line, a cue for a key wait.
+  // False once the window has been closed.
+  bool NextKey(Waiting waiting, Key& key);
   // Handles what has come in without waiting; true when a key is queued or
   // the window has been closed (so that the next wait reports it at once).
   bool KeyWaiting();
@@ -54,9 +75,17 @@ class EventLoop {
   void Handle(const SDL_Event& event);
   void HandleKeyDown(const SDL_Keysym& key);
   void HandleText(const char* text);
+  void HandleMouse(const SDL_Event& event);
+  // The player asked to end: at once, or after the question.
+  void RequestQuit();
+  // The answer to the question, from a key's character; false for none.
+  bool Answer(char c);
+  void Read(int lines);
+  // Types the first line of `text` (printable ASCII only).
+  void Paste(const char* text);
   void Push(Key key);
   bool CursorPhase(uint32_t now, int& msToChange) const;
-  void Show(bool cursor);
+  void Show(bool cursor, bool cue);
   // Takes the next script step; false when there is none to take now.
   bool RunScriptStep();
   // How long a held-back script waits at most before it looks again.
@@ -70,6 +99,13 @@ class EventLoop {
   size_t count_ = 0;
   uint32_t blinkStart_ = 0;
   bool closed_ = false;
+  bool asking_ = false;       // the question before ending is shown
+  bool swallowText_ = false;  // the text of a key the loop used itself
+  bool muted_ = false;
+  std::string_view notice_;  // shown until the next key
+  const Interpreter* game_ = nullptr;
+  Scrollback scrollback_;
+  ScrollbackReader reader_;
 
   std::vector<ScriptStep> script_;
   size_t nextStep_ = 0;

@@ -36,17 +36,8 @@ void PaintGraphics(const Screen& screen, uint32_t* pixels, int pitch) {
 void PaintText(const Screen& screen, uint32_t* pixels, int pitch) {
   const uint32_t ink = Pack(kCgaColours[kTextForeground]);
   const uint32_t paper = Pack(kCgaColours[kTextBackground]);
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    const std::string_view cells = screen.RowView(row);
-    for (size_t column = 0; column < cells.size(); ++column) {
-      const auto& glyph = kCgaFont[static_cast<unsigned char>(cells[column])];
-      for (int y = 0; y < 8; ++y) {
-        uint32_t* out = pixels + static_cast<std::ptrdiff_t>((row - 1) * 8 + y) * pitch + column * 8;
-        const uint8_t bits = glyph[static_cast<size_t>(y)];
-        for (int x = 7; x >= 0; --x) *out++ = ((bits >> x) & 1) ? ink : paper;
-      }
-    }
-  }
+  for (int row = 1; row <= Screen::kRows; ++row)
+    PaintTextRow(screen.RowView(row), row, screen.Columns(), ink, paper, pixels, pitch);
 }
 
 }  // namespace
@@ -56,6 +47,28 @@ void PaintFrame(const Screen& screen, uint32_t* pixels, int pitch) {
     PaintGraphics(screen, pixels, pitch);
   else
     PaintText(screen, pixels, pitch);
+}
+
+void PaintTextRow(std::string_view text, int row, int columns, uint32_t ink, uint32_t paper, uint32_t* pixels,
+                  int pitch) {
+  for (int column = 1; column <= columns; ++column) {
+    const size_t at = static_cast<size_t>(column - 1);
+    const auto c = at < text.size() ? static_cast<unsigned char>(text[at]) : ' ';
+    PaintCell(kCgaFont[c], row, column, ink, paper, pixels, pitch);
+  }
+}
+
+void PaintCell(const std::array<uint8_t, 8>& bits, int row, int column, uint32_t ink, uint32_t paper,
+               uint32_t* pixels, int pitch) {
+  for (int y = 0; y < 8; ++y) {
+    uint32_t* out = pixels + static_cast<std::ptrdiff_t>((row - 1) * 8 + y) * pitch + (column - 1) * 8;
+    const uint8_t line = bits[static_cast<size_t>(y)];
+    for (int x = 7; x >= 0; --x) *out++ = ((line >> x) & 1) ? ink : paper;
+  }
+}
+
+uint32_t PaperColour(const Screen& screen) {
+  return screen.Graphics() ? Pack(ColourOf(screen, 0)) : Pack(kCgaColours[kTextBackground]);
 }
 
 uint32_t CursorColour(const Screen& screen) {

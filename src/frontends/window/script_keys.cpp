@@ -40,6 +40,16 @@ bool ParseStep(const std::string& line, const std::filesystem::path& base, Scrip
     return true;
   }
   if (verb == "key") return ParseKey(rest, step);
+  if (verb == "click") {
+    step.kind = ScriptStep::Kind::Click;
+    step.w = rest.empty() || rest == "left" ? SDL_BUTTON_LEFT : rest == "middle" ? SDL_BUTTON_MIDDLE : 0;
+    return step.w != 0;
+  }
+  if (verb == "wheel") {
+    step.kind = ScriptStep::Kind::Wheel;
+    std::istringstream in(rest);
+    return static_cast<bool>(in >> step.w) && step.w != 0;
+  }
   if (verb == "resize") {
     step.kind = ScriptStep::Kind::Resize;
     std::istringstream in(rest);

@@ -8,6 +8,8 @@
 //   line WORDS      the same, then Enter
 //   key NAME        one key by its SDL name, with optional modifiers:
 //                   "key Return", "key Space", "key Alt+Return", "key F12"
+//   click [BUTTON]  a mouse click in the window: left (the default), middle
+//   wheel N         turns the mouse wheel N notches (negative: towards the player)
 //   resize W H      resizes the window and waits until it has that size
 //   wait MS         lets MS milliseconds pass before the next step
 //   capture FILE    writes what the window shows, less the blinking cursor,
@@ -23,12 +25,12 @@
 namespace yarn::window {
 
 struct ScriptStep {
-  enum class Kind { Text, Key, Resize, Wait, Capture, Close };
+  enum class Kind { Text, Key, Click, Wheel, Resize, Wait, Capture, Close };
   Kind kind = Kind::Text;
   std::string text;  // Text: the characters; Capture: the file
   SDL_Keycode key = SDLK_UNKNOWN;
   uint16_t modifiers = KMOD_NONE;
-  int w = 0;  // Resize: the size; Wait: w is the time
+  int w = 0;  // Resize: the size; Wait: w is the time; Click: the button; Wheel: the notches
   int h = 0;
 };
 

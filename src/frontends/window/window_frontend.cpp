@@ -28,7 +28,13 @@ class WindowKeyboard : public Keyboard {
     editor_.Begin(screen);
     Key key;
     for (;;) {
-      if (!loop_.NextKey(true, key)) return false;  // the window was closed
+      if (!loop_.NextKey(window::Waiting::Line, key)) return false;  // the window was closed
+      if (key.undo) {
+        // Undo: its typed form, entered as if typed.
+        editor_.Replace(screen, kUndoTyping);
+        editor_.Press(screen, EditKey::Enter);
+        break;
+      }
       if (key.editing && editor_.Press(screen, key.edit, key.c) == EditResult::Done) break;
     }
     line = editor_.Line();
@@ -37,7 +43,7 @@ class WindowKeyboard : public Keyboard {
   bool KeyWaiting() override { return loop_.KeyWaiting(); }
   bool WaitKey() override {
     Key key;
-    return loop_.NextKey(false, key);
+    return loop_.NextKey(window::Waiting::Key, key);
   }
 
  private:
@@ -55,24 +61,39 @@ class WindowTimer : public Timer {
   double unitMs_;
 };
 
+// The beep unless the player muted it.
+class WindowSound : public Sound {
+ public:
+  explicit WindowSound(EventLoop& loop) : loop_(loop) {}
+  void Beep() override {
+    if (!loop_.Muted()) beep_.Beep();
+  }
+
+ private:
+  EventLoop& loop_;
+  window::SdlBeep beep_;
+};
+
 class WindowFrontEnd : public FrontEnd {
  public:
   WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display,
-                 std::vector<window::ScriptStep> script, double unitMs)
+                 std::vector<window::ScriptStep> script, double unitMs, bool beep)
       : display_(std::move(display)),
-        loop_(std::make_unique<EventLoop>(screen, *display_, std::move(script))),
+        loop_(std::make_unique<EventLoop>(screen, *display_, std::move(script), !beep)),
         keyboard_(*loop_),
-        timer_(*loop_, unitMs) {}
+        timer_(*loop_, unitMs),
+        sound_(std::make_unique<WindowSound>(*loop_)) {}
   ~WindowFrontEnd() override { Close(); }
   WindowFrontEnd(const WindowFrontEnd&) = delete;
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   Keyboard& keyboard() override { return keyboard_; }
-  Sound& sound() override { return *beep_; }
+  Sound& sound() override { return *sound_; }
   Timer& timer() override { return timer_; }
+  void Attach(const Interpreter& game) override { loop_->Attach(game); }
   void Close() override {
     if (display_ == nullptr) return;
-    beep_.reset();
+    sound_.reset();
     loop_.reset();
     display_.reset();
     SDL_Quit();
@@ -83,7 +104,7 @@ class WindowFrontEnd : public FrontEnd {
   std::unique_ptr<EventLoop> loop_;
   WindowKeyboard keyboard_;
   WindowTimer timer_;
-  std::unique_ptr<window::SdlBeep> beep_ = std::make_unique<window::SdlBeep>();
+  std::unique_ptr<WindowSound> sound_;
 };
 
 }  // namespace
@@ -96,12 +117,14 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(Screen& screen, const FrontEndOptio
     return nullptr;
   }
   const window::Aspect aspect = options.monitorAspect ? window::Aspect::Monitor : window::Aspect::Square;
-  std::unique_ptr<window::Display> display = window::Display::Open(aspect, error);
+  std::unique_ptr<window::Display> display =
+      window::Display::Open(aspect, options.scale, options.title, error);
   if (display == nullptr) {
     std::cerr << "yarnspin: cannot open a window: " << error << '\n';
     return nullptr;
   }
-  return std::make_unique<WindowFrontEnd>(screen, std::move(display), std::move(script), options.delayUnitMs);
+  return std::make_unique<WindowFrontEnd>(screen, std::move(display), std::move(script), options.delayUnitMs,
+                                          options.beep);
 }
 
 }  // namespace yarn
