@@ -1,5 +1,5 @@
-// Reading a window key script: one step a line (text, a key, resize, wait,
-// capture, close).
+// Reading a window key script: one step a line (text, a key, a click, the
+// wheel, resize, wait, capture, close).
 #include "frontends/window/script_keys.h"
 
 #include <filesystem>
