@@ -98,5 +98,25 @@ TEST(YarnkitCommandLine, TestPlaysTheBlocksOfASourceAndBlesses) {
   EXPECT_EQ(Kit("test " + dir + " " + dir + "g.yarn").status, 0);
 }
 
+TEST(YarnkitCommandLine, CheckReportsFindingsWithStatusOne) {
+  const std::string dir = testing::TempDir() + "kit-check/";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn",
+                             "message 0: you \"YOU\"\nverb look\nroom hut\nroom attic\non look do look\n"));
+  Outcome o = Kit("check " + dir + "g.yarn");
+  EXPECT_EQ(o.status, 1) << o.out;
+  EXPECT_NE(o.out.find(dir + "g.yarn: room 2 (attic) cannot be reached"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("\n1 finding\n"), std::string::npos) << o.out;
+  // The database and its source map beside it give the same names.
+  ASSERT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
+  o = Kit("check " + dir + "YRN01A.DAT");
+  EXPECT_EQ(o.status, 1) << o.out;
+  EXPECT_NE(o.out.find("room 2 (attic) cannot be reached"), std::string::npos) << o.out;
+  ASSERT_TRUE(
+      WriteWholeFile(dir + "ok.yarn", "message 0: you \"YOU\"\nverb look\nroom hut\non look do look\n"));
+  EXPECT_EQ(Kit("check " + dir + "ok.yarn").status, 0);
+  EXPECT_EQ(Kit("check " + dir + "none.yarn").status, 2);
+}
+
 }  // namespace
 }  // namespace yarnkit::test

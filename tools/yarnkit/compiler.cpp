@@ -17,9 +17,11 @@ std::string CompileError::Text() const {
 }
 
 bool Compile(std::string_view source, std::string_view fileName, yarn::World& world,
-             std::vector<CompileError>& errors) {
+             std::vector<CompileError>& errors, yarn::SourceMap* map) {
   compiler_detail::Compiler compiler(source, fileName, world, errors);
-  return compiler.Run();
+  if (!compiler.Run()) return false;
+  if (map != nullptr) compiler.FillSourceMap(*map);
+  return true;
 }
 
 namespace compiler_detail {
@@ -613,6 +615,7 @@ void Compiler::Raw() {
   if (elements.empty()) Fail(at, "raw needs at least one element");
   anyEntry_ = true;
   if (pass_ == Pass::Emit) {
+    entryLines_.push_back({static_cast<int>(table_.size()), at.line});
     table_.insert(table_.end(), elements.begin(), elements.end());
     entries_.push_back({Entry{}, at, true});
   }

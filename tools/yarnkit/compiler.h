@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/source_map.h"
 #include "world/world.h"
 
 namespace yarnkit {
@@ -23,7 +24,8 @@ struct CompileError {
 // Fills `world` from `source`; false with every error found (each with file,
 // line and column) when the source cannot be compiled. Warnings are added to
 // `errors` too, marked as such; they alone do not make the compile fail.
+// With `map`, also fills the source map: entries' lines and the names.
 bool Compile(std::string_view source, std::string_view fileName, yarn::World& world,
-             std::vector<CompileError>& errors);
+             std::vector<CompileError>& errors, yarn::SourceMap* map = nullptr);
 
 }  // namespace yarnkit

@@ -68,6 +68,7 @@ class Compiler {
   Compiler(std::string_view source, std::string_view fileName, yarn::World& world,
            std::vector<CompileError>& errors);
   bool Run();
+  void FillSourceMap(yarn::SourceMap& map) const;
 
  private:
   enum class Pass { Collect, Emit };
@@ -181,6 +182,7 @@ class Compiler {
     bool raw = false;
   };
   std::vector<EntryRecord> entries_;
+  std::vector<std::pair<int, int>> entryLines_;  // (first element, line) of each entry statement
 };
 
 }  // namespace yarnkit::compiler_detail

@@ -140,6 +140,28 @@ void Compiler::AssignNumbers() {
   for (const auto& [text, index] : textIndex_) lastMessage_ = std::max(lastMessage_, index);
 }
 
+void Compiler::FillSourceMap(yarn::SourceMap& map) const {
+  map = yarn::SourceMap{};
+  const size_t slash = fileName_.find_last_of('/');
+  map.source = slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
+  // A raw statement may hold several entries: each takes the statement's line.
+  size_t statement = 0;
+  for (const TablePiece& piece : SplitTable(table_)) {
+    while (statement + 1 < entryLines_.size() && entryLines_[statement + 1].first <= piece.start) ++statement;
+    const int line = statement < entryLines_.size() ? entryLines_[statement].second : 0;
+    map.entries.push_back({piece.entryNumber, piece.start, line});
+  }
+  auto names = [](const NamedTable& table, std::map<int, std::string>& out) {
+    for (const Named& n : table.things)
+      if (n.number >= 0 && !n.name.empty()) out[n.number] = n.name;
+  };
+  names(rooms_, map.rooms);
+  names(items_, map.items);
+  names(messages_, map.messages);
+  names(flags_, map.flags);
+  names(vars_, map.vars);
+}
+
 void Compiler::FinishTables() {
   auto& db = world_.db;
   auto& h = db.header;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "world/writer.h"
+#include "yarnkit/check.h"
 #include "yarnkit/compiler.h"
 #include "yarnkit/decompiler.h"
 #include "yarnkit/diff.h"
@@ -59,7 +60,8 @@ int CompileFile(const std::string& in, const std::string& out, bool warningsAreE
   if (!yarnkit::ReadWholeFile(in, source, error)) return Fail(error);
   yarn::World world;
   std::vector<yarnkit::CompileError> errors;
-  const bool compiled = yarnkit::Compile(source, in, world, errors);
+  yarn::SourceMap map;
+  const bool compiled = yarnkit::Compile(source, in, world, errors, &map);
   bool warned = false;
   for (const yarnkit::CompileError& e : errors) {
     const std::string line = e.file + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " +
@@ -69,7 +71,58 @@ int CompileFile(const std::string& in, const std::string& out, bool warningsAreE
   }
   if (!compiled || (warned && warningsAreErrors)) return 1;
   if (!yarnkit::WriteWholeFile(out, yarn::WriteDatabase(world), error)) return Fail(error);
+  // Beside the database, the map from its tables back to the source.
+  if (!yarnkit::WriteWholeFile(yarn::SourceMapName(out), yarn::WriteSourceMap(map), error))
+    return Fail(error);
   return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// A source map beside a database, or an empty one.
+yarn::SourceMap MapBeside(const std::string& database) {
+  yarn::SourceMap map;
+  std::string text;
+  if (yarnkit::ReadWholeFile(yarn::SourceMapName(database), text) && !yarn::ParseSourceMap(text, map))
+    map = yarn::SourceMap{};
+  return map;
+}
+
+int CheckFile(const std::string& in, std::vector<std::string> pictureDirs) {
+  yarn::World world;
+  yarn::SourceMap map;
+  std::vector<std::string> findings;
+  const bool source = in.size() > 5 && in.substr(in.size() - 5) == ".yarn";
+  if (source) {
+    std::string text, error;
+    if (!yarnkit::ReadWholeFile(in, text, error)) return Fail(error);
+    std::vector<yarnkit::CompileError> errors;
+    const bool compiled = yarnkit::Compile(text, in, world, errors, &map);
+    for (const yarnkit::CompileError& e : errors)
+      findings.push_back(yarnkit::TerminalSafe(e.file + ":" + std::to_string(e.line) + ":" +
+                                               std::to_string(e.column) + ": " +
+                                               (e.warning ? "warning: " : "error: ") + e.message));
+    if (!compiled) {
+      for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+      return 1;
+    }
+    if (pictureDirs.empty()) pictureDirs = {DirectoryOf(in), DirectoryOf(in) + "/pictures"};
+  } else {
+    std::string error;
+    if (!yarnkit::LoadDatabaseFile(in, world, error)) return Fail(error);
+    map = MapBeside(in);
+    if (pictureDirs.empty()) pictureDirs = {DirectoryOf(in)};
+  }
+  const yarnkit::CheckReport report = yarnkit::CheckGame(world, map, pictureDirs);
+  for (const std::string& f : report.findings) findings.push_back(yarnkit::TerminalSafe(in + ": " + f));
+  for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+  std::string usage;
+  for (const std::string& u : report.usage) usage += (usage.empty() ? "" : ", ") + u;
+  std::printf("tables: %s\n%zu finding%s\n", usage.c_str(), findings.size(), findings.size() == 1 ? "" : "s");
+  return findings.empty() ? 0 : 1;
 }
 
 int DiffFiles(const std::string& a, const std::string& b) {
@@ -156,6 +209,15 @@ int main(int argc, char** argv) {
                       "X,Y,W,H: the part of the image to code, in pixels (default: all of it)");
   png2pak->add_flag("--double", options.doubling, "store every second pixel and draw each twice as wide");
 
+  std::vector<std::string> pictureDirs;
+  CLI::App* check = app.add_subcommand("check",
+                                       "lint a game: unreachable rooms, unused items, flags and variables, "
+                                       "missing pictures (status 1 on findings)");
+  check->add_option("game", in, "the source (.yarn) or the database file")->required();
+  check->add_option(
+      "--pictures", pictureDirs,
+      "where the picture files are (default: beside the database, or the source and its pictures/)");
+
   std::vector<std::string> tests;
   bool bless = false;
   CLI::App* test = app.add_subcommand(
@@ -187,6 +249,7 @@ int main(int argc, char** argv) {
   if (*compile) return CompileFile(in, out, werror);
   if (*diff) return DiffFiles(in, in2);
   if (*pak2png) return PakToPng(in, out);
+  if (*check) return CheckFile(in, pictureDirs);
   if (*test) {
     std::string error;
     const int status = yarnkit::RunTranscriptTests(in, tests, bless, error);

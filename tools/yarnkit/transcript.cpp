@@ -333,10 +333,7 @@ int RunTranscriptTests(const std::string& gameDir, const std::vector<std::string
   for (const std::string& path : files) {
     Loaded l;
     l.path = path;
-    if (!ReadWholeFile(path, l.text)) {
-      usageError = path + ": cannot read the file";
-      return 2;
-    }
+    if (!ReadWholeFile(path, l.text, usageError)) return 2;
     std::string error;
     const bool source = path.size() > 5 && path.substr(path.size() - 5) == ".yarn";
     if (source) {
@@ -384,7 +381,7 @@ int RunTranscriptTests(const std::string& gameDir, const std::vector<std::string
       const std::vector<std::string> failures = CheckTranscript(t, played);
       std::printf("%s %s (%zu command%s)\n", failures.empty() ? "PASS" : "FAIL", t.name.c_str(), typed.size(),
                   typed.size() == 1 ? "" : "s");
-      for (const std::string& f : failures) std::printf("  %s\n", f.c_str());
+      for (const std::string& f : failures) std::printf("  %s\n", TerminalSafe(f).c_str());
       (failures.empty() ? passed : failed) += 1;
     }
     if (bless) {
@@ -394,10 +391,7 @@ int RunTranscriptTests(const std::string& gameDir, const std::vector<std::string
         l.text.clear();
         for (const std::string& line : lines) l.text += line + "\n";
       }
-      if (!WriteWholeFile(l.path, l.text)) {
-        usageError = l.path + ": cannot write";
-        return 2;
-      }
+      if (!WriteWholeFile(l.path, l.text, usageError)) return 2;
       std::printf("blessed %s (%zu test%s)\n", l.path.c_str(), l.tests.size(),
                   l.tests.size() == 1 ? "" : "s");
     }

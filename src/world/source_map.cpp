@@ -1,0 +1,96 @@
+// The source map beside a database: written by the compiler, read by the
+// interpreter and the kit to name source lines and names.
+#include "world/source_map.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace yarn {
+
+namespace {
+
+constexpr std::string_view kFirstLine = "yarnkit source map 1";
+
+}  // namespace
+
+int SourceMap::LineOfElement(int element) const {
+  // The last entry that begins at or before the element.
+  auto it = std::upper_bound(entries.begin(), entries.end(), element,
+                             [](int e, const EntryPlace& p) { return e < p.element; });
+  if (it == entries.begin()) return 0;
+  return std::prev(it)->line;
+}
+
+int SourceMap::LineOfEntry(int entry) const {
+  for (const EntryPlace& p : entries)
+    if (p.entry == entry) return p.line;
+  return 0;
+}
+
+std::string SourceMap::Place(int line) const {
+  if (line <= 0 || source.empty()) return {};
+  return source + ":" + std::to_string(line);
+}
+
+std::string SourceMapName(std::string_view databaseName) {
+  std::string name(databaseName);
+  const size_t dot = name.find_last_of('.');
+  const size_t slash = name.find_last_of('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
+  return name + ".MAP";
+}
+
+std::string WriteSourceMap(const SourceMap& map) {
+  std::string out(kFirstLine);
+  out += "\nsource " + map.source + "\n";
+  for (const SourceMap::EntryPlace& p : map.entries)
+    out += "entry " + std::to_string(p.entry) + " " + std::to_string(p.element) + " " +
+           std::to_string(p.line) + "\n";
+  auto names = [&](const char* kind, const std::map<int, std::string>& table) {
+    for (const auto& [number, name] : table)
+      out += std::string(kind) + " " + std::to_string(number) + " " + name + "\n";
+  };
+  names("room", map.rooms);
+  names("item", map.items);
+  names("message", map.messages);
+  names("flag", map.flags);
+  names("var", map.vars);
+  return out;
+}
+
+bool ParseSourceMap(std::string_view text, SourceMap& map) {
+  map = SourceMap{};
+  std::istringstream in{std::string(text)};
+  std::string line;
+  if (!std::getline(in, line) || line != kFirstLine) return false;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind;
+    fields >> kind;
+    if (kind == "source") {
+      std::getline(fields >> std::ws, map.source);
+      continue;
+    }
+    if (kind == "entry") {
+      SourceMap::EntryPlace p;
+      if (fields >> p.entry >> p.element >> p.line) map.entries.push_back(p);
+      continue;
+    }
+    int number = 0;
+    std::string name;
+    if (!(fields >> number >> name)) continue;
+    std::map<int, std::string>* table = kind == "room"      ? &map.rooms
+                                        : kind == "item"    ? &map.items
+                                        : kind == "message" ? &map.messages
+                                        : kind == "flag"    ? &map.flags
+                                        : kind == "var"     ? &map.vars
+                                                            : nullptr;
+    if (table != nullptr) (*table)[number] = name;
+  }
+  std::sort(
+      map.entries.begin(), map.entries.end(),
+      [](const SourceMap::EntryPlace& a, const SourceMap::EntryPlace& b) { return a.element < b.element; });
+  return true;
+}
+
+}  // namespace yarn

@@ -1,0 +1,75 @@
+// yarnkit check: each kind of finding on a small game, and a clean game
+// without any.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "yarnkit/check.h"
+#include "yarnkit/compiler.h"
+#include "yarnkit/kit_files.h"
+#include "yarnkit_fixtures.h"
+
+namespace yarnkit::test {
+namespace {
+
+const std::string kBase =
+    "message 0: you \"YOU\"\nverb look\nverb take\nverb up\nnoun lamp\nroom hut\n"
+    "item lamp \"lamp\" at hut noun lamp\non take lamp do take lamp\non look do look\n";
+
+CheckReport Lint(const std::string& extra, const std::vector<std::string>& pictureDirs = {}) {
+  yarn::World world;
+  yarn::SourceMap map;
+  std::vector<CompileError> errors;
+  EXPECT_TRUE(Compile(kBase + extra, "g.yarn", world, errors, &map)) << ErrorsText(errors);
+  return CheckGame(world, map, pictureDirs);
+}
+
+std::string Joined(const CheckReport& r) {
+  std::string out;
+  for (const std::string& f : r.findings) out += f + "\n";
+  return out;
+}
+
+TEST(YarnkitLint, EachKindOfFinding) {
+  const struct {
+    const char* extra;
+    const char* finding;
+  } cases[] = {
+      {"room attic\n", "room 2 (attic) cannot be reached"},
+      {"room attic\nroom loft\non up if in_room attic do goto loft\n", "room 3 (loft) cannot be reached"},
+      {"item dust \"dust\" at hut\n", "item 1 (dust) is never mentioned: no condition or action names it"},
+      {"item dust \"dust\" at hut\non look if here dust do look\n", "item 1 (dust) can never be taken"},
+      {"flag rang\non up do set_flag rang\n", "flag 1 (rang) is set but never tested"},
+      {"flag rang\non up if flag rang do look\n", "flag 1 (rang) is tested but never set"},
+      {"var score\non up do add_var 5 score\n", "variable 1 (score) is set but never tested"},
+      {"var score\non up if var_ge score 3 do look\n", "variable 1 (score) is tested but never set"},
+      {"room attic picture 7\non up do goto attic\n",
+       "picture R007.PAK is missing (room 2 (attic) shows it)"},
+      {"on up do show_scene 4\n", "picture S004.PAK is missing (show_scene 4 shows it)"},
+  };
+  const std::string empty = testing::TempDir() + "lint-empty";
+  std::filesystem::create_directories(empty);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    const CheckReport r = Lint(c.extra, {empty});
+    EXPECT_NE(Joined(r).find(c.finding), std::string::npos) << Joined(r);
+  }
+}
+
+TEST(YarnkitLint, AGameThatUsesEverythingHasNoFindings) {
+  const std::string dir = testing::TempDir() + "lint-pictures/";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(WriteWholeFile(dir + "R002.PAK", "x"));
+  ASSERT_TRUE(WriteWholeFile(dir + "b001.png", "x"));  // a picture still to be coded counts
+  const CheckReport r = Lint(
+      "room attic picture 2\nflag rang\nvar score\noverlay hut lamp 1\n"
+      "on up if in_room hut do goto attic; set_flag rang; add_var 1 score\n"
+      "on up if flag rang, var_ge score 1 do goto hut\n",
+      {dir});
+  EXPECT_EQ(Joined(r), "");
+  ASSERT_FALSE(r.usage.empty());
+  EXPECT_EQ(r.usage[0], "room 3 of 103");
+}
+
+}  // namespace
+}  // namespace yarnkit::test
