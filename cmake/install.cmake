@@ -91,46 +91,74 @@ else()
   message(STATUS "help2man not found (Debian package help2man): the manual pages are left out")
 endif()
 
-# Shell completion, the desktop entry, its icon and the database's file type.
-# One completion file serves both programs; bash loads it by either name.
+# Shell completion for both programs.
 foreach(program yarnspin yarnkit)
   install(FILES ${CMAKE_SOURCE_DIR}/data/completion/yarnspin.bash DESTINATION ${YARN_INSTALL_COMPLETIONDIR}
           RENAME ${program})
 endforeach()
-# The entry runs yarnspin by its path under the configured prefix: /usr/games
-# is not on every desktop session's PATH.
-configure_file(${CMAKE_SOURCE_DIR}/data/yarnspin.desktop.in ${CMAKE_BINARY_DIR}/yarnspin.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/yarnspin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
-install(FILES ${CMAKE_SOURCE_DIR}/data/yarnspin-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME yarnspin.xml)
 
-# The Debian package (`make package`, or cpack in any build tree). Its
-# dependencies are worked out by dpkg-shlibdeps from the libraries the
-# installed programs actually link, so a build without the window or the
-# terminal front-end does not depend on SDL or ncurses. yarnspin is a game
-# and goes to /usr/games with its page in section 6 (the package preset sets
-# YARN_INSTALL_GAMESDIR); yarnkit is an ordinary tool in /usr/bin.
+# The desktop entry, its icon and the database's file type start the window,
+# so they come with the window front-end. The entry runs yarnspin by its path
+# under the configured prefix: /usr/games is not on every session's PATH.
+if(TARGET yarnspin-window)
+  configure_file(${CMAKE_SOURCE_DIR}/data/yarnspin.desktop.in ${CMAKE_BINARY_DIR}/yarnspin.desktop @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/yarnspin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT window)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT window)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/icons/yarnspin.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps COMPONENT window)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/yarnspin-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          RENAME yarnspin.xml COMPONENT window)
+endif()
+
+# The Debian packages (`make package`, or cpack in any build tree): yarnspin
+# (the player with plain play, yarnkit, the demo, the manual pages, the
+# completion and the documentation) and one package per front-end program,
+# yarnspin-terminal and yarnspin-window (with the desktop entry), each
+# depending on yarnspin. Their library dependencies are worked out by
+# dpkg-shlibdeps from the libraries the installed programs actually link, so
+# only the front-end packages depend on ncurses, chafa or SDL. yarnspin is a
+# game and goes to /usr/games with its page in section 6 (the package preset
+# sets YARN_INSTALL_GAMESDIR); yarnkit is an ordinary tool in /usr/bin.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yarnspin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Yarnspin")
 set(CPACK_PACKAGE_CONTACT "Yarnspin developers <yarnspin@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for illustrated text adventures")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Yarnspin plays illustrated text adventures of an old PC system: a text database and small\n"
-    "four-colour pictures, played in a terminal, in a window that shows the old screen pixel for\n"
-    "pixel, or headless for scripted play. It comes with a demo adventure and yarnkit, a kit to\n"
-    "write, compile and inspect adventures and their pictures.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_COMPONENTS_ALL player)
+set(CPACK_DEBIAN_PLAYER_PACKAGE_NAME yarnspin)
+set(CPACK_DEBIAN_PLAYER_DESCRIPTION "interpreter for illustrated text adventures
+Yarnspin plays illustrated text adventures of an old PC system: a text
+database and small four-colour pictures. This package plays them headless,
+for scripted play; yarnspin-terminal and yarnspin-window play them in a
+terminal and in a window that shows the old screen pixel for pixel. It comes
+with a demo adventure and yarnkit, a kit to write, compile and inspect
+adventures and their pictures.")
+set(recommends)
+foreach(frontend terminal window)
+  if(TARGET yarnspin-${frontend})
+    string(TOUPPER ${frontend} upper)
+    list(APPEND CPACK_COMPONENTS_ALL ${frontend})
+    list(APPEND recommends yarnspin-${frontend})
+    set(CPACK_DEBIAN_${upper}_PACKAGE_NAME yarnspin-${frontend})
+    set(CPACK_COMPONENT_${upper}_DEPENDS player)
+  endif()
+endforeach()
+string(REPLACE ";" ", " CPACK_DEBIAN_PLAYER_PACKAGE_RECOMMENDS "${recommends}")
+set(CPACK_DEBIAN_TERMINAL_DESCRIPTION "terminal front-end for the Yarnspin adventure interpreter
+Plays Yarnspin adventures in any terminal, with the pictures drawn in
+character cells or, where the terminal can, in real pixels.")
+set(CPACK_DEBIAN_WINDOW_DESCRIPTION "window front-end for the Yarnspin adventure interpreter
+Plays Yarnspin adventures in a desktop window that shows the old four-colour
+screen pixel for pixel, with a menu entry that plays the demo adventure.")
 # The paths written into the manual pages are those of the configured prefix.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
