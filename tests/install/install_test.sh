@@ -77,7 +77,8 @@ done
 # No game named and none here: it says so, names the demo and plays nothing.
 mkdir "$root/empty"
 status=0
-(cd "$root/empty" && "$root/moved/$games/yarnspin" --frontend=plain < /dev/null > out.txt 2> err.txt) || status=$?
+(cd "$root/empty" && XDG_CONFIG_HOME=$root/config "$root/moved/$games/yarnspin" --frontend=plain < /dev/null > out.txt 2> err.txt) ||
+  status=$?
 [ "$status" = 2 ] || fail "with no game the exit status is $status"
 grep -q "no adventure database" "$root/empty/err.txt" || fail "with no game it does not say so: $(cat "$root/empty/err.txt")"
 grep -q -- "--demo (it is in $root/moved/share/yarnspin/games/demo)" "$root/empty/err.txt" ||

@@ -11,6 +11,8 @@ shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The player's own configuration and data directories are left alone.
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 status=0
 "$exe" --frontend=plain --demo "$@" < "$walkthrough/input.txt" > actual.raw 2> stderr.txt || status=$?
 sed -n '/^YARNSPIN version:/,$p' actual.raw | sed -E 's/^Memory\/string free .*/Memory\/string free #/' > actual.txt
