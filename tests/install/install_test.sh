@@ -38,7 +38,12 @@ done
 # Manual pages: every long option --help lists is in the page.
 page() { if [ -e "$1.gz" ]; then gzip -dc "$1.gz"; elif [ -e "$1" ]; then cat "$1"; else fail "$1 is not installed"; fi; }
 check_page() {
-  local text=$1 help=$2 option
+  local text=$1 help=$2 option warnings
+  # The page formats without a warning.
+  if command -v man > /dev/null; then
+    warnings=$(man --warnings -E UTF-8 -l -Tutf8 -Z - <<<"$text" 2>&1 > /dev/null) || true
+    [ -z "$warnings" ] || fail "the manual page formats with warnings: $warnings"
+  fi
   for option in $(grep -o -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
     grep -qF -- "${option//-/\\-}" <<<"$text" || fail "the manual page lacks $option"
   done
