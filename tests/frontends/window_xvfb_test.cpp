@@ -236,11 +236,13 @@ bool Uniform(const Image& image, int x0, int y0, int w, int h) {
 }
 
 // Ctrl-Q with play unsaved asks on the bottom row; N goes on with the game,
-// which reads the next lines; Ctrl-Q and Y end it.
+// which reads the next line (pasted: only the clipboard's first line is
+// typed); Ctrl-Q and Y end it.
 TEST(WindowFrontEnd, CtrlQAsksBeforeItEnds) {
-  const WindowRun run = PlayInWindow("quit", 200, "first-steps",
-                                     "line 80\nline look\nkey Ctrl+Q\ncapture asking.ppm\nkey n\n"
-                                     "capture playing.ppm\nline i\nkey Ctrl+Q\nkey y\n");
+  const WindowRun run =
+      PlayInWindow("quit", 200, "first-steps",
+                   "line 80\nline look\nkey Ctrl+Q\ncapture asking.ppm\nkey n\n"
+                   "capture playing.ppm\nclipboard i\\nquit\nkey Ctrl+V\nkey Return\nkey Ctrl+Q\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
   EXPECT_EQ(ReadAll(run.dir / "record.txt"), "80\nlook\ni\n");
   const Image asking = Captured(run, "asking");
@@ -272,10 +274,11 @@ TEST(WindowFrontEnd, StartsAtTheLargestScaleThatFitsTheDesktop) {
 
 // A key wait shows a cue in the last cell of row 24, gone once a click has
 // continued the game; PageUp reads back in place of the picture.
-TEST(WindowFrontEnd, ShowsACueAtKeyWaitsAndAClickContinues) {
+TEST(WindowFrontEnd, ShowsACueAtKeyWaitsContinuesOnAClickAndReadsBack) {
   const WindowRun run = PlayInWindow("cue", 240, "window-pictures",
                                      "line 40\ncapture cue.ppm\nclick\ncapture prompt.ppm\n"
                                      "key PageUp\ncapture reading.ppm\nkey Escape\ncapture back.ppm\n"
+                                     "wheel 1\ncapture wheel_up.ppm\nwheel -1\ncapture wheel_down.ppm\n"
                                      "line look\nclose\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
   // The click was the key of the wait: the next line typed is the command.
@@ -293,6 +296,10 @@ TEST(WindowFrontEnd, ShowsACueAtKeyWaitsAndAClickContinues) {
   EXPECT_FALSE(Uniform(reading, 0, 576, 960, 24)) << "no bar on the bottom row";
   EXPECT_NE(Compare(reading, back, {0, 0, back.w, back.h}), "");
   EXPECT_EQ(Compare(prompt, back, {0, 0, back.w, back.h}), "");
+  // The wheel reads back too (all the text there is fits one view) and,
+  // turned the other way past the newest line, goes back to the game.
+  EXPECT_EQ(Compare(Captured(run, "wheel_up"), reading, {0, 0, reading.w, reading.h}), "");
+  EXPECT_EQ(Compare(Captured(run, "wheel_down"), back, {0, 0, back.w, back.h}), "");
 }
 
 }  // namespace

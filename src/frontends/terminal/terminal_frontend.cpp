@@ -58,8 +58,8 @@ class TypeAhead {
 
 class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public Timer {
  public:
-  TerminalFrontEnd(Screen& screen, std::unique_ptr<TerminalDisplay> display, double delayUnitMs)
-      : screen_(screen), display_(std::move(display)), delayUnitMs_(delayUnitMs) {
+  TerminalFrontEnd(Screen& screen, std::unique_ptr<TerminalDisplay> display, double delayUnitMs, bool beep)
+      : screen_(screen), display_(std::move(display)), delayUnitMs_(delayUnitMs), beep_(beep) {
     screen_.SetHistory(scrollback_.get());
     display_->SetScrollback(scrollback_.get(), &reader_);
   }
@@ -79,7 +79,11 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   bool ReadLine(Screen& screen, std::string& line) override;
   bool KeyWaiting() override;
   bool WaitKey() override;
-  void Beep() override { display_->Beep(); }
+  // The game's beep before a key wait, unless --no-beep; the line editor's
+  // refusals still ring.
+  void Beep() override {
+    if (beep_) display_->Beep();
+  }
   void Pause(double units) override;
 
  private:
@@ -104,6 +108,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   Screen& screen_;
   std::unique_ptr<TerminalDisplay> display_;
   double delayUnitMs_;
+  bool beep_;
   LineEditor editor_;
   TypeAhead typeAhead_;
   std::unique_ptr<Scrollback> scrollback_ = std::make_unique<Scrollback>();
@@ -362,7 +367,7 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(Screen& screen, const FrontEndOpt
     std::cerr << "yarnspin: " << error << " (try --frontend=plain)\n";
     return nullptr;
   }
-  return std::make_unique<TerminalFrontEnd>(screen, std::move(display), options.delayUnitMs);
+  return std::make_unique<TerminalFrontEnd>(screen, std::move(display), options.delayUnitMs, options.beep);
 }
 
 }  // namespace yarn

@@ -373,6 +373,9 @@ bool EventLoop::RunScriptStep() {
     case ScriptStep::Kind::Key:
       PushKeyEvent(step.key, step.modifiers);
       break;
+    case ScriptStep::Kind::Clipboard:
+      SDL_SetClipboardText(step.text.c_str());
+      break;
     case ScriptStep::Kind::Click: {
       SDL_Event click{};
       click.type = SDL_MOUSEBUTTONDOWN;

@@ -1,5 +1,5 @@
-// Reading a window key script: one step a line (text, a key, a click, the
-// wheel, resize, wait, capture, close).
+// Reading a window key script: one step a line (text, a key, the clipboard,
+// a click, the wheel, resize, wait, capture, close).
 #include "frontends/window/script_keys.h"
 
 #include <filesystem>
@@ -40,6 +40,16 @@ bool ParseStep(const std::string& line, const std::filesystem::path& base, Scrip
     return true;
   }
   if (verb == "key") return ParseKey(rest, step);
+  if (verb == "clipboard") {
+    step.kind = ScriptStep::Kind::Clipboard;
+    // "\\n" stands for a line break.
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const bool lineBreak = rest[i] == '\\' && i + 1 < rest.size() && rest[i + 1] == 'n';
+      step.text += lineBreak ? '\n' : rest[i];
+      if (lineBreak) ++i;
+    }
+    return true;
+  }
   if (verb == "click") {
     step.kind = ScriptStep::Kind::Click;
     step.w = rest.empty() || rest == "left" ? SDL_BUTTON_LEFT : rest == "middle" ? SDL_BUTTON_MIDDLE : 0;

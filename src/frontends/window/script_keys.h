@@ -8,6 +8,7 @@
 //   line WORDS      the same, then Enter
 //   key NAME        one key by its SDL name, with optional modifiers:
 //                   "key Return", "key Space", "key Alt+Return", "key F12"
+//   clipboard TEXT  puts TEXT on the clipboard (for pasting; "\n" a line break)
 //   click [BUTTON]  a mouse click in the window: left (the default), middle
 //   wheel N         turns the mouse wheel N notches (negative: towards the player)
 //   resize W H      resizes the window and waits until it has that size
@@ -25,9 +26,9 @@
 namespace yarn::window {
 
 struct ScriptStep {
-  enum class Kind { Text, Key, Click, Wheel, Resize, Wait, Capture, Close };
+  enum class Kind { Text, Key, Clipboard, Click, Wheel, Resize, Wait, Capture, Close };
   Kind kind = Kind::Text;
-  std::string text;  // Text: the characters; Capture: the file
+  std::string text;  // Text, Clipboard: the characters; Capture: the file
   SDL_Keycode key = SDLK_UNKNOWN;
   uint16_t modifiers = KMOD_NONE;
   int w = 0;  // Resize: the size; Wait: w is the time; Click: the button; Wheel: the notches
