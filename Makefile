@@ -69,10 +69,14 @@ package: deps-package
 package-check: package
 	bash tests/install/package_test.sh build-package
 
-# Installs the default build (PREFIX=/usr/local unless given; DESTDIR honoured).
+# Builds and installs under PREFIX (/usr/local unless given; DESTDIR
+# honoured). The prefix is configured too, since the manual pages and the
+# desktop entry name the installed paths.
 PREFIX ?= /usr/local
-install: build
-	cmake --install build --prefix $(PREFIX)
+install:
+	cmake --preset default -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build --preset default -j $(JOBS)
+	cmake --install build
 
 # The benchmark set (docs/performance.md): instructions (with valgrind),
 # microseconds and peak memory per case, as a table.
