@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "fuzz_platform.h"
-#include "pictures/picture_bodies.h"
 #include "play/run.h"
+#include "support/picture_bodies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [database, script] =

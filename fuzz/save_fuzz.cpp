@@ -13,9 +13,9 @@
 
 #include "fixture_game.h"
 #include "fuzz_platform.h"
-#include "pictures/picture_bodies.h"
 #include "play/run.h"
 #include "save/save.h"
+#include "support/picture_bodies.h"
 
 namespace {
 

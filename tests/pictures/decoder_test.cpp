@@ -4,9 +4,9 @@
 #include <numeric>
 #include <vector>
 
-#include "pictures/picture_bodies.h"
 #include "pictures/pictures.h"
 #include "platform/screen.h"
+#include "support/picture_bodies.h"
 
 namespace yarn {
 namespace {

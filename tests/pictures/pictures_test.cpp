@@ -4,55 +4,15 @@
 
 #include "core/transfer.h"
 #include "engine/special_functions.h"
-#include "pictures/picture_bodies.h"
 #include "pictures/pictures.h"
-#include "support/scripted_platform.h"
+#include "support/picture_rig.h"
 
 namespace yarn {
 namespace {
 
 using test::FillPak;
-
-constexpr uint8_t kOld = 0xEE;  // what was on screen before
-
-// Room 2 shows R007 with overlays B012 (item 1, lying there) and B013 (item 2,
-// carried); room 3 shows R008 with B014 for item 1. Each picture fills a few
-// bytes of the even half with its own value.
-class PicturesTest : public ::testing::Test {
- protected:
-  explicit PicturesTest(int columns = 40) : rig(columns) {
-    auto& h = in().world.db.header;
-    h.MaxRoom = 5;
-    h.MaxItem = 3;
-    h.MaxPictureOverlay = 2;
-    auto& state = in().world.state;
-    state.RoomTable[2][ROOM_PICTURE] = 7;
-    state.RoomTable[3][ROOM_PICTURE] = 8;
-    in().world.db.PictureOverlays[0] = {2, 1, 12};
-    in().world.db.PictureOverlays[1] = {2, 2, 13};
-    in().world.db.PictureOverlays[2] = {3, 1, 14};
-    state.ItemLocation[1] = 2;
-    state.ItemLocation[2] = ITEM_CARRIED;
-    in().Var(VAR_ROOM) = 2;
-    in().Flag(FLAG_PICTURES_ON) = in().settings.GraphicsMode ? kTrue : kFalse;
-    auto& files = rig.files.files;
-    files["R007.PAK"] = FillPak(0, 4, 0x11);
-    files["R008.PAK"] = FillPak(0, 4, 0x44);
-    files["B012.PAK"] = FillPak(10, 2, 0x22);
-    files["B013.PAK"] = FillPak(20, 2, 0x33);
-    files["S001.PAK"] = FillPak(30, 2, 0x66);
-    files["S002.PAK"] = FillPak(40, 2, 0x77);
-    rig.screen.Video().fill(kOld);
-  }
-  Interpreter& in() { return *rig; }
-  uint8_t At(int offset) { return rig.screen.Video()[static_cast<size_t>(offset)]; }
-  bool Unchanged() {
-    const auto& v = rig.screen.Video();
-    return std::all_of(v.begin(), v.end(), [](uint8_t b) { return b == kOld; });
-  }
-
-  test::Rig rig;
-};
+using test::kOld;
+using test::PicturesTest;
 
 TEST_F(PicturesTest, PictureNamesTakeTheLastThreeDigits) {
   const std::vector<std::tuple<char, int, std::string>> cases = {
@@ -167,112 +127,6 @@ TEST_F(PicturesTest, OverlayChangeMarksThePictureStale) {
   in().Flag(FLAG_PICTURE_STALE) = kTrue;
   CheckOverlayChange(in(), 3);
   EXPECT_EQ(in().Flag(FLAG_PICTURE_STALE), kTrue);
-}
-
-TEST_F(PicturesTest, CachedPicturesShowWithoutTheirFiles) {
-  in().Var(5) = 1;
-  RunSpecialFunction(in(), 2, 5, 5);
-  in().Var(5) = 2;
-  RunSpecialFunction(in(), 2, 5, 5);
-  EXPECT_EQ(in().pictures.PictureCacheCount, 2);
-  EXPECT_TRUE(Unchanged()) << "caching draws nothing";
-  rig.files.files.clear();
-
-  in().Var(6) = 0;
-  RunSpecialFunction(in(), 4, 6, 6);
-  EXPECT_EQ(At(30), 0x66);
-  EXPECT_EQ(in().pictures.LoadedPictureName, "");
-  in().Var(6) = 1;
-  RunSpecialFunction(in(), 4, 6, 6);
-  EXPECT_EQ(At(40), 0x77);
-
-  // A number never cached, or one after the cache was emptied, does nothing.
-  const auto buffer = in().pictures.PictureBuffer;
-  in().Var(6) = 2;
-  RunSpecialFunction(in(), 4, 6, 6);
-  RunSpecialFunction(in(), 3, 0, 0);
-  in().Var(6) = 0;
-  RunSpecialFunction(in(), 4, 6, 6);
-  EXPECT_EQ(in().pictures.PictureBuffer, buffer);
-  EXPECT_EQ(in().pictures.PictureCacheFill, 0);
-}
-
-TEST_F(PicturesTest, FullCacheTakesNoMorePictures) {
-  PictureState& p = in().pictures;
-  in().Var(5) = 1;
-  for (int i = 0; i < kPictureCacheStarts + 1; ++i) RunSpecialFunction(in(), 2, 5, 5);
-  EXPECT_EQ(p.PictureCacheCount, kPictureCacheStarts);
-  const int fill = p.PictureCacheFill;
-  EXPECT_EQ(fill, kPictureCacheStarts * (p.BufferWord(0) / 2 + 2));
-
-  // By words: a picture with length word 10,000 takes 5,002 words; two do not fit.
-  RunSpecialFunction(in(), 3, 0, 0);
-  rig.files.files["S009.PAK"] = test::PakFile(test::Body({.length = 10000}, std::vector<uint8_t>(9000, 0)));
-  in().Var(5) = 9;
-  RunSpecialFunction(in(), 2, 5, 5);
-  RunSpecialFunction(in(), 2, 5, 5);
-  EXPECT_EQ(p.PictureCacheCount, 1);
-  EXPECT_EQ(p.PictureCacheFill, 5002);
-}
-
-TEST_F(PicturesTest, SingleRoomAndOverlayPicturesCountFromOne) {
-  struct Case {
-    int16_t function;
-    int16_t position;
-    int drawnAt;  // -1: nothing drawn
-  };
-  const std::vector<Case> cases = {
-      {7, 1, 10}, {7, 3, -1 /* B014 has no file */}, {7, 0, -1}, {7, 4, -1}, {8, 3, 0}, {8, 0, -1},
-      {8, 7, -1},
-  };
-  for (const Case& c : cases) {
-    rig.screen.Video().fill(kOld);
-    in().pictures.LoadedPictureName.clear();
-    in().Var(5) = c.position;
-    RunSpecialFunction(in(), c.function, 5, 5);
-    if (c.drawnAt < 0)
-      EXPECT_TRUE(Unchanged()) << "function " << c.function << " position " << c.position;
-    else
-      EXPECT_NE(At(c.drawnAt), kOld) << "function " << c.function << " position " << c.position;
-  }
-  // 10 and 11 cache instead of drawing.
-  rig.screen.Video().fill(kOld);
-  in().Var(5) = 1;
-  RunSpecialFunction(in(), 10, 5, 5);
-  in().Var(5) = 3;
-  RunSpecialFunction(in(), 11, 5, 5);
-  in().Var(5) = 99;
-  RunSpecialFunction(in(), 11, 5, 5);
-  EXPECT_TRUE(Unchanged());
-  EXPECT_EQ(in().pictures.PictureCacheCount, 2);
-}
-
-TEST_F(PicturesTest, OtherSpecialFunctions) {
-  RunSpecialFunction(in(), 5, 1, 1);
-  EXPECT_EQ(At(30), 0x66);
-
-  in().world.state.ItemFlags[1] = 5;
-  in().Var(VAR_FLAGS_SWAP) = 9;
-  RunSpecialFunction(in(), 9, 0, 1);
-  EXPECT_EQ(in().world.state.ItemFlags[1], 9);
-  EXPECT_EQ(in().Var(VAR_FLAGS_SWAP), 5);
-
-  rig.screen.MoveTo(21, 1);
-  RunSpecialFunction(in(), 6, 0, 0);
-  EXPECT_EQ(rig.keyboard.keysWaited, 1);
-
-  rig.keyboard.lines = {"n"};
-  RunSpecialFunction(in(), 1, 0, 0);
-  EXPECT_TRUE(rig.keyboard.lines.empty()) << "the restore dialogue asked";
-
-  const GameState before = in().world.state;
-  rig.screen.Video().fill(kOld);
-  for (int16_t f : {0, 12, -1}) RunSpecialFunction(in(), f, 1, 1);
-  EXPECT_TRUE(Unchanged());
-  EXPECT_EQ(in().world.state.ItemFlags, before.ItemFlags);
-
-  EXPECT_THROW(RunSpecialFunction(in(), 2, 64, 64), Transfer) << "a variable outside 0..63";
-  EXPECT_THROW(RunSpecialFunction(in(), 9, 0, 4), Transfer) << "an item outside the table";
 }
 
 class PicturesIn80ColumnsTest : public PicturesTest {
