@@ -20,6 +20,15 @@ target_compile_options(yarncore_fuzz PUBLIC -fsanitize=fuzzer-no-link ${YARN_FUZ
   -fno-omit-frame-pointer)
 target_link_libraries(yarncore_fuzz PUBLIC PNG::PNG)
 
+# The authoring kit's code, instrumented the same way, for the targets that
+# fuzz yarnkit (the compiler, the decompiler and png2pak).
+if(YARNKIT_LIB_SOURCES)
+  add_library(yarnkit_fuzz STATIC ${YARNKIT_LIB_SOURCES} ${CMAKE_SOURCE_DIR}/src/frontends/terminal/cp437.cpp)
+  target_include_directories(yarnkit_fuzz PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+  target_link_libraries(yarnkit_fuzz PUBLIC yarncore_fuzz)
+endif()
+set(YARN_KIT_FUZZ_TARGETS compiler_fuzz decompile_fuzz png_fuzz)
+
 add_custom_target(fuzz_all)
 file(GLOB YARN_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 foreach(source ${YARN_FUZZ_SOURCES})
@@ -31,6 +40,9 @@ foreach(source ${YARN_FUZZ_SOURCES})
   # The line editor belongs to the interactive front-ends, not to the core.
   if(name STREQUAL "line_editor_fuzz")
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/frontends/line_editor.cpp)
+  endif()
+  if(name IN_LIST YARN_KIT_FUZZ_TARGETS)
+    target_link_libraries(${name} PRIVATE yarnkit_fuzz)
   endif()
   add_dependencies(fuzz_all ${name})
 endforeach()

@@ -85,6 +85,13 @@ TEST(YarnkitRoundTrip, ValuesOutsideTheirTables) {
              ",L\x9b"
              "AMP\x01,";
        }},
+      {"bytes above 127 in words",
+       [](yarn::World& w) {
+         w.db.NounWords[2] =
+             ",B\xff"
+             "OK,";
+         w.db.SubstitutionList[0] = ",GRA\x9b,=TAKE,";
+       }},
   };
   for (const Case& c : cases) {
     yarn::World world;

@@ -18,6 +18,13 @@ namespace {
 using yarn::AdventureDatabase;
 using yarn::World;
 
+// A word the source can hold as it stands: a source is UTF-8, so a word with
+// a byte of 128 or more is written quoted, where such bytes are spelled out.
+bool SourceWord(std::string_view word) {
+  return IsListWord(word) &&
+         std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
 // The names the source gives rooms, items and messages, and the rules for
 // showing each kind of value.
 class SourceNamer : public ArgNamer {
@@ -99,7 +106,8 @@ class SourceNamer : public ArgNamer {
   static std::string WordFor(const Table& table, int last, int index, int from) {
     if (index < 0 || index > last) return {};
     const std::string first = FirstSynonym(table[static_cast<size_t>(index)]);
-    if (!IsReferenceWord(first) || FindWordEntry(table, last, first, from) != index) return {};
+    if (!IsReferenceWord(first) || !SourceWord(first) || FindWordEntry(table, last, first, from) != index)
+      return {};
     return first;
   }
   template <typename Table>
@@ -190,7 +198,7 @@ std::string DefaultWordEntry(int index, bool qualifierList) {
 std::string WordListBody(const std::string& entry) {
   std::vector<std::string> words = WordElements(entry);
   bool plain = !words.empty() && JoinWordElements(words) == entry;
-  for (const std::string& w : words) plain = plain && IsListWord(w);
+  for (const std::string& w : words) plain = plain && SourceWord(w);
   if (!plain) return QuoteText(entry);
   std::string out;
   for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
@@ -219,7 +227,7 @@ std::string SubstitutionBody(const std::string& entry) {
     std::string out;
     bool plain = true;
     for (size_t i = 0; i + 1 < elements.size(); ++i) {
-      plain = plain && IsListWord(elements[i]);
+      plain = plain && SourceWord(elements[i]);
       out += elements[i] + " ";
     }
     const std::string replacement = elements.back().substr(1);
