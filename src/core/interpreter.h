@@ -9,6 +9,7 @@
 #include "core/picture_state.h"
 #include "core/random.h"
 #include "core/scan_state.h"
+#include "core/undo.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "world/world.h"
@@ -57,6 +58,10 @@ struct Interpreter {
   ScanState scan;
   PictureState pictures;
   Pcg32 random;
+  UndoHistory undo;
+  // A turn has run since the last save or restore (or the start): ending the
+  // program now loses play, so an interactive front-end asks first.
+  bool PlayedSinceSave = false;
 
   // The text that PrintMessage prints next.
   std::string MessageOut;

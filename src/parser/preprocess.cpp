@@ -17,6 +17,20 @@ namespace {
 
 constexpr int kPrinterWidth = 132;
 
+// Puts back the state before the last line that ran a turn and says so, on
+// a line of its own, as a reply would be.
+void UndoLastLine(Interpreter& in) {
+  std::string& undone = in.MessageOut;
+  if (!in.undo.Undo(in, undone)) {
+    Print(in, "Nothing to undo.");
+  } else {
+    if (in.screen.Column() != 1) EndLine(in);
+    undone.insert(0, "Undone: ");
+    PrintMessage(in);
+  }
+  EndLine(in);
+}
+
 }  // namespace
 
 void PreprocessCommand(Interpreter& in) {
@@ -38,6 +52,11 @@ void PreprocessCommand(Interpreter& in) {
       ShowRoomPicture(in);
       in.screen.MoveTo(kWindowTop, 1);
     }
+    parser.CommandRejected = true;
+    return;
+  }
+  if (typed == kUndoCommand) {
+    UndoLastLine(in);
     parser.CommandRejected = true;
     return;
   }

@@ -36,7 +36,8 @@ void Screen::SetMode(int columns) {
 }
 
 void Screen::Clear() {
-  if (tape_ != nullptr) tape_->BeforeErase(*this, 1, kRows);
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->BeforeErase(*this, 1, kRows);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, kRows);
   for (auto& row : cells_) row.fill(' ');
   if (graphics_) video_.fill(0);
@@ -49,7 +50,8 @@ void Screen::EraseRows(int first, int last) {
   first = std::max(first, 1);
   last = std::min(last, kRows);
   if (first > last) return;
-  if (tape_ != nullptr) tape_->BeforeErase(*this, first, last);
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->BeforeErase(*this, first, last);
   if (history_ != nullptr) history_->RowsLeaving(*this, first, last);
   for (int row = first; row <= last; ++row) {
     // The last cell of the last row stays: writing it would scroll the screen.
@@ -73,9 +75,11 @@ void Screen::Write(std::string_view text) {
 }
 
 void Screen::Put(char c) {
-  if (tape_ != nullptr && tape_->InLineInput()) {
-    tape_->EchoChar(c);
-    tape_->MarkWritten(row_);
+  for (Tape* tape : tapes_) {
+    if (tape != nullptr && tape->InLineInput()) {
+      tape->EchoChar(c);
+      tape->MarkWritten(row_);
+    }
   }
   cells_[Index(row_)][Index(column_)] = c;
   DrawCell(row_, column_);
@@ -120,24 +124,45 @@ void Screen::SetPalette(uint8_t value) {
 }
 
 void Screen::BeginLineInput() {
-  if (tape_ != nullptr) tape_->BeginLineInput(*this);
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->BeginLineInput(*this);
 }
 
 void Screen::EndLineInput() {
-  if (tape_ != nullptr) tape_->EndLineInput(*this);
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->EndLineInput(*this);
 }
 
 void Screen::Finish() {
-  if (tape_ != nullptr) tape_->Finish(*this);
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->Finish(*this);
+}
+
+void Screen::Restore(const Screen& saved) {
+  // The tapes write out what is still unwritten, as at an erase; the restored
+  // rows with text were read before, so they are not written again.
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->BeforeErase(*this, 1, kRows);
+  const std::array<Tape*, 2> tapes = tapes_;
+  ScreenHistory* const history = history_;
+  const uint64_t version = version_;
+  *this = saved;
+  tapes_ = tapes;
+  history_ = history;
+  version_ = std::max(version, saved.version_) + 1;
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->AfterRestore(*this);
 }
 
 void Screen::ScrollUp() {
-  if (tape_ != nullptr) tape_->RowScrollingOff(*this);
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->RowScrollingOff(*this);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, 1);
   std::copy(cells_.begin() + 1, cells_.begin() + kLastScrollRow, cells_.begin());
   cells_[Index(kLastScrollRow)].fill(' ');
   if (graphics_) ScrollCgaRows(video_);
-  if (tape_ != nullptr) tape_->AfterScroll();
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->AfterScroll();
 }
 
 void Screen::DrawCell(int row, int column) {

@@ -84,8 +84,10 @@ class Screen {
   uint64_t Version() const { return version_; }
 
   // The plain front-end's tape; nullptr for none.
-  void SetTape(Tape* tape) { tape_ = tape; }
-  Tape* GetTape() const { return tape_; }
+  void SetTape(Tape* tape) { tapes_[0] = tape; }
+  Tape* GetTape() const { return tapes_[0]; }
+  // A second tape, the transcript, kept whatever the front-end; nullptr for none.
+  void SetTranscript(Tape* tape) { tapes_[1] = tape; }
   // A front-end's keeper of the text that leaves the screen; nullptr for none.
   void SetHistory(ScreenHistory* history) { history_ = history; }
   // A line read begins: the tape writes the rows above and the cursor row so far.
@@ -94,6 +96,9 @@ class Screen {
   void EndLineInput();
   // Program end: the tape writes what is still unwritten.
   void Finish();
+  // Puts back a copy taken earlier (undo): cells, cursor, mode and graphics;
+  // the tapes stay. The version still grows, so front-ends redraw.
+  void Restore(const Screen& saved);
 
  private:
   void ScrollUp();
@@ -108,7 +113,7 @@ class Screen {
   uint8_t background_ = 0;
   uint8_t palette_ = 1;
   uint64_t version_ = 0;
-  Tape* tape_ = nullptr;
+  std::array<Tape*, 2> tapes_{};
   ScreenHistory* history_ = nullptr;
 };
 

@@ -136,6 +136,15 @@ void Tape::Finish(const Screen& screen) {
   Flush();
 }
 
+void Tape::AfterRestore(const Screen& screen) {
+  // Rows above the cursor were all written when the line after them was read.
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const bool text = !IsBlank(screen.RowView(row));
+    written_[static_cast<size_t>(row)] = text || row < screen.Row();
+    nonBlankSinceErase_ = nonBlankSinceErase_ || text;
+  }
+}
+
 void Tape::EndLine() {
   Put('\n');
   nonBlankSinceErase_ = true;

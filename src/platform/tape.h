@@ -37,6 +37,10 @@ class Tape {
   void EchoChar(char c);  // a character of the typed line as echoed
   void EndLineInput(const Screen& screen);
   void Finish(const Screen& screen);
+  // The screen was put back to an earlier copy (after BeforeErase of every
+  // row): its rows with text, and those above the cursor, were written before
+  // and are not written again.
+  void AfterRestore(const Screen& screen);
   bool InLineInput() const { return inInput_; }
   void MarkWritten(int row);
   // Hands everything gathered to the stream and flushes it.

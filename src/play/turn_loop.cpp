@@ -34,6 +34,7 @@ bool ReadNewLine(Interpreter& in) {
   if (in.MessageOut.empty()) return false;
   if (!PicturesOn(in)) EndLine(in);
   UpperCaseMessage(in.MessageOut);
+  in.undo.NoteTyped(in.MessageOut);
   in.parser.CommandLine.assign(in.MessageOut);
   PreprocessCommand(in);
   return true;
@@ -42,6 +43,7 @@ bool ReadNewLine(Interpreter& in) {
 }  // namespace
 
 void BeginPlay(Interpreter& in) {
+  in.undo.Clear();
   in.screen.Clear();
   in.screen.MoveTo(kWindowTop, 1);
   if (in.settings.DebugLevel == 4) {
@@ -57,6 +59,9 @@ void CommandPrompt(Interpreter& in) {
   ParserState& parser = in.parser;
   parser.CommandRejected = false;
   bool pending = parser.PendingCommandStart != 0;
+  // The state before a new line is what undo puts back; the commands of one
+  // line are undone together.
+  if (!pending) in.undo.Capture(in);
   if (!pending && PicturesOn(in)) {
     PageTextWindow(in);
   } else {
@@ -75,6 +80,8 @@ void CommandPrompt(Interpreter& in) {
     return;
   }
   CopyCommandToVars(in);
+  in.undo.Commit();
+  in.PlayedSinceSave = true;
   ActionScan(in);
   AutomaticPass(in);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "parser/parser.h"
+#include "core/undo.h"
 #include "parser/parser_fixture.h"
 
 namespace {
@@ -80,6 +81,33 @@ TEST(ParserAllocation, ALongLineIsPreparedSplitAndAnalysedWithoutAllocating) {
   EXPECT_FALSE(parser.CommandRejected);
   EXPECT_EQ(commands, 35);  // TAKE LAMP, TAKE BOOK, TAKE BALL, then TAKE TROLL 32 times
   EXPECT_EQ(rig.Describe(), "Verb=TAKE Noun=TROLL");
+}
+
+}  // namespace
+}  // namespace yarn
+
+namespace yarn {
+namespace {
+
+TEST(UndoAllocation, KeepingAndPuttingBackTurnsAllocatesNothing) {
+  test::ParserRig rig;
+  rig->undo.Clear();  // the ring is made when play begins
+  rig->pictures.LoadedPictureName = "R001";
+  std::string undone;
+  undone.reserve(kMaxInputLine);
+  const long before = allocationCount;
+  for (int turn = 0; turn < 3 * kUndoDepth; ++turn) {
+    rig->undo.Capture(*rig);
+    rig->undo.NoteTyped("GET THE LAMP AND THE BOOK");
+    rig->undo.Commit();
+    rig->Var(1) = static_cast<int16_t>(turn);
+  }
+  while (rig->undo.Undo(*rig, undone)) {
+  }
+  const long made = allocationCount - before;
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(rig->Var(1), 2 * kUndoDepth - 1);  // the state before the oldest step kept
+  EXPECT_EQ(undone, "GET THE LAMP AND THE BOOK");
 }
 
 }  // namespace

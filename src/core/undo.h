@@ -1,0 +1,65 @@
+#pragma once
+// Undo: before every typed line the turn loop keeps a copy of everything a
+// command can change (the world's state, the parser and scan state, the
+// pictures, the random generator and the emulated screen). A line that ran a
+// turn makes its copy the newest step of a ring of kUndoDepth steps; the undo
+// command puts the newest step back. The ring is allocated once, when play
+// begins, and a turn only copies into it.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/parser_state.h"
+#include "core/picture_state.h"
+#include "core/random.h"
+#include "core/scan_state.h"
+#include "platform/screen.h"
+#include "world/world.h"
+
+namespace yarn {
+
+struct Interpreter;
+
+// The typed form of undo. No word of a game can hold "!" (it is blanked
+// before words are looked up), so no vocabulary collides with it. A
+// front-end's undo key simply types it.
+inline constexpr std::string_view kUndoCommand = "!UNDO";
+inline constexpr int kUndoDepth = 32;
+
+struct UndoStep {
+  GameState world;
+  ParserState parser;
+  ScanState scan;
+  PictureState pictures;
+  Pcg32 random;
+  Screen screen;
+  std::string typed;  // the line that was typed from this state (upper case)
+};
+
+class UndoHistory {
+ public:
+  // Forgets every step (a new game begins); allocates the ring the first time.
+  void Clear();
+  // Copies the state of `in` before a new line is read. It becomes an undo
+  // step only when the line runs a turn.
+  void Capture(const Interpreter& in);
+  // The line typed from the captured state, kept to name it when undone.
+  void NoteTyped(std::string_view line);
+  // The captured state becomes the newest step (once per line).
+  void Commit();
+  // Puts the newest step back into `in` and drops it; false when there is none.
+  // `typed` gets the line that is undone.
+  bool Undo(Interpreter& in, std::string& typed);
+  int Depth() const { return depth_; }
+
+ private:
+  // kUndoDepth steps and the one being captured.
+  using Ring = std::array<UndoStep, kUndoDepth + 1>;
+  std::unique_ptr<Ring> ring_;
+  int newest_ = 0;  // the slot of the newest step
+  int depth_ = 0;   // how many steps can be undone
+  bool captured_ = false;
+};
+
+}  // namespace yarn
