@@ -53,10 +53,13 @@ test: deps
 
 # Sets up what is missing, builds the player and the demo adventure (no
 # tests), and plays it (in the terminal front-end when this is a terminal).
+# Its saved games are kept in the user's data directory, so that `make clean`
+# leaves them.
+DEMO_SAVES ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/yarnspin/saves/demo
 play: deps-play
 	cmake --preset play >/dev/null
 	cmake --build --preset play -j $(JOBS)
-	./build/yarnspin --demo
+	./build/yarnspin --demo --save-dir="$(DEMO_SAVES)"
 
 # The Debian package, in build-package/ (yarnspin_VERSION_ARCH.deb).
 package: deps-package

@@ -6,3 +6,8 @@ add_test(NAME player.options
 add_test(NAME player.files
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/robustness/player_files_test.sh $<TARGET_FILE:yarnspin>
           ${CMAKE_SOURCE_DIR}/tests/games/first-steps)
+if(TARGET demo)
+  add_test(NAME player.plain
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/player_test.sh $<TARGET_FILE:yarnspin>
+            ${CMAKE_BINARY_DIR}/games/demo ${CMAKE_SOURCE_DIR}/tests/games/demo/input.txt)
+endif()

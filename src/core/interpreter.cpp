@@ -17,6 +17,7 @@ Interpreter::Interpreter(Platform platform, RunOptions runOptions)
   parser.CommandLine.reserve(1024);
   pictures.PictureName.reserve(16);
   pictures.LoadedPictureName.reserve(16);
+  SavePath.reserve(options.SaveDirectory.size() + 16);
 }
 
 }  // namespace yarn

@@ -37,6 +37,9 @@ struct RunOptions {
   // When not 0, the answer (40, 80 or -1) to the columns question, shown as
   // if typed.
   int16_t Columns = 0;
+  // Where the save areas are kept; empty for the current directory (the
+  // game's own).
+  std::string SaveDirectory;
 };
 
 struct Platform {
@@ -67,6 +70,9 @@ struct Interpreter {
   std::string MessageOut;
   bool PrinterEcho = false;
   std::string SaveFileName = "SAVEGX.DAT";
+  // The save area's file as opened: SaveFileName, in the save directory when
+  // the run has one.
+  std::string SavePath;
   std::string CarryLimitText;
   std::string TooManyElementsText;
   // Name of the database file that was loaded, for error messages.
@@ -82,6 +88,15 @@ struct Interpreter {
   Timer& timer;
   Printer& printer;
   FileSystem& files;
+
+  // Where the program's notices go (nullptr: nowhere); the last one is kept
+  // in LastNotice either way.
+  Notices* notices = nullptr;
+  std::string LastNotice;
+  void Notify(std::string_view text) {
+    LastNotice.assign(text);
+    if (notices != nullptr) notices->Notice(text);
+  }
 
   // Shorthands for the world's state.
   int16_t& Var(int index) { return world.Var(index); }

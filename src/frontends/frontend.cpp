@@ -6,9 +6,7 @@
 namespace yarn {
 
 bool PlayedSinceSave(const Interpreter& interpreter) {
-  // Until the interpreter tracks saves, any play at all counts as unsaved.
-  (void)interpreter;
-  return true;
+  return interpreter.PlayedSinceSave;
 }
 
 }  // namespace yarn

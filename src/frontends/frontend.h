@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/undo.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 
@@ -15,7 +16,7 @@ struct Interpreter;
 
 // What the undo key of the interactive front-ends types: the typed form of
 // undo, as a player could type it in any front-end.
-inline constexpr std::string_view kUndoTyping = "#UNDO";
+inline constexpr std::string_view kUndoTyping = kUndoCommand;
 
 // Whether ending now would lose play (something was played since the game
 // was last saved or restored), so that the front-end asks first.
@@ -54,6 +55,13 @@ class FrontEnd {
   // as for a pipe whose reader has gone).
   virtual int OutputStatus() const { return 0; }
   virtual std::string OutputMessage() const { return {}; }
+  // Shows one of the program's notices (a save that failed, and why) where
+  // the player sees it, beside the game's screen; false when the front-end has
+  // no place for it, and main writes it on standard error instead.
+  virtual bool ShowNotice(std::string_view text) {
+    (void)text;
+    return false;
+  }
 };
 
 using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(Screen& screen, const FrontEndOptions& options);

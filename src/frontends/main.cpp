@@ -21,6 +21,7 @@
 #include "frontends/options.h"
 #include "frontends/plain/plain_frontend.h"
 #include "frontends/recording_keyboard.h"
+#include "frontends/transcript_keyboard.h"
 #include "play/run.h"
 #include "play/startup.h"
 #ifdef YARN_HAVE_TERMINAL
@@ -35,6 +36,7 @@
 #include "platform/linux_printer.h"
 #include "platform/program_path.h"
 #include "platform/screenshot.h"
+#include "platform/tape.h"
 #include "util/printable.h"
 #include "world/loader.h"
 
@@ -151,6 +153,7 @@ int main(int argc, char** argv) {
   // The record is only opened (and emptied) once the game has started; what
   // can be known wrong with it is refused now.
   const std::string recordPath = yarn::AbsolutePath(options.Text(OptionId::Record));
+  const std::string saveDirectory = yarn::AbsolutePath(options.Text(OptionId::SaveDir));
   if (!recordPath.empty()) {
     std::string problem;
     if (yarn::IsStandardInput(recordPath))
@@ -177,6 +180,16 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
     game = *demo;
+  }
+
+  const std::string& transcriptPath = options.Text(OptionId::Transcript);
+  std::ofstream transcriptFile;
+  if (!transcriptPath.empty()) {
+    transcriptFile.open(transcriptPath, std::ios::binary | std::ios::trunc);
+    if (!transcriptFile) {
+      std::cerr << "yarnspin: cannot write the transcript " << yarn::PrintableText(transcriptPath) << '\n';
+      return kUsageError;
+    }
   }
 
   yarn::RunOptions runOptions;
@@ -210,6 +223,19 @@ int main(int argc, char** argv) {
     if (game.empty()) std::cerr << yarn::NoGameHint(yarn::FindDemo(files, yarn::ExecutableDirectory()));
     return kUsageError;
   }
+  if (const std::string& saves = options.Text(OptionId::SaveDir); !saves.empty()) {
+    // Relative to where the program started, like every file named here.
+    runOptions.SaveDirectory = saveDirectory;
+    std::error_code error;
+    std::filesystem::create_directories(saveDirectory, error);
+    if (error || !std::filesystem::is_directory(saveDirectory, error)) {
+      std::cerr << "yarnspin: --save-dir: " << yarn::PrintableText(saves)
+                << (error ? ": cannot be made (" + error.message() + ")"
+                          : std::string(": is not a directory"))
+                << '\n';
+      return kUsageError;
+    }
+  }
   if (options.Given(OptionId::Columns))
     runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
 
@@ -235,6 +261,15 @@ int main(int argc, char** argv) {
       std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
   };
   yarn::FilePrinter printer(printerPath, warn);
+  // The program's notices: where the front-end shows them, else as warnings.
+  struct FrontEndNotices : yarn::Notices {
+    yarn::FrontEnd& ui;
+    decltype(warn)& fallback;
+    FrontEndNotices(yarn::FrontEnd& frontEnd, decltype(warn)& w) : ui(frontEnd), fallback(w) {}
+    void Notice(std::string_view text) override {
+      if (!ui.ShowNotice(text)) fallback(std::string(text));
+    }
+  } notices(*ui, warn);
   std::optional<yarn::RecordingKeyboard> recorder;
   const yarn::Interpreter* started = nullptr;  // set once the interpreter exists
   // The game has started once a database has been loaded: the loader names
@@ -244,13 +279,25 @@ int main(int argc, char** argv) {
     recorder.emplace(
         ui->keyboard(), recordPath,
         [&started] { return started != nullptr && !started->DatabaseName.empty(); }, warn);
-  yarn::Interpreter interpreter(
-      yarn::Platform{screen, recorder ? *recorder : ui->keyboard(), ui->sound(), ui->timer(), printer, files},
-      runOptions);
+  yarn::Keyboard& recorded = recorder ? static_cast<yarn::Keyboard&>(*recorder) : ui->keyboard();
+  std::optional<yarn::Tape> transcript;
+  std::optional<yarn::TranscriptKeyboard> transcribed;
+  if (transcriptFile.is_open()) {
+    transcript.emplace(transcriptFile, yarn::TapeKind::Transcript);
+    screen.SetTranscript(&*transcript);
+    transcribed.emplace(recorded, *transcript);
+  }
+  yarn::Keyboard& keyboard = transcribed ? static_cast<yarn::Keyboard&>(*transcribed) : recorded;
+  yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, ui->sound(), ui->timer(), printer, files},
+                                runOptions);
+  interpreter.notices = &notices;
   ui->Attach(interpreter);
   started = &interpreter;
   const int status = Run(interpreter);
   if (recorder) recorder->Close();
+  screen.SetTranscript(nullptr);
+  if (transcriptFile.is_open() && !transcriptFile.flush())
+    warn("cannot write the transcript " + transcriptPath);
   printer.Close();
   ui->Close();
   for (const std::string& line : heldWarnings) std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';

@@ -36,6 +36,7 @@ class RecordingKeyboard : public Keyboard {
   }
   bool KeyWaiting() override { return keyboard_.KeyWaiting(); }
   bool WaitKey() override { return keyboard_.WaitKey(); }
+  void WaitKeyFor(int milliseconds) override { keyboard_.WaitKeyFor(milliseconds); }
 
   void Close() {
     if (out_.is_open()) out_.close();

@@ -25,6 +25,10 @@ class Keyboard {
   // Waits for a key and takes it; nothing is echoed. Returns false when the
   // input has ended.
   virtual bool WaitKey() = 0;
+  // Waits at most `milliseconds` for a key and takes it if one comes (the
+  // title picture is shown this way). A keyboard that is no person answers
+  // at once, taking nothing.
+  virtual void WaitKeyFor(int milliseconds) { (void)milliseconds; }
 };
 
 class Sound {
@@ -48,6 +52,16 @@ class Printer {
   virtual void WriteChar(char c) = 0;
   // Lines are broken after `width` characters from now on.
   virtual void SetWidth(int width) = 0;
+};
+
+// The program's own word to the player, beside the game's screen: why a save
+// could not be written. The game's reply stays as it is; each front-end shows
+// a notice where the player sees it (standard error for plain play, a status
+// line in the terminal and the window).
+class Notices {
+ public:
+  virtual ~Notices() = default;
+  virtual void Notice(std::string_view text) = 0;
 };
 
 class FileSystem {

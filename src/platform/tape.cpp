@@ -4,6 +4,8 @@
 // away, are erased, or a line read shows everything above the cursor.
 #include "platform/tape.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 
 #include "platform/screen.h"
@@ -37,7 +39,45 @@ char Shown(char c) {
 
 }  // namespace
 
+Tape::Tape(std::ostream& out, TapeKind kind) : out_(out), kind_(kind) {
+  if (kind_ != TapeKind::Transcript) return;
+  // The printable characters of code page 437 as UTF-8, from the C library's
+  // converter; a byte it cannot convert, and every control character, is "?".
+  iconv_t converter = iconv_open("UTF-8", "CP437");
+  for (int code = 0; code < 256; ++code) {
+    auto& entry = utf8_[static_cast<size_t>(code)];
+    entry = {1, '?'};
+    // The bytes 0x80 to 0x9F are letters of the PC (Ç, ü, é...), not
+    // terminal controls, once written as UTF-8.
+    const char c = static_cast<char>(code);
+    if (code < 0x20 || code == 0x7F) continue;
+    if (code < 0x80) {
+      entry[1] = c;
+      continue;
+    }
+    if (converter == reinterpret_cast<iconv_t>(-1)) continue;
+    char in[1] = {c};
+    char converted[4] = {};
+    char* from = in;
+    char* to = converted;
+    size_t fromLeft = 1;
+    size_t toLeft = sizeof converted;
+    if (iconv(converter, &from, &fromLeft, &to, &toLeft) == static_cast<size_t>(-1)) continue;
+    const size_t length = sizeof converted - toLeft;
+    entry[0] = static_cast<char>(length);
+    std::copy(converted, converted + length, entry.begin() + 1);
+  }
+  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
+}
+
 void Tape::PutCells(std::string_view cells) {
+  if (kind_ == TapeKind::Transcript) {
+    for (char c : cells) {
+      const auto& entry = utf8_[static_cast<unsigned char>(c)];
+      for (int i = 1; i <= entry[0]; ++i) Put(entry[static_cast<size_t>(i)]);
+    }
+    return;
+  }
   while (!cells.empty()) {
     if (used_ == buffer_.size()) Drain();
     const size_t n = std::min(cells.size(), buffer_.size() - used_);
@@ -104,7 +144,7 @@ void Tape::BeforeErase(const Screen& screen, int first, int last) {
   nonBlankSinceErase_ = false;
 }
 
-void Tape::BeginLineInput(const Screen& screen) {
+void Tape::WriteRowsAbove(const Screen& screen) {
   const int row = screen.Row();
   for (int above = 1; above < row; ++above) WriteRow(screen, above);
   if (!written_[static_cast<size_t>(row)]) {
@@ -113,8 +153,26 @@ void Tape::BeginLineInput(const Screen& screen) {
     PutCells(prompt);
     written_[static_cast<size_t>(row)] = true;
   }
+}
+
+void Tape::BeginLineInput(const Screen& screen) {
+  if (kind_ == TapeKind::Transcript) return;
+  WriteRowsAbove(screen);
   inInput_ = true;
   // A program driving us through a pipe must see the prompt before it answers.
+  Flush();
+}
+
+void Tape::BeginTypedLine(const Screen& screen) {
+  WriteRowsAbove(screen);
+  Flush();
+}
+
+void Tape::EndTypedLine(const Screen& screen, std::string_view line, bool ended) {
+  if (ended) PutCells(line);
+  EndLine();
+  // The echo is on the rows above the cursor now.
+  for (int row = 1; row < screen.Row(); ++row) written_[static_cast<size_t>(row)] = true;
   Flush();
 }
 

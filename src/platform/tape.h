@@ -15,6 +15,7 @@
 // when it ends, at the end, and when the buffer fills.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 
@@ -22,9 +23,16 @@ namespace yarn {
 
 class Screen;
 
+// Screen: the plain front-end's tape, the screen's bytes as they are (control
+// characters as "?"). Transcript: the same lines as UTF-8 text (the PC's
+// characters as Unicode, control characters as "?"), the typed lines given by
+// the keyboard (BeginTypedLine, EndTypedLine) rather than taken from the echo,
+// since an interactive line editor redraws as it edits.
+enum class TapeKind { Screen, Transcript };
+
 class Tape {
  public:
-  explicit Tape(std::ostream& out) : out_(out) {}
+  explicit Tape(std::ostream& out, TapeKind kind = TapeKind::Screen);
   ~Tape() { Flush(); }
   Tape(const Tape&) = delete;
   Tape& operator=(const Tape&) = delete;
@@ -37,12 +45,16 @@ class Tape {
   void EchoChar(char c);  // a character of the typed line as echoed
   void EndLineInput(const Screen& screen);
   void Finish(const Screen& screen);
+  bool InLineInput() const { return inInput_; }
+  void MarkWritten(int row);
   // The screen was put back to an earlier copy (after BeforeErase of every
   // row): its rows with text, and those above the cursor, were written before
   // and are not written again.
   void AfterRestore(const Screen& screen);
-  bool InLineInput() const { return inInput_; }
-  void MarkWritten(int row);
+  // Transcript: a line is about to be read / has been read and echoed (the
+  // cursor is on the row after the echo); `ended` is false when the input ended.
+  void BeginTypedLine(const Screen& screen);
+  void EndTypedLine(const Screen& screen, std::string_view line, bool ended);
   // Hands everything gathered to the stream and flushes it.
   void Flush();
 
@@ -52,6 +64,8 @@ class Tape {
   void WriteUpToLastText(const Screen& screen, int first, int last);
   // Ends the line being read: its line feed.
   void EndLine();
+  // Writes the rows above the cursor and the cursor row up to the cursor.
+  void WriteRowsAbove(const Screen& screen);
   void Put(char c) {
     if (used_ == buffer_.size()) Drain();
     buffer_[used_++] = c;
@@ -60,6 +74,9 @@ class Tape {
   // Hands the buffer to the stream.
   void Drain();
   std::ostream& out_;
+  TapeKind kind_;
+  // Transcript: each of the 256 characters as UTF-8 (its length in byte 0).
+  std::array<std::array<char, 5>, 256> utf8_{};
   std::array<char, 4096> buffer_;
   size_t used_ = 0;
   std::array<bool, 26> written_{};

@@ -16,6 +16,7 @@ namespace yarn {
 
 namespace {
 
+constexpr int kTitleMs = 2000;
 constexpr std::string_view kAdventureTitles = "1 The Demo Adventure, 99 the first one found";
 
 // "Print an empty line": end the row the cursor is on.
@@ -122,6 +123,9 @@ void StartUp(Interpreter& in) {
     in.screen.MoveTo(kWindowTop, 1);
     ShowScenePicture(in, 0);
     DrawPicture(in);
+    // The title stays until a key is pressed or a moment has passed (at
+    // once where no one is watching).
+    in.keyboard.WaitKeyFor(kTitleMs);
   }
 }
 

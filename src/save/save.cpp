@@ -1,5 +1,5 @@
 // Saved games: four save areas A to D, the files SAVEGA.DAT to SAVEGD.DAT in
-// the current directory. A file is plain text, one number per line (the
+// the current directory (or the save directory of the run). A file is plain text, one number per line (the
 // number text, one blank, CR LF): the addressee code; each item's location
 // and flags; each flag with the variable of the same index; each room's six
 // exits and its description. It names neither the game nor a count, so it is
@@ -47,6 +47,10 @@ char AskFirstCharacter(Interpreter& in) {
 
 void UseArea(Interpreter& in, char area) {
   in.SaveFileName[kAreaLetterPosition] = area;
+  // The save areas are in the current directory unless kept elsewhere.
+  in.SavePath.clear();
+  if (!in.options.SaveDirectory.empty()) (in.SavePath += in.options.SaveDirectory) += '/';
+  in.SavePath += in.SaveFileName;
   Print(in, std::string_view(&area, 1));
 }
 
@@ -99,6 +103,21 @@ bool FitsTheGame(const World& world, const GameState& now, const GameState& rest
   return true;
 }
 
+// Says beside the game's reply why a save area could not be used: the file
+// and what the system said.
+void NoticeProblem(Interpreter& in, std::string_view what) {
+  std::string notice(what);
+  notice += ": ";
+  const std::string_view problem = in.files.Problem();
+  if (problem.empty()) {
+    notice += in.SavePath;
+    notice += " cannot be written";
+  } else {
+    notice += problem;
+  }
+  in.Notify(notice);
+}
+
 }  // namespace
 
 void SaveGame(Interpreter& in) {
@@ -119,7 +138,12 @@ void SaveGame(Interpreter& in) {
     text += " \r\n";
     return true;
   });
-  if (!in.files.WriteFile(in.SaveFileName, text)) Print(in, kNotFound);
+  if (!in.files.WriteFile(in.SavePath, text)) {
+    Print(in, kNotFound);
+    NoticeProblem(in, "the game was not saved");
+    return;
+  }
+  in.PlayedSinceSave = false;
 }
 
 void RestoreDialogue(Interpreter& in) {
@@ -145,7 +169,7 @@ void RestoreDialogue(Interpreter& in) {
   // missing, short, malformed or not of this game changes nothing. Values
   // beyond those needed are ignored.
   GameState restored = in.world.state;
-  bool ok = in.files.ReadFile(in.SaveFileName, in.FileText);
+  bool ok = in.files.ReadFile(in.SavePath, in.FileText);
   if (ok) {
     FieldReader reader(in.FileText);
     ok = ForEachSavedValue(
@@ -157,6 +181,7 @@ void RestoreDialogue(Interpreter& in) {
     return;
   }
   in.world.state = restored;
+  in.PlayedSinceSave = false;
   ShowRoomPicture(in);
 }
 

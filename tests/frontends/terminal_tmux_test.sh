@@ -63,7 +63,7 @@ check_restored() {
   cmp -s "$work/stty.before.$1" "$work/stty.after.$1" || fail "run $1: terminal modes not restored"
 }
 # The typed form of undo, as the front-ends define it.
-undo_form() { sed -n 's/.*kUndoTyping = "\(.*\)";.*/\1/p' "$src/src/frontends/frontend.h"; }
+undo_form() { sed -n 's/.*kUndoCommand = "\(.*\)";.*/\1/p' "$src/src/core/undo.h"; }
 cursor_line() { pane | sed -n "$(($(tm display -p -t yarn '#{cursor_y}') + 1))p" | sed 's/ *$//'; }
 block_characters() { pane | head -n 20 | grep -c '[▀▁▂▃▄▅▆▇█▉▊▋▌▍▎▏▐░▒▓▔▕▖▗▘▙▚▛▜▝▞▟]' || true; }
 
@@ -123,8 +123,8 @@ keys n Enter
 wait_file "$work/status.1"
 [ "$(cat "$work/status.1")" = 0 ] || fail "run 1 ended with status $(cat "$work/status.1")"
 check_restored 1
-# The last screenful stays in the terminal.
-wait_for "I'm carrying a brass lamp."
+# The last screenful stays in the terminal; the undo took the inventory back.
+wait_for "Undone: I"
 pane | grep -qF "play again?" || fail "the last text is not left in the terminal"
 expected=$'80\nlook\nlook\nget lamp\nlook\ni\n'"$(undo_form)"$'\nquit\nn'
 [ "$(cat "$work/record.1")" = "$expected" ] || fail "run 1 recorded: $(cat "$work/record.1")"

@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "parser/parser.h"
 #include "core/undo.h"
+#include "parser/parser.h"
 #include "parser/parser_fixture.h"
 
 namespace {

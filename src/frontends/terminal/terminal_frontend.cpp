@@ -79,6 +79,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   bool ReadLine(Screen& screen, std::string& line) override;
   bool KeyWaiting() override;
   bool WaitKey() override;
+  void WaitKeyFor(int milliseconds) override;
   // The game's beep before a key wait, unless --no-beep; the line editor's
   // refusals still ring.
   void Beep() override {
@@ -337,6 +338,25 @@ bool TerminalFrontEnd::WaitKey() {
   const bool got = WaitForKey(key, Presence::WaitingKey);
   display_->Present(screen_, Presence::Busy);
   return got;
+}
+
+void TerminalFrontEnd::WaitKeyFor(int milliseconds) {
+  display_->Present(screen_, Presence::Busy);
+  if (!typeAhead_.Empty()) {
+    typeAhead_.Pop();
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  PlayerWait wait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return;
+    Key key;
+    if (ReadTerminal(key, static_cast<int>(std::min<long long>(left, kPollMs)), Presence::Busy) !=
+        Got::Nothing)
+      return;
+  }
 }
 
 void TerminalFrontEnd::Pause(double units) {

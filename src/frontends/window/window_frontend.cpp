@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -44,6 +45,17 @@ class WindowKeyboard : public Keyboard {
   bool WaitKey() override {
     Key key;
     return loop_.NextKey(window::Waiting::Key, key);
+  }
+  void WaitKeyFor(int milliseconds) override {
+    const uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(std::max(milliseconds, 0));
+    for (uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+      if (loop_.KeyWaiting()) {
+        Key key;
+        loop_.NextKey(window::Waiting::Key, key);
+        return;
+      }
+      loop_.Sleep(static_cast<double>(std::min<uint64_t>(end - now, 20)));
+    }
   }
 
  private:
