@@ -6,6 +6,7 @@ add_test(NAME player.options
 add_test(NAME player.files
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/robustness/player_files_test.sh $<TARGET_FILE:yarnspin>
           ${CMAKE_SOURCE_DIR}/tests/games/first-steps)
+set_tests_properties(player.files PROPERTIES SKIP_RETURN_CODE 77)
 if(TARGET demo)
   add_test(NAME player.plain
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/player_test.sh $<TARGET_FILE:yarnspin>

@@ -21,4 +21,5 @@ if(TARGET yarnkit)
   add_test(NAME yarnkit.files
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/yarnkit_files_test.sh $<TARGET_FILE:yarnkit>
             ${CMAKE_SOURCE_DIR}/tests/games/first-steps/YRN01A.DAT)
+  set_tests_properties(yarnkit.files PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -82,9 +81,12 @@ const FrontEndEntry& DefaultFrontEnd() {
 }
 
 void WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(screen.Video().data()), yarn::kVideoBytes);
-  if (!out) std::cerr << "yarnspin: cannot write the video dump " << path << '\n';
+  const auto& video = screen.Video();
+  std::string problem;
+  if (!yarn::ReplaceFile(
+          path, std::string_view(reinterpret_cast<const char*>(video.data()), yarn::kVideoBytes), problem))
+    std::cerr << "yarnspin: cannot write the video dump " << yarn::PrintableText(path) << ": " << problem
+              << '\n';
 }
 
 // The front-end asked for (or the default one), or plain with one line saying

@@ -162,6 +162,27 @@ TEST_F(FileLayerTest, StaleTemporariesOfAKilledSaveAreRemovedAndLiveOnesKept) {
                                       ".SAVEGB.DAT.yarnspin-killed", "SAVEGA.DAT", "SAVEGA.DAT.XXXXXX"}));
 }
 
+TEST_F(FileLayerTest, ASaveOnAFullDiskKeepsTheOldFileAndLeavesNothing) {
+  // A file size limit stands in for a full disk: writes past it fail.
+  Make("SAVEGA.DAT", "the old game");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    LinuxFileSystem files;
+    const bool refused = !files.WriteFile("SAVEGA.DAT", std::string(10000, '1')) &&
+                         files.Problem() == "SAVEGA.DAT: cannot be written: File too large";
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadWholeFile("SAVEGA.DAT"), "the old game");
+  EXPECT_EQ(Names(), std::vector<std::string>{"SAVEGA.DAT"});
+}
+
 TEST_F(FileLayerTest, ConcurrentSavesIntoOneAreaAlwaysLeaveOneWholeFile) {
   // Several processes save into SAVEGA.DAT at once, each its own contents of
   // its own length, while this one reads it: every read is one whole save.

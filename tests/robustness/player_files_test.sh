@@ -8,7 +8,8 @@ game=$(realpath "$2")  # a game directory with YRN01A.DAT and a walkthrough inpu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-skip() { echo "SKIP: $*"; }
+skipped=0
+skip() { echo "SKIP: $*"; skipped=1; }
 cd "$work" || exit 1
 cp "$game/YRN01A.DAT" "$game/input.txt" .
 
@@ -73,4 +74,6 @@ printf '"BROKEN",1,2\r\n' >"$name"
 echo 80 | "$exe" "$name" >/dev/null 2>err.txt
 grep -q 'YRN01\\x1B.DAT' err.txt || fail "the database name is not escaped: $(cat -v err.txt)"
 if grep -q $'\e' err.txt; then fail "a raw escape reached the error line"; fi
+# Whatever could not be run shows: the test is reported as skipped.
+[ "$skipped" = 0 ] || exit 77
 echo "player files: all passed"

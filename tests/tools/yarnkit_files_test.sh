@@ -9,7 +9,8 @@ database=$(realpath "$2")  # a database the kit accepts
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-skip() { echo "SKIP: $*"; }
+skipped=0
+skip() { echo "SKIP: $*"; skipped=1; }
 cd "$work" || exit 1
 cp "$database" YRN01A.DAT
 "$kit" decompile YRN01A.DAT -o game.yarn || fail "decompile of the fixture"
@@ -77,4 +78,6 @@ if [ -w /dev/full ]; then
 else
   skip "no writable /dev/full: the full-device case is not run"
 fi
+# Whatever could not be run shows: the test is reported as skipped.
+[ "$skipped" = 0 ] || exit 77
 echo "yarnkit files: all passed"
