@@ -80,6 +80,13 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   bool KeyWaiting() override;
   bool WaitKey() override;
   void WaitKeyFor(int milliseconds) override;
+  // On the status line until the next key.
+  bool ShowNotice(std::string_view text) override {
+    noticeShown_ = true;
+    display_->SetNotice(text);
+    display_->Present(screen_, Presence::Busy);
+    return true;
+  }
   // The game's beep before a key wait, unless --no-beep; the line editor's
   // refusals still ring.
   void Beep() override {
@@ -111,6 +118,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   double delayUnitMs_;
   bool beep_;
   LineEditor editor_;
+  bool noticeShown_ = false;  // a notice is on the status line
   TypeAhead typeAhead_;
   std::unique_ptr<Scrollback> scrollback_ = std::make_unique<Scrollback>();
   ScrollbackReader reader_;
@@ -158,6 +166,12 @@ TerminalFrontEnd::Got TerminalFrontEnd::ReadTerminal(Key& key, int timeoutMs, Pr
 bool TerminalFrontEnd::WaitForKey(Key& key, Presence presence) {
   for (;;) {
     if (!NextKey(key, presence)) return false;
+    if (noticeShown_) {
+      // A notice stays until the player's next key, which then acts as usual.
+      noticeShown_ = false;
+      display_->SetNotice({});
+      display_->Present(screen_, presence);
+    }
     if (!Reading(key, presence)) return true;
   }
 }

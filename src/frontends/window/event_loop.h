@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,12 @@ class EventLoop {
   // The game, to know whether ending would lose unsaved play.
   void Attach(const Interpreter& game) { game_ = &game; }
   bool Muted() const { return muted_; }
+  // A notice of the program on row 25 until the next key.
+  void ShowNotice(std::string_view text) {
+    ownNotice_.assign(text);
+    notice_ = ownNotice_;
+    Show(false, false);
+  }
 
   // Waits for the next key and takes it into `key`, showing meanwhile a
   // blinking cursor at the screen's cursor for a line, a cue for a key wait.
@@ -103,6 +110,7 @@ class EventLoop {
   bool swallowText_ = false;  // the text of a key the loop used itself
   bool muted_ = false;
   std::string_view notice_;  // shown until the next key
+  std::string ownNotice_;    // the text of a notice given by ShowNotice
   const Interpreter* game_ = nullptr;
   Scrollback scrollback_;
   ScrollbackReader reader_;

@@ -103,6 +103,11 @@ class WindowFrontEnd : public FrontEnd {
   Sound& sound() override { return *sound_; }
   Timer& timer() override { return timer_; }
   void Attach(const Interpreter& game) override { loop_->Attach(game); }
+  bool ShowNotice(std::string_view text) override {
+    if (loop_ == nullptr) return false;
+    loop_->ShowNotice(text);
+    return true;
+  }
   void Close() override {
     if (display_ == nullptr) return;
     sound_.reset();
