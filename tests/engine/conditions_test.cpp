@@ -11,6 +11,7 @@
 #include "core/transfer.h"
 #include "engine/opcode_table.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn {
 namespace {
@@ -72,12 +73,7 @@ struct ConditionRig : test::Rig {
   }
 
   std::string ErrorOf(const Groups& groups) {
-    try {
-      Evaluate(groups);
-    } catch (const Transfer& t) {
-      return t.message;
-    }
-    return "";
+    return test::ErrorMessageOf([&] { Evaluate(groups); });
   }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/handlers.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn::test {
 
@@ -57,12 +58,7 @@ struct OpcodeRig : Rig {
 
   // The message of the engine error that `opcode` raises, or "" when none.
   std::string ErrorOf(int opcode, const std::vector<int>& args) {
-    try {
-      Run(opcode, args);
-    } catch (const Transfer& t) {
-      return t.kind == Transfer::Kind::Fatal ? t.message : "not fatal";
-    }
-    return "";
+    return ErrorMessageOf([&] { Run(opcode, args); });
   }
 
   int16_t& Var(int v) { return in->Var(v); }

@@ -13,6 +13,7 @@
 #include "play/turn_loop.h"
 #include "support/entry_builder.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn {
 namespace {
@@ -66,12 +67,7 @@ struct ScanRig : test::Rig {
     return printer.text;
   }
   std::string ErrorOf() {
-    try {
-      Scan();
-    } catch (const Transfer& t) {
-      return t.message;
-    }
-    return "";
+    return test::ErrorMessageOf([&] { Scan(); });
   }
 };
 

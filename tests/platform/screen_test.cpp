@@ -7,15 +7,12 @@
 #include <string>
 
 #include "platform/cga_text.h"
+#include "support/text_helpers.h"
 
 namespace yarn {
 namespace {
 
-std::string Trimmed(const Screen& screen, int row) {
-  std::string text = screen.RowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using test::Trimmed;
 
 // Rows 1, 2 and 25 carry markers, so a scroll shows as "two" reaching row 1
 // while row 25 stays.

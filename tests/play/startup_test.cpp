@@ -10,16 +10,13 @@
 
 #include "core/transfer.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 #include "text/output.h"
 
 namespace yarn {
 namespace {
 
-size_t Count(const std::string& text, std::string_view part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+using test::Count;
 
 // Runs the dialogue on `answers`; a question the script did not expect ends
 // the input and so the program, which the test reports.

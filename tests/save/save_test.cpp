@@ -7,6 +7,7 @@
 
 #include "save/save.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn {
 namespace {
@@ -58,11 +59,6 @@ class SaveTest : public ::testing::Test {
     for (int row = 1; row <= 25; ++row) text += rig.screen.RowText(row) + "\n";
     return text;
   }
-  static size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
   std::string& File(const std::string& name) { return rig.files.files[name]; }
 
   test::Rig rig{80};
@@ -80,7 +76,7 @@ TEST_F(SaveTest, FileHoldsOneNumberALineInTheGivenOrder) {
   rig.keyboard.lines = {"x", "", "c"};
   SaveGame(in());
 
-  EXPECT_EQ(Count(Screen(), "SAVE GAME AREA (A-D)"), 3u) << Screen();
+  EXPECT_EQ(test::Count(Screen(), "SAVE GAME AREA (A-D)"), 3u) << Screen();
   EXPECT_EQ(in().SaveFileName, "SAVEGC.DAT");
   ASSERT_TRUE(rig.files.files.count("SAVEGC.DAT"));
   std::vector<std::string> lines;
@@ -114,7 +110,7 @@ TEST_F(SaveTest, RestoreIntoAFreshGameReproducesEverySavedValue) {
     expected.RoomTable[static_cast<size_t>(r)][ROOM_PICTURE] =
         fresh.RoomTable[static_cast<size_t>(r)][ROOM_PICTURE];
   EXPECT_TRUE(SameState(in().world.state, expected));
-  EXPECT_EQ(Count(Screen(), "Save area not found!"), 0u);
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 0u);
 }
 
 TEST_F(SaveTest, RestoreDialogueAnswers) {
@@ -143,7 +139,7 @@ TEST_F(SaveTest, RestoreDialogueAnswers) {
     EXPECT_EQ(in().world.state.AddresseeCode, c.addressee) << c.answers.front();
     EXPECT_TRUE(rig.keyboard.lines.empty()) << c.answers.front();
   }
-  EXPECT_EQ(Count(Screen(), "Save area not found!"), 0u);
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 0u);
 }
 
 TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
@@ -171,7 +167,7 @@ TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
     rig.keyboard.lines = {"b"};
     RestoreDialogue(in());
     EXPECT_TRUE(SameState(in().world.state, before));
-    EXPECT_EQ(Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
+    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
   }
 
   // Values beyond those the game needs are ignored.
@@ -180,7 +176,7 @@ TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
   rig.keyboard.lines = {"b"};
   RestoreDialogue(in());
   EXPECT_FALSE(SameState(in().world.state, before));
-  EXPECT_EQ(Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
 }
 
 TEST_F(SaveTest, AFileWithValuesOutsideThisGamesTablesIsRefusedWhole) {
@@ -215,7 +211,7 @@ TEST_F(SaveTest, AFileWithValuesOutsideThisGamesTablesIsRefusedWhole) {
     rig.keyboard.lines = {"c"};
     RestoreDialogue(in());
     EXPECT_TRUE(SameState(in().world.state, before));
-    EXPECT_EQ(Count(Screen(), "Save area not found!"), 1u);
+    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 1u);
   }
   // Such a value is taken where the game already holds it, as a database of
   // its own can.
@@ -230,7 +226,7 @@ TEST_F(SaveTest, AFileWithValuesOutsideThisGamesTablesIsRefusedWhole) {
     rig.keyboard.lines = {"c"};
     RestoreDialogue(in());
     EXPECT_TRUE(SameState(in().world.state, damaged));
-    EXPECT_EQ(Count(Screen(), "Save area not found!"), 0u);
+    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 0u);
   }
 }
 
@@ -238,14 +234,14 @@ TEST_F(SaveTest, LarkGamesUseAreaAWithoutAsking) {
   in().world.db.header.DatabaseId = "LARK01";
   SaveGame(in());
   EXPECT_TRUE(rig.files.files.count("SAVEGA.DAT"));
-  EXPECT_EQ(Count(Screen(), "SAVE GAME AREA"), 0u);
+  EXPECT_EQ(test::Count(Screen(), "SAVE GAME AREA"), 0u);
 
   const GameState saved = in().world.state;
   in().world.state = GameState{};
   rig.keyboard.lines = {"y"};
   RestoreDialogue(in());
   EXPECT_TRUE(rig.keyboard.lines.empty());
-  EXPECT_EQ(Count(Screen(), "Which save game area"), 0u);
+  EXPECT_EQ(test::Count(Screen(), "Which save game area"), 0u);
   EXPECT_EQ(in().world.state.Vars, saved.Vars);
 }
 
@@ -255,7 +251,7 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFile) {
   rig.keyboard.lines = {"b"};
   SaveGame(in());
   EXPECT_EQ(File("SAVEGB.DAT"), "old game");
-  EXPECT_EQ(Count(Screen(), "Save area not found!"), 1u);
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/transfer.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn {
 namespace {
@@ -16,11 +17,7 @@ namespace {
 using test::Rig;
 
 int RedoCount(const std::string& tape) {
-  int count = 0;
-  for (size_t at = tape.find("?Redo from start\n"); at != std::string::npos;
-       at = tape.find("?Redo from start\n", at + 1))
-    ++count;
-  return count;
+  return static_cast<int>(test::Count(tape, "?Redo from start\n"));
 }
 
 TEST(UpperCaseMessage, ChangesOnlyTheAsciiSmallLetters) {

@@ -4,15 +4,9 @@
 #include <string>
 
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn::test {
-
-// A screen row without its trailing blanks.
-inline std::string Trimmed(const Screen& screen, int row) {
-  std::string text = screen.RowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // Rows first..last as one paragraph: the trimmed rows joined by one blank,
 // which gives back text that was wrapped between words.

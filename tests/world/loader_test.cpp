@@ -10,6 +10,7 @@
 
 #include "core/transfer.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 #include "util/int16.h"
 #include "world/writer.h"
 
@@ -41,12 +42,7 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
   return text;
 }
 
-std::string ReadFixture(const std::string& relative) {
-  std::ifstream file(std::string(YARN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::ReadSourceFile;
 
 // Runs LoadAdventure and returns the fatal message, or "" when it loaded.
 std::string Load(test::Rig& rig) {
@@ -60,7 +56,7 @@ std::string Load(test::Rig& rig) {
 
 TEST(LoaderTest, LoadsTheFirstStepsDatabase) {
   test::Rig rig;
-  rig.files.files["YRN01A.DAT"] = ReadFixture("tests/games/first-steps/YRN01A.DAT");
+  rig.files.files["YRN01A.DAT"] = ReadSourceFile("tests/games/first-steps/YRN01A.DAT");
   rig->settings.DatabaseDirectory = "\\GAMES";
   rig->settings.PictureDirectory = "\\GAMES\\PAK";
   ASSERT_EQ(Load(rig), "");
@@ -95,7 +91,7 @@ TEST(LoaderTest, LoadsTheFirstStepsDatabase) {
 TEST(LoaderTest, EveryLoadGivesTheSameStartState) {
   for (int columns : {40, 80}) {
     test::Rig rig(columns);
-    rig.files.files["YRN01A.DAT"] = ReadFixture("tests/games/first-steps/YRN01A.DAT");
+    rig.files.files["YRN01A.DAT"] = ReadSourceFile("tests/games/first-steps/YRN01A.DAT");
     ASSERT_EQ(Load(rig), "");
     const GameState first = rig->world.state;
 

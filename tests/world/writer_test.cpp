@@ -7,17 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/text_helpers.h"
 #include "world/loader.h"
 
 namespace yarn {
 namespace {
 
-std::string ReadFixture(const std::string& relative) {
-  std::ifstream file(std::string(YARN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::ReadSourceFile;
 
 // Every table in use, with the texts that need care: commas, blanks at the
 // ends, a line end inside, a double quote, an empty text, 255 characters.
@@ -86,7 +82,7 @@ TEST(WriterTest, ParsingTheWrittenTextGivesTheSameWorld) {
 
   World firstSteps;
   DatabaseError error;
-  const std::string text = ReadFixture("tests/games/first-steps/YRN01A.DAT");
+  const std::string text = ReadSourceFile("tests/games/first-steps/YRN01A.DAT");
   ASSERT_TRUE(ParseDatabase(text, firstSteps, error)) << error.Text();
   ExpectRoundTrip(firstSteps);
   // Laid out like the hand-written file, byte for byte.
