@@ -11,7 +11,11 @@
 namespace yarn {
 
 void EngineError(Interpreter& in, std::string_view what) {
-  std::string message = "action table entry";
+  std::string message;
+  // With a source map, the entry's source line comes first: "demo.yarn:57: ".
+  if (const int line = in.sourceMap.LineOfElement(in.scan.EntryStart); line > 0)
+    message = in.sourceMap.Place(line) + ": ";
+  message += "action table entry";
   AppendNumberText(message, in.scan.EntryNumber);
   message += " at position";
   AppendNumberText(message, in.scan.EntryStart);

@@ -12,6 +12,7 @@
 #include "core/undo.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "world/source_map.h"
 #include "world/world.h"
 
 namespace yarn {
@@ -78,6 +79,9 @@ struct Interpreter {
   // Name of the database file that was loaded, for error messages.
   std::string DatabaseName;
   std::string FatalMessage;
+  // The source map beside the database, when there is one: fatal errors and
+  // the debug trace name the source line of an entry with it.
+  SourceMap sourceMap;
   // Whole-file scratch for picture files and saved games, reused so that play
   // does not allocate.
   std::string FileText;

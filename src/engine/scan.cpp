@@ -5,6 +5,7 @@
 // which every test reads afresh, since actions may replace the command.
 #include "engine/scan.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "core/engine_error.h"
@@ -220,6 +221,15 @@ Step RunEntry(Interpreter& in) {
     AppendNumberText(in.MessageOut, s.EntryNumber);
     in.MessageOut.push_back(' ');
     AppendNumberText(in.MessageOut, s.EntryStart - 1);
+    // The entry's source line, when the database has a source map.
+    if (const int line = in.sourceMap.LineOfElement(s.EntryStart); line > 0) {
+      in.MessageOut.push_back(' ');
+      in.MessageOut.append(in.sourceMap.source);
+      in.MessageOut.push_back(':');
+      char digits[12];
+      const auto written = std::to_chars(digits, digits + sizeof digits, line);
+      in.MessageOut.append(digits, written.ptr);
+    }
     PrintMessage(in);
     Print(in, "P ");
   }

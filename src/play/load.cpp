@@ -9,6 +9,7 @@
 #include "text/output.h"
 #include "util/int16.h"
 #include "world/loader.h"
+#include "world/source_map.h"
 
 namespace yarn {
 
@@ -51,6 +52,11 @@ void LoadAdventure(Interpreter& in) {
   AppendNumberText(line, in.world.TextBytesFree());
   line += ' ';
   WriteScreenLine(in, line);
+
+  // The map is read into the scratch text once the tables are in.
+  if (!in.files.ReadFile(SourceMapName(in.DatabaseName), in.FileText) ||
+      !ParseSourceMap(in.FileText, in.sourceMap))
+    in.sourceMap = SourceMap{};
 
   in.files.ChangeDirectory(in.settings.PictureDirectory);
 

@@ -315,6 +315,24 @@ TEST(ActionScan, CommandPassStartsAtTheFirstCommandEntryButTracesCountFromEntryZ
   EXPECT_EQ(rig->scan.EntriesRead, 1);  // entry 0 was not walked again
 }
 
+// With a source map beside the database, the trace and a fatal error name
+// the entry's source line.
+TEST(ActionScan, TheSourceMapNamesTheLineInTheTraceAndInFatalErrors) {
+  ScanRig rig;
+  rig.Table({Entry(0, 0), Entry(5, 0).Cond(COND_CARRIED, 1).Act(OP_SetFlag, {7}).Act(1)});
+  rig->sourceMap.source = "g.yarn";
+  rig->sourceMap.entries = {{0, 0, 3}, {1, 6, 7}};
+  rig->settings.DebugLevel = 2;
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "CMD: 1 5 g.yarn:7 P LGL: 1 =-1  DID ACT: 58 M1 ");
+  rig->settings.DebugLevel = 0;
+  rig.Table({Entry(5, 0).Act(OP_SetVar, {1, 2}), Entry(6, 0)});
+  rig->world.db.ActionTable[0] = 1;
+  rig->sourceMap.entries = {{0, 0, 12}};
+  const std::string error = rig.ErrorOf();
+  EXPECT_EQ(error.rfind("g.yarn:12: action table entry 0 at position 0", 0), 0u) << error;
+}
+
 TEST(ActionScan, MessageOpcodesAndMalformedActionAreas) {
   ScanRig rig;
   rig.Table({Entry(5, 0).Act(51).Act(128).Act(136).Act(0)});

@@ -25,9 +25,10 @@ TEST(YarnkitDump, ListsEntriesWithWhatTheirNumbersStandFor) {
   const std::string dump = DumpDatabase(FirstSteps());
   for (const char* line :
        {"  DatabaseId           \"TEST\"\n", "  1  \",TAKE,GET,\"\n",
-        "  entry 2 at 16: command, verb 1 (TAKE), noun 1 (LAMP)\n", "      elements 2 1 1 128 2 52 0 1\n",
-        "      if   here 0 \"brass lamp\"\n", "      do   say 1 \"Taken.\"\n",
-        "  entry 0 at 0: automatic, chance 100\n", "      do   clear_flag 34 (picture_stale)\n",
+        "  entry 2 at 16 (trace CMD: 2 15): command, verb 1 (TAKE), noun 1 (LAMP)\n",
+        "      elements 2 1 1 128 2 52 0 1\n", "      if   here 0 \"brass lamp\"\n",
+        "      do   say 1 \"Taken.\"\n", "  entry 0 at 0 (trace CMD: 0 -1): automatic, chance 100\n",
+        "      do   clear_flag 34 (picture_stale)\n",
         "  0  \"brass lamp\"  at room 1 \"small kitchen\", noun 1 (LAMP), flags 2 (light)\n"}) {
     EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
   }
@@ -40,10 +41,11 @@ TEST(YarnkitDump, SaysWhereAMalformedTableGoesWrong) {
   };
   const Case cases[] = {
       {{0, 3, 0, 128, 0, 76, 1, 10, 5, 128, 97, 53},
-       "entry 1 at 6: MALFORMED: the action area runs past the end"},
+       "entry 1 at 6 (trace CMD: 1 5): MALFORMED: the action area runs past the end"},
       {{1, 10, 5, 128, 97, 62, 3, 0, 3, 0, 128, 0, 76},
-       "entry 0 at 0: MALFORMED: the arguments of an action run past the action area"},
-      {{0, 3, 0, 0, 0, 0, 0}, "entry 0 at 0: MALFORMED: the condition list has no last group"},
+       "entry 0 at 0 (trace CMD: 0 -1): MALFORMED: the arguments of an action run past the action area"},
+      {{0, 3, 0, 0, 0, 0, 0},
+       "entry 0 at 0 (trace CMD: 0 -1): MALFORMED: the condition list has no last group"},
   };
   for (const Case& c : cases) {
     yarn::World w = FirstSteps();
@@ -54,7 +56,8 @@ TEST(YarnkitDump, SaysWhereAMalformedTableGoesWrong) {
   // The entry after a malformed one is listed as usual.
   yarn::World w = FirstSteps();
   SetTable(w, cases[1].table);
-  EXPECT_NE(DumpDatabase(w).find("  entry 1 at 7: command, verb 3 (LOOK)"), std::string::npos);
+  EXPECT_NE(DumpDatabase(w).find("  entry 1 at 7 (trace CMD: 1 6): command, verb 3 (LOOK)"),
+            std::string::npos);
 }
 
 TEST(YarnkitDump, ListsEveryGeneratedDatabase) {

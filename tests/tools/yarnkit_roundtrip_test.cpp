@@ -109,3 +109,30 @@ TEST(YarnkitRoundTrip, ValuesOutsideTheirTables) {
 
 }  // namespace
 }  // namespace yarnkit::test
+
+namespace yarnkit::test {
+namespace {
+
+// With the source map, the decompiled source keeps the source's names and
+// still compiles to the same tables.
+TEST(YarnkitRoundTrip, TheSourceMapKeepsTheNames) {
+  const std::string source =
+      "message 0: you \"YOU\"\nmessage no_way \"No.\"\nverb look\nverb jump\nroom den \"den\"\nroom attic "
+      "\"loft\"\n"
+      "item box \"a thing\" at den\nflag rung\nvar score\n"
+      "on jump if flag rung, var_ge score 2 do goto attic; say no_way\non look do set_flag rung; add_var 1 "
+      "score\n";
+  yarn::World world, again;
+  yarn::SourceMap map;
+  std::vector<CompileError> errors;
+  ASSERT_TRUE(Compile(source, "g.yarn", world, errors, &map)) << ErrorsText(errors);
+  const std::string back = Decompile(world, "YRN01A.DAT", map);
+  for (const char* named : {"room 2: attic", "item 0: box", "message 1: no_way", "flag 1: rung",
+                            "var 1: score", "if flag rung, var_ge score 2 do goto attic; say \"No.\""})
+    EXPECT_NE(back.find(named), std::string::npos) << named << "\n" << back;
+  ASSERT_TRUE(Compile(back, "back.yarn", again, errors)) << ErrorsText(errors);
+  ExpectSameTables(world, again);
+}
+
+}  // namespace
+}  // namespace yarnkit::test

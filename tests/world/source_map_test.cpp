@@ -46,7 +46,7 @@ TEST(SourceMap, TheCompilerFillsIt) {
   EXPECT_EQ(map.entries[1].line, 8);
   EXPECT_EQ(map.rooms.at(1), "hut");
   EXPECT_EQ(map.flags.at(1), "seen");
-  EXPECT_EQ(map.flags.at(15), "dark");
+  EXPECT_EQ(map.flags.count(15), 0u);  // the interpreter's own, known by name anyway
 }
 
 }  // namespace

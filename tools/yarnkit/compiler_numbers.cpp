@@ -152,8 +152,9 @@ void Compiler::FillSourceMap(yarn::SourceMap& map) const {
     map.entries.push_back({piece.entryNumber, piece.start, line});
   }
   auto names = [](const NamedTable& table, std::map<int, std::string>& out) {
+    // The interpreter's own flags and variables (declared on no line) are known anyway.
     for (const Named& n : table.things)
-      if (n.number >= 0 && !n.name.empty()) out[n.number] = n.name;
+      if (n.number >= 0 && !n.name.empty() && n.at.line > 0) out[n.number] = n.name;
   };
   names(rooms_, map.rooms);
   names(items_, map.items);

@@ -25,11 +25,17 @@ bool SourceWord(std::string_view word) {
          std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
+// A name from the source map, when it can stand in the source.
+bool Usable(const std::string& name) {
+  static const std::set<std::string> reserved = {"carried", "nowhere", "any", "none", "code", "chr"};
+  return IsIdentifier(name) && reserved.count(name) == 0;
+}
+
 // The names the source gives rooms, items and messages, and the rules for
 // showing each kind of value.
 class SourceNamer : public ArgNamer {
  public:
-  explicit SourceNamer(const World& world) : w_(world), db_(world.db) {
+  SourceNamer(const World& world, const yarn::SourceMap& map) : w_(world), db_(world.db), map_(map) {
     const auto& h = db_.header;
     lastRoom_ = yarn::LastIndex(h.MaxRoom, yarn::kRoomCapacity);
     lastItem_ = yarn::LastIndex(h.MaxItem, yarn::kItemCapacity);
@@ -118,6 +124,8 @@ class SourceNamer : public ArgNamer {
     return value == 1 ? "none" : std::to_string(value);
   }
   std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
+    const auto& mapped = &names == &BuiltinFlags() ? map_.flags : map_.vars;
+    if (auto it = mapped.find(value); it != mapped.end() && Usable(it->second)) return it->second;
     for (const BuiltinName& b : names)
       if (b.number == value) return b.name;
     return std::to_string(value);
@@ -129,6 +137,11 @@ class SourceNamer : public ArgNamer {
     for (int i = 0; i <= lastMessage_; ++i)
       if (i != index && db_.Messages[static_cast<size_t>(i)] == text) return false;
     return true;
+  }
+
+  std::string Mapped(const std::map<int, std::string>& names, int number, const std::string& otherwise) {
+    auto it = names.find(number);
+    return it != names.end() && Usable(it->second) ? it->second : otherwise;
   }
 
   std::string Unique(std::string name) {
@@ -153,13 +166,14 @@ class SourceNamer : public ArgNamer {
       if (r == 0 && std::all_of(row.begin(), row.end(), [](int16_t v) { return v == 0; })) continue;
       const int desc = DescriptionIndex(r);
       std::string name = desc >= 0 ? NameFromText(db_.Messages[static_cast<size_t>(desc)]) : "";
+      name = Mapped(map_.rooms, r, name);
       roomNames_[static_cast<size_t>(r)] = Unique(name.empty() ? "room" + std::to_string(r) : name);
     }
   }
   void NameItems() {
     itemNames_.assign(static_cast<size_t>(std::max(lastItem_ + 1, 0)), "");
     for (int i = 0; i <= lastItem_; ++i) {
-      const std::string name = NameFromText(db_.ItemName[static_cast<size_t>(i)]);
+      const std::string name = Mapped(map_.items, i, NameFromText(db_.ItemName[static_cast<size_t>(i)]));
       itemNames_[static_cast<size_t>(i)] = Unique(name.empty() ? "item" + std::to_string(i) : name);
     }
   }
@@ -172,17 +186,19 @@ class SourceNamer : public ArgNamer {
       if (roomNames_[static_cast<size_t>(r)].empty() || desc < 0 || owner_.count(desc) != 0) continue;
       owner_[desc] = r;
       ownedBy_[r] = desc;
-      messageNames_[static_cast<size_t>(desc)] = Unique(roomNames_[static_cast<size_t>(r)] + "_text");
+      messageNames_[static_cast<size_t>(desc)] =
+          Unique(Mapped(map_.messages, desc, roomNames_[static_cast<size_t>(r)] + "_text"));
     }
     for (int m = 0; m <= lastMessage_; ++m) {
       if (!messageNames_[static_cast<size_t>(m)].empty() || db_.Messages[static_cast<size_t>(m)].empty())
         continue;
-      messageNames_[static_cast<size_t>(m)] = Unique("msg" + std::to_string(m));
+      messageNames_[static_cast<size_t>(m)] = Unique(Mapped(map_.messages, m, "msg" + std::to_string(m)));
     }
   }
 
   const World& w_;
   const AdventureDatabase& db_;
+  const yarn::SourceMap& map_;
   std::vector<std::string> roomNames_, itemNames_, messageNames_;
   std::map<int, int> owner_, ownedBy_;
   std::set<std::string> used_;
@@ -315,10 +331,10 @@ void Entries(std::string& out, const World& world, const SourceNamer& names) {
 
 }  // namespace
 
-std::string Decompile(const World& world, std::string_view databaseName) {
+std::string Decompile(const World& world, std::string_view databaseName, const yarn::SourceMap& map) {
   const AdventureDatabase& db = world.db;
   const auto& h = db.header;
-  SourceNamer names(world);
+  SourceNamer names(world, map);
   std::string out;
   out += "# " + std::string(databaseName) + ", decompiled by yarnkit\n";
   // The tables as they stand, also where a game could not run on them.
@@ -367,6 +383,22 @@ std::string Decompile(const World& world, std::string_view databaseName) {
     out += " " + std::to_string(db.SpareValues[static_cast<size_t>(i)]);
   }
   if (lastSpare >= 0) out += "\n";
+
+  // The flags and variables the source map names.
+  std::string values;
+  auto declare = [&](const char* kind, const std::map<int, std::string>& named,
+                     const std::vector<BuiltinName>& builtin, int count) {
+    for (const auto& [number, name] : named) {
+      const bool own = std::any_of(builtin.begin(), builtin.end(), [&](const BuiltinName& b) {
+        return b.number == number || name == b.name;
+      });
+      if (!own && number >= 0 && number < count && Usable(name))
+        values += std::string(kind) + " " + std::to_string(number) + ": " + name + "\n";
+    }
+  };
+  declare("flag", map.flags, BuiltinFlags(), yarn::kFlagCount);
+  declare("var", map.vars, BuiltinVars(), yarn::kVarCount);
+  if (!values.empty()) out += "\n# Flags and variables\n" + values;
 
   Entries(out, world, names);
   return out;

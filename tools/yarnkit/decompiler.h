@@ -6,10 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "world/source_map.h"
 #include "world/world.h"
 
 namespace yarnkit {
 
-std::string Decompile(const yarn::World& world, std::string_view databaseName);
+// With a source map (the one compile wrote beside the database), rooms,
+// items, messages, flags and variables keep their source names.
+std::string Decompile(const yarn::World& world, std::string_view databaseName,
+                      const yarn::SourceMap& map = {});
 
 }  // namespace yarnkit

@@ -126,14 +126,19 @@ std::string Elements(std::span<const int16_t> elements) {
   return out;
 }
 
-void ActionTable(std::string& out, const World& w, const DumpNamer& names) {
+void ActionTable(std::string& out, const World& w, const DumpNamer& names, const yarn::SourceMap& map) {
   const int size = yarn::LastIndex(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1;
   const std::span<const int16_t> table(w.db.ActionTable.data(), static_cast<size_t>(std::max(size, 0)));
   const std::vector<TablePiece> pieces = SplitTable(table);
   out += "\nAction table (" + std::to_string(std::max(size, 0)) + " elements, " +
          std::to_string(pieces.size()) + " entries)\n";
   for (const TablePiece& p : pieces) {
-    out += "  entry " + std::to_string(p.entryNumber) + " at " + std::to_string(p.start) + ": ";
+    // The debug trace names an entry by the element before its header
+    // ("CMD: 12 339" for the entry at 340); both are shown.
+    out += "  entry " + std::to_string(p.entryNumber) + " at " + std::to_string(p.start) +
+           " (trace CMD: " + std::to_string(p.entryNumber) + " " + std::to_string(p.start - 1) + ")";
+    if (const int line = map.LineOfElement(p.start); line > 0) out += " " + map.Place(line);
+    out += ": ";
     if (p.raw) {
       out += "MALFORMED: " + p.problem + "\n";
       out += "      elements" + Elements(p.elements) + "\n";
@@ -154,6 +159,9 @@ void ActionTable(std::string& out, const World& w, const DumpNamer& names) {
     }
     out += "\n      elements" + Elements(p.elements) + "\n";
     if (!e.qualifiers.empty()) out += "      qualifiers:" + FormatQualifiers(e, names) + "\n";
+    for (const Qualifier& q : e.qualifiers)
+      if (yarn::DecodeQualifier(q.element).kind == yarn::QualifierKind::Participle && !q.hasNoun)
+        out += "      note: a participle word without the noun element that a pair needs\n";
     for (const Condition& c : e.conditions) out += "      if   " + FormatCondition(c, names) + "\n";
     for (const Action& a : e.actions) out += "      do   " + FormatAction(a, names) + "\n";
   }
@@ -161,7 +169,7 @@ void ActionTable(std::string& out, const World& w, const DumpNamer& names) {
 
 }  // namespace
 
-std::string DumpDatabase(const World& w) {
+std::string DumpDatabase(const World& w, const yarn::SourceMap& map) {
   const auto& db = w.db;
   const auto& h = db.header;
   DumpNamer names(w);
@@ -188,7 +196,7 @@ std::string DumpDatabase(const World& w) {
   if (spares >= 0)
     out += " " + Elements(std::span<const int16_t>(db.SpareValues.data(), static_cast<size_t>(spares + 1))) +
            "\n";
-  ActionTable(out, w, names);
+  ActionTable(out, w, names, map);
   return out;
 }
 

@@ -38,11 +38,20 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A source map beside a database, or an empty one.
+yarn::SourceMap MapBeside(const std::string& database) {
+  yarn::SourceMap map;
+  std::string text;
+  if (yarnkit::ReadWholeFile(yarn::SourceMapName(database), text) && !yarn::ParseSourceMap(text, map))
+    map = yarn::SourceMap{};
+  return map;
+}
+
 int Dump(const std::string& path) {
   yarn::World world;
   std::string error;
   if (!yarnkit::LoadDatabaseFile(path, world, error)) return Fail(error);
-  return Output("Database " + BaseName(path) + "\n" + yarnkit::DumpDatabase(world));
+  return Output("Database " + BaseName(path) + "\n" + yarnkit::DumpDatabase(world, MapBeside(path)));
 }
 
 int DecompileFile(const std::string& in, const std::string& out) {
@@ -50,7 +59,8 @@ int DecompileFile(const std::string& in, const std::string& out) {
   std::string error;
   if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
   if (!yarnkit::LoadDatabaseFile(in, world, error)) return Fail(error);
-  if (!yarnkit::WriteWholeFile(out, yarnkit::Decompile(world, BaseName(in)), error)) return Fail(error);
+  if (!yarnkit::WriteWholeFile(out, yarnkit::Decompile(world, BaseName(in), MapBeside(in)), error))
+    return Fail(error);
   return 0;
 }
 
@@ -80,15 +90,6 @@ int CompileFile(const std::string& in, const std::string& out, bool warningsAreE
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-// A source map beside a database, or an empty one.
-yarn::SourceMap MapBeside(const std::string& database) {
-  yarn::SourceMap map;
-  std::string text;
-  if (yarnkit::ReadWholeFile(yarn::SourceMapName(database), text) && !yarn::ParseSourceMap(text, map))
-    map = yarn::SourceMap{};
-  return map;
 }
 
 int CheckFile(const std::string& in, std::vector<std::string> pictureDirs) {
