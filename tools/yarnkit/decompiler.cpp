@@ -388,7 +388,9 @@ std::string Decompile(const World& world, std::string_view databaseName, const y
   std::string values;
   auto declare = [&](const char* kind, const std::map<int, std::string>& named,
                      const std::vector<BuiltinName>& builtin, int count) {
-    for (const auto& [number, name] : named) {
+    for (const auto& entry : named) {
+      const int number = entry.first;
+      const std::string& name = entry.second;
       const bool own = std::any_of(builtin.begin(), builtin.end(), [&](const BuiltinName& b) {
         return b.number == number || name == b.name;
       });
