@@ -137,5 +137,29 @@ TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
   EXPECT_EQ(rig.Finish(), "\n\nx\n");
 }
 
+TEST(Tape, TheTranscriptIsUtf8WithTheTypedLinesAndNoControlBytes) {
+  std::ostringstream out;
+  Tape transcript(out, TapeKind::Transcript);
+  Screen screen;
+  screen.SetTranscript(&transcript);
+  screen.SetMode(80);
+  // An accented letter of the PC, a box-drawing line and an escape sequence.
+  screen.Write("Caf\x82 \xc4\xc4 \x1b[31mred");
+  screen.NewLine();
+  screen.Write("YOU, I WANT YOU TO ");
+  // The line editor's redraws are not the line typed.
+  transcript.BeginTypedLine(screen);
+  screen.BeginLineInput();
+  screen.Write("lokk");
+  screen.MoveTo(screen.Row(), 20);
+  screen.Write("look");
+  screen.NewLine();
+  screen.EndLineInput();
+  transcript.EndTypedLine(screen, "look", true);
+  screen.Write("Done.");
+  screen.Finish();
+  EXPECT_EQ(out.str(), "Caf\u00e9 \u2500\u2500 ?[31mred\nYOU, I WANT YOU TO look\nDone.\n");
+}
+
 }  // namespace
 }  // namespace yarn

@@ -131,5 +131,29 @@ TEST(StartUpTest, GraphicsModePreparesTheTitlePicture) {
   EXPECT_TRUE(text->pictures.PictureName.empty());
 }
 
+TEST(StartUpTest, TheTitlePictureWaitsForAKeyOrTwoSeconds) {
+  test::Rig pictures;
+  RunStartUp(pictures, false, {"40"});
+  EXPECT_EQ(pictures.keyboard.timedWaits, std::vector<int>{2000});
+  test::Rig text;
+  RunStartUp(text, false, {"80"});
+  EXPECT_TRUE(text.keyboard.timedWaits.empty());
+}
+
+TEST(StartUpTest, AColumnsAnswerGivenBeforehandLooksTypedAndIsTaken) {
+  for (const int columns : {40, 80, -1}) {
+    SCOPED_TRACE(columns);
+    test::Rig typed;
+    const std::string typedTape = RunStartUp(typed, false, {std::to_string(columns)});
+    RunOptions options;
+    options.Columns = static_cast<int16_t>(columns);
+    test::Rig given(80, options);
+    const std::string givenTape = RunStartUp(given, false, {});
+    EXPECT_EQ(givenTape, typedTape);
+    EXPECT_EQ(given->settings.ScreenColumns, typed->settings.ScreenColumns);
+    EXPECT_EQ(given->settings.DebugLevel, typed->settings.DebugLevel);
+  }
+}
+
 }  // namespace
 }  // namespace yarn

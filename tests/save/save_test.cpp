@@ -254,5 +254,42 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 1u);
 }
 
+TEST_F(SaveTest, AFailedSaveSaysWhyOnceBesideTheGamesReply) {
+  in().PlayedSinceSave = true;
+  rig.files.failWrites = true;
+  rig.keyboard.lines = {"c"};
+  SaveGame(in());
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 1u);
+  EXPECT_EQ(test::Count(Screen(), "not saved"), 0u) << "the reason is not the game's to print";
+  EXPECT_EQ(in().LastNotice, "the game was not saved: SAVEGC.DAT cannot be written");
+  EXPECT_TRUE(in().PlayedSinceSave);
+
+  rig.files.failWrites = false;
+  rig.keyboard.lines = {"c"};
+  in().LastNotice.clear();
+  SaveGame(in());
+  EXPECT_TRUE(in().LastNotice.empty());
+  EXPECT_FALSE(in().PlayedSinceSave);
+  EXPECT_FALSE(File("SAVEGC.DAT").empty());
+}
+
+TEST_F(SaveTest, TheSaveDirectoryHoldsTheSaveAreas) {
+  RunOptions options;
+  options.SaveDirectory = "/saves";
+  test::Rig elsewhere(80, options);
+  elsewhere->world = in().world;
+  elsewhere.keyboard.lines = {"d"};
+  SaveGame(*elsewhere);
+  EXPECT_EQ(elsewhere.files.files.count("/SAVES/SAVEGD.DAT"), 1u);
+  EXPECT_EQ(elsewhere.files.files.count("SAVEGD.DAT"), 0u);
+
+  elsewhere->PlayedSinceSave = true;
+  elsewhere->world.state.Vars[3] = 999;
+  elsewhere.keyboard.lines = {"d"};
+  RestoreDialogue(*elsewhere);
+  EXPECT_TRUE(SameState(elsewhere->world.state, in().world.state));
+  EXPECT_FALSE(elsewhere->PlayedSinceSave);
+}
+
 }  // namespace
 }  // namespace yarn

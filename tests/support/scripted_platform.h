@@ -32,6 +32,8 @@ class ScriptedKeyboard : public Keyboard {
     ++keysWaited;
     return true;
   }
+  std::vector<int> timedWaits;  // every WaitKeyFor, in milliseconds
+  void WaitKeyFor(int milliseconds) override { timedWaits.push_back(milliseconds); }
 };
 
 class CountingSound : public Sound {
