@@ -243,6 +243,17 @@ TEST(Conditions, ReferencesOutsideTheirTablesAreRefused) {
   rig->Var(VAR_WITH_INDEX) = 11;
   EXPECT_TRUE(rig.Evaluate({{COND_CARRIED, 998}, {COND_ANY_AT, 997}}));
   EXPECT_NE(rig.ErrorOf({{COND_WORD_IS, 997}, {0, 3}}).find("with-list position 11"), std::string::npos);
+  rig->Var(VAR_WITH_INDEX) = -1;
+  EXPECT_NE(rig.ErrorOf({{COND_WORD_IS, 997}, {0, 3}}).find("with-list position -1"), std::string::npos);
+  // Positions 0 and 10, the ends of the list, are read like any other.
+  rig->parser.command.Withlist[0] = 6;
+  rig->parser.command.Withlist[10] = 7;
+  for (const auto& [position, word] : {std::pair{0, 6}, std::pair{10, 7}}) {
+    rig->Var(VAR_WITH_INDEX) = static_cast<int16_t>(position);
+    EXPECT_EQ(rig.ErrorOf({{COND_WORD_IS, 997}, {0, word}}), "") << position;
+    EXPECT_TRUE(rig.Evaluate({{COND_WORD_IS, 997}, {0, word}})) << position;
+    EXPECT_FALSE(rig.Evaluate({{COND_WORD_IS, 997}, {0, 3}})) << position;
+  }
 }
 
 }  // namespace

@@ -66,6 +66,22 @@ TEST(ValueOpcodes, WordFormAndItemLocationReachTheCommand) {
   EXPECT_EQ(rig.Var(5), 2);
   EXPECT_EQ(rig.Var(6), 4);
   EXPECT_EQ(rig.Var(7), ITEM_CARRIED);
+
+  // 997 takes the with-list word at VAR_WITH_INDEX, positions 0 and 10
+  // included; outside them the word form is refused.
+  rig->Command().Withlist[0] = 8;
+  rig->Command().Withlist[10] = 9;
+  rig.Var(VAR_WITH_INDEX) = 0;
+  rig.Run(64, {997, 5});
+  EXPECT_EQ(rig.Var(5), 8);
+  rig.Var(VAR_WITH_INDEX) = 10;
+  rig.Run(64, {997, 5});
+  EXPECT_EQ(rig.Var(5), 9);
+  for (int16_t outside : {-1, 11}) {
+    rig.Var(VAR_WITH_INDEX) = outside;
+    EXPECT_NE(rig.ErrorOf(64, {997, 5}).find("with-list position outside 0 to 10"), std::string::npos)
+        << outside;
+  }
 }
 
 TEST(ValueOpcodes, SwappingTheCounterTwiceRestoresBoth) {

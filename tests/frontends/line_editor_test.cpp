@@ -100,6 +100,8 @@ TEST(LineEditor, EditingKeysChangeTheLineAndTheScreenRow) {
       {"loXok<L><L><B>", "look"},
       {"look<L><L><R><R>", "look"},
       {"get lamp<H><R><R><R><D><D><D><D><D>", "get"},
+      {"xlook<H><R><B>", "look"},  // backspace takes the line's first character
+      {"x<B>look", "look"},
   };
   for (const Case& c : cases) {
     KeyRig rig;

@@ -49,6 +49,14 @@ TEST(ClassifyWord, FollowsTheOrderOfTheTests) {
   }
 }
 
+TEST(LookUpNoun, ASynonymInEntryZeroDoesNotCountAndTheSearchGoesOn) {
+  ParserRig rig;
+  rig->world.db.NounWords[0] = ",NOTHING,BOOK,LAMP,";
+  EXPECT_EQ(LookUpNoun(*rig, "BOOK"), BOOK);
+  EXPECT_EQ(LookUpNoun(*rig, "LAMP"), LAMP);
+  EXPECT_EQ(LookUpNoun(*rig, "NOTHING"), 0);
+}
+
 TEST(LookUpNoun, PartialNamesAskAboutPresentCandidatesFirst) {
   struct Case {
     const char* what;

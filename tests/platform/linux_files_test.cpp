@@ -36,6 +36,20 @@ TEST_F(LinuxFilesTest, FindFirstTakesTheFirstMatchInUpperCaseOrder) {
   EXPECT_EQ(files.FindFirst("sub\\r00?.pak"), "SUB/R001.PAK");
 }
 
+TEST_F(LinuxFilesTest, NamesThatDifferOnlyInCaseAreOrderedByTheirBytes) {
+  // Whatever order the directory lists them in, the same one is found: the
+  // name that is smallest byte by byte, capitals before small letters.
+  Make("yrn01a.dat", "small");
+  Make("Yrn01A.dat", "mixed");
+  Make("YRN01A.DAT", "capitals");
+  EXPECT_EQ(files.FindFirst("YRN01?.DAT"), "YRN01A.DAT");
+  fs::remove("YRN01A.DAT");
+  EXPECT_EQ(files.FindFirst("yrn01?.dat"), "Yrn01A.dat");
+  // The upper-cased name still comes first: B after A whatever the case.
+  Make("YRN01B.DAT", "b");
+  EXPECT_EQ(files.FindFirst("YRN01?.DAT"), "Yrn01A.dat");
+}
+
 TEST_F(LinuxFilesTest, ReadFileIgnoresCase) {
   Make("savega.dat", "saved");
   Make("Pics/R001.PAK", "picture");

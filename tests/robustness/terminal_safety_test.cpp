@@ -35,6 +35,7 @@ TEST(TypedInput, OnlyWhatAKeyCouldTypeIsKept) {
       // Backspace and DEL take back the character before them.
       {"loox\bk", "look"},
       {"\b\bgo", "go"},
+      {"x\bgo", "go"},  // the line's first character can be taken back
       {"lookk\x7f", "look"},
       // Arrow keys, function keys and colour codes are dropped whole.
       {"g\x1b[Det\x1b[1;5C lamp\x1bOP", "get lamp"},

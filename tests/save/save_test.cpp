@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "save/save.h"
+#include "support/picture_bodies.h"
 #include "support/scripted_platform.h"
 #include "support/text_helpers.h"
 
@@ -111,6 +112,37 @@ TEST_F(SaveTest, RestoreIntoAFreshGameReproducesEverySavedValue) {
         fresh.RoomTable[static_cast<size_t>(r)][ROOM_PICTURE];
   EXPECT_TRUE(SameState(in().world.state, expected));
   EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 0u);
+}
+
+TEST(SaveRestore, ARestoreRedrawsThePictureOfTheRestoredRoom) {
+  test::Rig rig(40);
+  Interpreter& in = *rig;
+  in.world.db.header.DatabaseId = "PICTURES";
+  in.world.db.header.MaxRoom = 3;
+  in.world.db.header.MaxMessage = 0;
+  in.world.state.RoomTable[2][ROOM_PICTURE] = 7;
+  in.world.state.RoomTable[3][ROOM_PICTURE] = 8;
+  in.Flag(FLAG_PICTURES_ON) = kTrue;
+  in.Var(VAR_ROOM) = 2;
+  rig.files.files["R007.PAK"] = test::FillPak(0, 4, 0x11);
+  rig.keyboard.lines = {"a"};
+  SaveGame(in);
+
+  // Elsewhere with another picture on the screen; the restore brings back room 2.
+  in.Var(VAR_ROOM) = 3;
+  rig.screen.Video().fill(0xEE);
+  rig.keyboard.lines = {"y", "a"};
+  RestoreDialogue(in);
+  EXPECT_EQ(in.Var(VAR_ROOM), 2);
+  EXPECT_EQ(in.pictures.LoadedPictureName, "R007");
+  EXPECT_EQ(rig.screen.Video()[0], 0x11) << "the restored room's picture is drawn";
+
+  // A restore that fails draws nothing.
+  rig.screen.Video().fill(0xEE);
+  rig.files.files.erase("SAVEGA.DAT");
+  rig.keyboard.lines = {"y", "a"};
+  RestoreDialogue(in);
+  EXPECT_EQ(rig.screen.Video()[0], 0xEE);
 }
 
 TEST_F(SaveTest, RestoreDialogueAnswers) {

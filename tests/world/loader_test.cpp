@@ -129,6 +129,35 @@ TEST(LoaderTest, EveryLoadGivesTheSameStartState) {
   }
 }
 
+TEST(LoaderTest, ASecondLoadKeepsNothingOfTheFirstGamesTables) {
+  test::Rig rig;
+  rig.files.files["YRN01A.DAT"] = ReadSourceFile("tests/games/first-steps/YRN01A.DAT");
+  ASSERT_EQ(Load(rig), "");
+  const World first = rig->world;
+  ASSERT_GT(first.db.header.MaxMessage, 1);
+
+  // The smaller game: two messages, one item, two nouns and verbs.
+  rig.files.files["YRN01A.DAT"] = kMini;
+  ASSERT_EQ(Load(rig), "");
+  const AdventureDatabase& db = rig->world.db;
+  EXPECT_EQ(db.Messages[1], "Hello, world");
+  for (int m = 2; m <= first.db.header.MaxMessage; ++m)
+    EXPECT_EQ(db.Messages[static_cast<size_t>(m)], "") << "message " << m << " of the first game";
+  for (int n = 2; n <= first.db.header.MaxNoun; ++n)
+    EXPECT_EQ(db.NounWords[static_cast<size_t>(n)], "") << "noun " << n << " of the first game";
+  for (int v = 2; v <= first.db.header.MaxVerb; ++v)
+    EXPECT_EQ(db.VerbWords[static_cast<size_t>(v)], "") << "verb " << v << " of the first game";
+  for (int i = 1; i <= first.db.header.MaxItem; ++i)
+    EXPECT_EQ(db.ItemName[static_cast<size_t>(i)], "") << "item " << i << " of the first game";
+  for (int e = 3; e <= first.db.header.MaxActionWord; ++e)
+    EXPECT_EQ(db.ActionTable[static_cast<size_t>(e)], 0) << "action element " << e;
+  // And the text space counts only what the second game holds.
+  World mini;
+  DatabaseError error;
+  ASSERT_TRUE(ParseDatabase(kMini, mini, error)) << error.Text();
+  EXPECT_EQ(rig->world.TextBytesFree(), mini.TextBytesFree());
+}
+
 TEST(LoaderTest, FindsTheDatabaseByItsPattern) {
   struct Case {
     int16_t adventure;
