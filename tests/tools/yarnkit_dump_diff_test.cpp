@@ -143,3 +143,41 @@ TEST(YarnkitDump, ControlCharactersAndStrayBytesReachNoTerminal) {
 
 }  // namespace
 }  // namespace yarnkit::test
+
+namespace yarnkit::test {
+namespace {
+
+// Two added source lines are two differences, however much they renumber.
+TEST(YarnkitDiff, ByNameAndEntryAnAddedLineIsOneDifference) {
+  const std::string before =
+      "message 0: you \"YOU\"\nmessage no \"No.\"\nverb look\nverb jump\nstart den\nroom den \"den\"\n"
+      "room attic \"loft\"\nitem box \"box\" at attic\non jump if in_room den do goto attic; say no\non look "
+      "do look\n";
+  std::string after = before;
+  after.replace(after.find("room den"), 0, "message hi \"Hi.\"\nroom cellar \"cellar\"\n");
+  after.replace(after.find("on jump"), 0, "on look if in_room cellar do say hi\n");
+  yarn::World a, b;
+  yarn::SourceMap ma, mb;
+  std::vector<CompileError> errors;
+  ASSERT_TRUE(Compile(before, "a.yarn", a, errors, &ma)) << ErrorsText(errors);
+  ASSERT_TRUE(Compile(after, "b.yarn", b, errors, &mb)) << ErrorsText(errors);
+  EXPECT_GT(DiffDatabases(a, b).size(), 8u);
+  const std::vector<std::string> expected = {
+      "message hi: only in B",
+      "room cellar: only in B",
+      "entry 0 (b.yarn:11): only in B: on LOOK if in_room cellar do say \"Hi.\"",
+  };
+  EXPECT_EQ(DiffGames(a, b, ma, mb), expected);
+  // A changed entry is one line with both sides.
+  after = before;
+  after.replace(after.find("goto attic"), 10, "goto den");
+  ASSERT_TRUE(Compile(after, "b.yarn", b, errors, &mb)) << ErrorsText(errors);
+  const std::vector<std::string> changed = {
+      "entry 0 (a.yarn:9) / entry 0 (b.yarn:9): on JUMP if in_room den do goto attic; say \"No.\" / on JUMP "
+      "if "
+      "in_room den do goto den; say \"No.\""};
+  EXPECT_EQ(DiffGames(a, b, ma, mb), changed);
+}
+
+}  // namespace
+}  // namespace yarnkit::test

@@ -2,9 +2,12 @@
 #include "yarnkit/diff.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <span>
 
 #include "yarnkit/entry_model.h"
+#include "yarnkit/entry_text.h"
 #include "yarnkit/vocabulary.h"
 
 namespace yarnkit {
@@ -123,6 +126,258 @@ std::vector<std::string> DiffDatabases(const World& a, const World& b) {
           yarn::LastIndex(hb.MaxSpareValue, yarn::kSpareValueCapacity), a.db.SpareValues, b.db.SpareValues,
           [&](const std::string& what, int16_t x, int16_t y) { d.Value(what, x, y); });
   ActionTables(d, a, b);
+  return d.lines;
+}
+
+}  // namespace yarnkit
+
+// ---- by name and entry ------------------------------------------------------
+
+namespace yarnkit {
+
+namespace {
+
+// Values shown as the source would name them: rooms, items, flags and
+// variables by the source map's names, messages by their texts, words by
+// their first word; so that renumbering alone shows no difference.
+class NameNamer : public ArgNamer {
+ public:
+  NameNamer(const World& w, const yarn::SourceMap& map) : w_(w), map_(map) {}
+  std::string Item(int i) const override { return Named(map_.items, i, "item"); }
+  std::string NounArgument(int n) const override { return Noun(n); }
+  std::string Room(int r) const override { return Named(map_.rooms, r, "room"); }
+  std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
+    const auto& mapped = &names == &BuiltinFlags() ? map_.flags : map_.vars;
+    if (auto it = mapped.find(value); it != mapped.end()) return it->second;
+    for (const BuiltinName& b : names)
+      if (b.number == value) return b.name;
+    return std::to_string(value);
+  }
+  std::string DescriptionCode(int code) const override { return Text(code - 76); }
+  std::string MessageCode(int code) const override { return code < 52 ? Text(code) : Text(code - 76); }
+  std::string Verb(int v) const override { return Word(w_.db.VerbWords, w_.db.header.MaxVerb, v); }
+  std::string Noun(int n) const override { return Word(w_.db.NounWords, w_.db.header.MaxNoun, n); }
+  std::string Prep(int v) const override {
+    return Word(w_.db.PrepositionWords, w_.db.header.MaxPreposition, v);
+  }
+  std::string Adverb(int v) const override { return Word(w_.db.AdverbWords, w_.db.header.MaxAdverb, v); }
+  std::string Say(int code) const override { return MessageCode(code); }
+  std::string VerbNumber(int v) const override { return Verb(v); }
+  std::string NounNumber(int n) const override { return Noun(n); }
+
+  std::string Named(const std::map<int, std::string>& names, int n, const char* kind) const {
+    auto it = names.find(n);
+    return it != names.end() ? it->second : std::string(kind) + std::to_string(n);
+  }
+  std::string Text(int index) const {
+    if (index < 0 || index > yarn::LastIndex(w_.db.header.MaxMessage, yarn::kMessageCapacity))
+      return "message" + std::to_string(index);
+    return QuoteText(w_.db.Messages[static_cast<size_t>(index)]);
+  }
+  template <typename Table>
+  static std::string Word(const Table& table, int last, int index) {
+    if (index < 0 || index > last || index >= static_cast<int>(table.size())) return std::to_string(index);
+    const std::string w = FirstSynonym(table[static_cast<size_t>(index)]);
+    return w.empty() ? std::to_string(index) : w;
+  }
+
+ private:
+  const World& w_;
+  const yarn::SourceMap& map_;
+};
+
+struct EntryView {
+  std::string text;
+  int number = 0;
+  int line = 0;
+};
+
+std::vector<EntryView> EntryViews(const World& w, const yarn::SourceMap& map) {
+  const NameNamer namer(w, map);
+  const int size = std::max(yarn::LastIndex(w.db.header.MaxActionWord, yarn::kActionTableCapacity) + 1, 0);
+  std::vector<EntryView> out;
+  for (const TablePiece& p :
+       SplitTable(std::span<const int16_t>(w.db.ActionTable.data(), static_cast<size_t>(size)))) {
+    EntryView v;
+    v.number = p.entryNumber;
+    v.line = map.LineOfElement(p.start);
+    v.text = p.raw ? "raw " + ElementsText(p.elements) : EntryLine(FormatEntry(p.entry, namer), 100000, "");
+    out.push_back(v);
+  }
+  return out;
+}
+
+std::string Where(const EntryView& v, const yarn::SourceMap& map) {
+  std::string out = "entry " + std::to_string(v.number);
+  if (v.line > 0) out += " (" + map.Place(v.line) + ")";
+  return out;
+}
+
+// The two lists of entries aligned on their longest common run; what is left
+// over is reported, a removal next to an addition as one change.
+void AlignEntries(Differ& d, const World& a, const World& b, const yarn::SourceMap& ma,
+                  const yarn::SourceMap& mb) {
+  const std::vector<EntryView> ea = EntryViews(a, ma), eb = EntryViews(b, mb);
+  const size_t n = ea.size(), m = eb.size();
+  std::vector<int> lcs((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> int& { return lcs[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      at(i, j) = ea[i].text == eb[j].text ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && ea[i].text == eb[j].text) {
+      ++i, ++j;
+      continue;
+    }
+    const bool dropA = j >= m || (i < n && at(i + 1, j) >= at(i, j + 1));
+    const bool dropB = i >= n || (j < m && at(i, j + 1) >= at(i + 1, j));
+    if (dropA && dropB && i < n && j < m && at(i + 1, j + 1) == at(i, j)) {
+      d.lines.push_back(Where(ea[i], ma) + " / " + Where(eb[j], mb) + ": " + ea[i].text + " / " + eb[j].text);
+      ++i, ++j;
+    } else if (dropA && i < n) {
+      d.lines.push_back(Where(ea[i], ma) + ": only in A: " + ea[i].text);
+      ++i;
+    } else {
+      d.lines.push_back(Where(eb[j], mb) + ": only in B: " + eb[j].text);
+      ++j;
+    }
+  }
+}
+
+// A table whose rows are keyed by the source map's names (or by number
+// where a row has no name), each row shown as named fields.
+using Rows = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+
+void CompareRows(Differ& d, const char* kind, const Rows& a, const Rows& b) {
+  for (const auto& [key, fields] : a) {
+    auto other = b.find(key);
+    if (other == b.end()) {
+      d.Missing(std::string(kind) + " " + key, true);
+      continue;
+    }
+    for (size_t f = 0; f < fields.size() && f < other->second.size(); ++f)
+      if (fields[f].second != other->second[f].second)
+        d.lines.push_back(std::string(kind) + " " + key + " " + fields[f].first + ": " + fields[f].second +
+                          " / " + other->second[f].second);
+  }
+  for (const auto& [key, fields] : b)
+    if (a.count(key) == 0) d.Missing(std::string(kind) + " " + key, false);
+}
+
+Rows RoomRows(const World& w, const yarn::SourceMap& map) {
+  const NameNamer namer(w, map);
+  Rows rows;
+  for (int r = 0; r <= yarn::LastIndex(w.db.header.MaxRoom, yarn::kRoomCapacity); ++r) {
+    const auto& row = w.state.RoomTable[static_cast<size_t>(r)];
+    auto& fields = rows[namer.Room(r)];
+    fields.push_back({"description", namer.DescriptionCode(row[yarn::ROOM_DESCRIPTION])});
+    fields.push_back({"picture", std::to_string(row[yarn::ROOM_PICTURE])});
+    for (size_t c = 0; c < 6; ++c) fields.push_back({kColumns[c], row[c] == 0 ? "0" : namer.Room(row[c])});
+  }
+  return rows;
+}
+
+Rows ItemRows(const World& w, const yarn::SourceMap& map) {
+  const NameNamer namer(w, map);
+  Rows rows;
+  for (int i = 0; i <= yarn::LastIndex(w.db.header.MaxItem, yarn::kItemCapacity); ++i) {
+    const auto at = static_cast<size_t>(i);
+    const int16_t location = w.state.ItemLocation[at];
+    auto& fields = rows[namer.Item(i)];
+    fields.push_back({"name", QuoteText(w.db.ItemName[at])});
+    fields.push_back({"location", location == yarn::ITEM_CARRIED ? "carried" : namer.Room(location)});
+    fields.push_back({"noun", namer.Noun(w.db.ItemNoun[at])});
+    fields.push_back({"flags", std::to_string(w.state.ItemFlags[at])});
+  }
+  return rows;
+}
+
+// Messages with a name are matched by it; the others by their texts.
+void CompareMessages(Differ& d, const World& a, const World& b, const yarn::SourceMap& ma,
+                     const yarn::SourceMap& mb) {
+  auto collect = [](const World& w, const yarn::SourceMap& map, std::map<std::string, std::string>& named,
+                    std::multiset<std::string>& unnamed) {
+    // A room's description is compared with its room.
+    std::set<int> descriptions;
+    for (int r = 0; r <= yarn::LastIndex(w.db.header.MaxRoom, yarn::kRoomCapacity); ++r)
+      descriptions.insert(w.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION] - 76);
+    for (int m = 0; m <= yarn::LastIndex(w.db.header.MaxMessage, yarn::kMessageCapacity); ++m) {
+      const std::string& text = w.db.Messages[static_cast<size_t>(m)];
+      if (auto it = map.messages.find(m); it != map.messages.end())
+        named[it->second] = text;
+      else if (!text.empty() && descriptions.count(m) == 0)
+        unnamed.insert(text);
+    }
+  };
+  std::map<std::string, std::string> na, nb;
+  std::multiset<std::string> ua, ub;
+  collect(a, ma, na, ua);
+  collect(b, mb, nb, ub);
+  for (const auto& [name, text] : na) {
+    auto it = nb.find(name);
+    if (it == nb.end())
+      d.Missing("message " + name, true);
+    else
+      d.Text("message " + name, text, it->second);
+  }
+  for (const auto& [name, text] : nb)
+    if (na.count(name) == 0) d.Missing("message " + name, false);
+  for (const std::string& t : ua)
+    if (ua.count(t) > ub.count(t)) d.lines.push_back("message " + QuoteText(t) + ": only in A");
+  for (const std::string& t : ub)
+    if (ub.count(t) > ua.count(t)) d.lines.push_back("message " + QuoteText(t) + ": only in B");
+  // A text that stands twice is reported once.
+  d.lines.erase(std::unique(d.lines.begin(), d.lines.end()), d.lines.end());
+}
+
+}  // namespace
+
+std::vector<std::string> DiffGames(const World& a, const World& b, const yarn::SourceMap& ma,
+                                   const yarn::SourceMap& mb) {
+  Differ d;
+  d.Text("header DatabaseId", a.db.header.DatabaseId, b.db.header.DatabaseId);
+  for (const yarn::HeaderNumber& number : yarn::kHeaderNumbers) {
+    const std::string name(number.name);
+    // The ends of the numbered tables follow from their contents, compared below.
+    if (name == "MaxActionWord" || name == "MaxMessage" || name == "MaxRoom" || name == "MaxItem") continue;
+    const NameNamer namerA(a, ma), namerB(b, mb);
+    if (name == "StartRoom" || name == "InitialTreasureRoom") {
+      const std::string x = namerA.Room(a.db.header.*number.member),
+                        y = namerB.Room(b.db.header.*number.member);
+      if (x != y) d.lines.push_back("header " + name + ": " + x + " / " + y);
+      continue;
+    }
+    d.Value("header " + name, a.db.header.*number.member, b.db.header.*number.member);
+  }
+  auto words = [&](const char* name, int16_t la, int16_t lb, const auto& ta, const auto& tb, int capacity) {
+    d.Table(name, yarn::LastIndex(la, capacity), yarn::LastIndex(lb, capacity), ta, tb,
+            [&](const std::string& what, const std::string& x, const std::string& y) { d.Text(what, x, y); });
+  };
+  const auto& ha = a.db.header;
+  const auto& hb = b.db.header;
+  words("verbs", ha.MaxVerb, hb.MaxVerb, a.db.VerbWords, b.db.VerbWords, yarn::kVerbCapacity);
+  words("nouns", ha.MaxNoun, hb.MaxNoun, a.db.NounWords, b.db.NounWords, yarn::kNounCapacity);
+  words("prepositions", ha.MaxPreposition, hb.MaxPreposition, a.db.PrepositionWords, b.db.PrepositionWords,
+        yarn::kPrepositionCapacity);
+  words("adverbs", ha.MaxAdverb, hb.MaxAdverb, a.db.AdverbWords, b.db.AdverbWords, yarn::kAdverbCapacity);
+  words("substitutions", ha.MaxSubstitution, hb.MaxSubstitution, a.db.SubstitutionList, b.db.SubstitutionList,
+        yarn::kSubstitutionCapacity);
+  CompareMessages(d, a, b, ma, mb);
+  CompareRows(d, "room", RoomRows(a, ma), RoomRows(b, mb));
+  CompareRows(d, "item", ItemRows(a, ma), ItemRows(b, mb));
+  d.Table("overlays", yarn::LastIndex(ha.MaxPictureOverlay, yarn::kOverlayCapacity),
+          yarn::LastIndex(hb.MaxPictureOverlay, yarn::kOverlayCapacity), a.db.PictureOverlays,
+          b.db.PictureOverlays,
+          [&](const std::string& what, const yarn::PictureOverlay& x, const yarn::PictureOverlay& y) {
+            const NameNamer namerA(a, ma), namerB(b, mb);
+            d.Text(what, namerA.Room(x.room) + " " + namerA.Item(x.item) + " " + std::to_string(x.picture),
+                   namerB.Room(y.room) + " " + namerB.Item(y.item) + " " + std::to_string(y.picture));
+          });
+  d.Table("spare values", yarn::LastIndex(ha.MaxSpareValue, yarn::kSpareValueCapacity),
+          yarn::LastIndex(hb.MaxSpareValue, yarn::kSpareValueCapacity), a.db.SpareValues, b.db.SpareValues,
+          [&](const std::string& what, int16_t x, int16_t y) { d.Value(what, x, y); });
+  AlignEntries(d, a, b, ma, mb);
   return d.lines;
 }
 

@@ -126,13 +126,20 @@ int CheckFile(const std::string& in, std::vector<std::string> pictureDirs) {
   return findings.empty() ? 0 : 1;
 }
 
-int DiffFiles(const std::string& a, const std::string& b) {
+int DiffFiles(const std::string& a, const std::string& b, bool byPosition) {
   yarn::World wa, wb;
   std::string error;
   if (!yarnkit::LoadDatabaseFile(a, wa, error)) return Fail(error);
   if (!yarnkit::LoadDatabaseFile(b, wb, error)) return Fail(error);
-  const std::vector<std::string> lines = yarnkit::DiffDatabases(wa, wb);
+  std::vector<std::string> lines = yarnkit::DiffDatabases(wa, wb);
   if (lines.empty()) return 0;
+  if (!byPosition) {
+    // Names from the source maps only when both have one, so that a name
+    // alone never makes a difference.
+    yarn::SourceMap ma = MapBeside(a), mb = MapBeside(b);
+    if (ma.empty() || mb.empty()) ma = mb = yarn::SourceMap{};
+    lines = yarnkit::DiffGames(wa, wb, ma, mb);
+  }
   std::string text = "A: " + a + "\nB: " + b + "\n";
   for (const std::string& line : lines) text += line + "\n";
   text += std::to_string(lines.size()) + " difference" + (lines.size() == 1 ? "" : "s") + "\n";
@@ -187,9 +194,12 @@ int main(int argc, char** argv) {
   compile->add_flag("--Werror", werror, "treat warnings as errors");
 
   CLI::App* diff =
-      app.add_subcommand("diff", "compare two databases table by table (status 1 when they differ)");
+      app.add_subcommand("diff", "compare two databases by name and entry (status 1 when they differ)");
   diff->add_option("a", in, "the first database")->required();
   diff->add_option("b", in2, "the second database")->required();
+  bool byPosition = false;
+  diff->add_flag("--by-position", byPosition,
+                 "compare every table entry with the one of the same number (default: by name and entry)");
 
   CLI::App* pak2png = app.add_subcommand("pak2png", "draw a picture file as a 320x200 PNG");
   pak2png->add_option("picture", in, "the picture file (.PAK)")->required();
@@ -248,7 +258,7 @@ int main(int argc, char** argv) {
   if (*dump) return Dump(in);
   if (*decompile) return DecompileFile(in, out);
   if (*compile) return CompileFile(in, out, werror);
-  if (*diff) return DiffFiles(in, in2);
+  if (*diff) return DiffFiles(in, in2, byPosition);
   if (*pak2png) return PakToPng(in, out);
   if (*check) return CheckFile(in, pictureDirs);
   if (*test) {
