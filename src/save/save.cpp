@@ -73,10 +73,11 @@ bool ForEachSavedValue(const Interpreter& in, State& state, Visit&& visit) {
 // Whether every restored value that the interpreter follows into a table
 // leads inside this game's tables: the addressee and room descriptions to a
 // message, item locations to a room (or the player), exits to a room (or
-// none), and the current room to a room. A file from another game or a
-// damaged one would otherwise stop the program at the next prompt or room
-// description. A value the game already holds at that place is taken as it
-// is, so a game whose own tables hold such a value can still be restored.
+// none), and the current room and the limbo room to a room. A file from
+// another game or a damaged one would otherwise stop the program at the next
+// prompt or room description. A value the game already holds at that place
+// is taken as it is, so a game whose own tables hold such a value can still
+// be restored.
 bool FitsTheGame(const World& world, const GameState& now, const GameState& restored) {
   auto check = [](bool valid, int16_t value, int16_t current) { return valid || value == current; };
   const int16_t addressee = restored.AddresseeCode;
@@ -88,8 +89,11 @@ bool FitsTheGame(const World& world, const GameState& now, const GameState& rest
                now.ItemLocation[static_cast<size_t>(i)]))
       return false;
   }
-  const int16_t room = restored.Vars[VAR_ROOM];
-  if (!check(world.ValidRoom(room), room, now.Vars[VAR_ROOM])) return false;
+  // The current room, and the room a death moves the player to.
+  for (const int var : {VAR_ROOM, VAR_LIMBO_ROOM}) {
+    const int16_t room = restored.Vars[static_cast<size_t>(var)];
+    if (!check(world.ValidRoom(room), room, now.Vars[static_cast<size_t>(var)])) return false;
+  }
   for (int r = 0; r <= world.LastRoom(); ++r) {
     const auto& row = restored.RoomTable[static_cast<size_t>(r)];
     const auto& nowRow = now.RoomTable[static_cast<size_t>(r)];

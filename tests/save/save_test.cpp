@@ -47,6 +47,7 @@ class SaveTest : public ::testing::Test {
       s.Vars[i] = next(-300, 300);
     }
     s.Vars[VAR_ROOM] = next(0, 20);
+    s.Vars[VAR_LIMBO_ROOM] = next(0, 20);
     for (int r = 0; r <= 20; ++r) {
       auto& row = s.RoomTable[static_cast<size_t>(r)];
       for (int d = ROOM_NORTH; d <= ROOM_DOWN; ++d) row[static_cast<size_t>(d)] = next(0, 20);
@@ -227,6 +228,7 @@ TEST_F(SaveTest, AFileWithValuesOutsideThisGamesTablesIsRefusedWhole) {
       {"item in no room", [](GameState& s) { s.ItemLocation[10] = 21; }},
       {"item at a negative place", [](GameState& s) { s.ItemLocation[0] = -2; }},
       {"current room outside", [](GameState& s) { s.Vars[VAR_ROOM] = 21; }},
+      {"limbo room outside", [](GameState& s) { s.Vars[VAR_LIMBO_ROOM] = -1; }},
       {"exit to no room", [](GameState& s) { s.RoomTable[20][ROOM_DOWN] = 300; }},
       {"negative exit", [](GameState& s) { s.RoomTable[0][ROOM_NORTH] = -5; }},
       {"description below the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 75; }},
