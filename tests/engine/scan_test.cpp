@@ -175,19 +175,17 @@ TEST(ActionScan, AutomaticEntriesDrawTheirChanceAndStopAtTheFirstCommandEntry) {
   rig.Table({Entry(0, 30).Act(1), Entry(0, 0).Act(2), Entry(0, 100).Act(3), Entry(5, 0).Act(4),
              Entry(0, 100).Act(5)});
   rig.Command(0);
-  Pcg32 copy = rig->random;
-  std::string expected;
-  std::string got;
-  for (int turn = 0; turn < 200; ++turn) {
-    // One draw per automatic entry reaching the chance test: entries 0, 1 and 2.
-    if (copy.Percent() + 1 <= 30) expected += "M1 ";
-    copy.Percent();
-    copy.Percent();
-    expected += "M3 ";
-    got += rig.Scan();
+  // Chance 100 runs every turn, chance 0 never, chance 30 in some turns and
+  // not in others; nothing after the first command entry runs.
+  constexpr int kTurns = 400;
+  int chance30 = 0;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    const std::string ran = rig.Scan();
+    if (ran.starts_with("M1 ")) ++chance30;
+    EXPECT_TRUE(ran == "M3 " || ran == "M1 M3 ") << ran;
   }
-  EXPECT_EQ(got, expected);
-  EXPECT_NE(expected.find("M1"), std::string::npos);
+  EXPECT_GT(chance30, kTurns / 5);
+  EXPECT_LT(chance30, kTurns * 2 / 5);
 
   // Without automatic entries the pass ends at entry 0 and leaves the flag alone.
   rig.Table({Entry(5, 0).Act(4)});

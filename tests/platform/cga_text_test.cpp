@@ -10,17 +10,12 @@
 namespace yarn {
 namespace {
 
-using Video = std::array<uint8_t, 16384>;
+using Video = std::array<uint8_t, kVideoBytes>;
 
-size_t LineOffset(int line) {
-  return static_cast<size_t>((line & 1) * 8192 + (line >> 1) * 80);
-}
-
-// The two video bytes of one glyph scan line: set bits in colour 3.
-uint16_t Widened(uint8_t bits) {
-  uint16_t out = 0;
-  for (int b = 7; b >= 0; --b) out = static_cast<uint16_t>((out << 2) | (((bits >> b) & 1) ? 3 : 0));
-  return out;
+// The 2-bit value of pixel (x, y): four pixels a byte, the leftmost in the
+// high bits; the scan lines as the screen lays them out.
+int PixelOf(const Video& video, int x, int y) {
+  return (video[ScanLineOffset(y) + static_cast<size_t>(x / 4)] >> (6 - 2 * (x % 4))) & 3;
 }
 
 TEST(CgaTextTest, FontHoldsTheAsciiCharacters) {
@@ -42,14 +37,19 @@ TEST(CgaTextTest, CellsAreEightByEightInColourThree) {
   };
   for (const Cell& cell : {Cell{1, 1, 'A'}, Cell{25, 40, 'g'}, Cell{13, 7, 0xB0}}) {
     DrawCgaCell(video, cell.row, cell.column, cell.c);
+    // Each glyph bit is one pixel: colour 3 where set, the background (0) elsewhere.
     for (int y = 0; y < 8; ++y) {
-      const size_t at = LineOffset((cell.row - 1) * 8 + y) + static_cast<size_t>((cell.column - 1) * 2);
-      const uint16_t expected = Widened(kCgaFont[cell.c][static_cast<size_t>(y)]);
-      EXPECT_EQ(video[at], expected >> 8) << cell.c << " line " << y;
-      EXPECT_EQ(video[at + 1], expected & 0xFF) << cell.c << " line " << y;
+      const uint8_t bits = kCgaFont[cell.c][static_cast<size_t>(y)];
+      for (int x = 0; x < 8; ++x) {
+        const int want = (bits & (0x80 >> x)) != 0 ? 3 : 0;
+        EXPECT_EQ(PixelOf(video, (cell.column - 1) * 8 + x, (cell.row - 1) * 8 + y), want)
+            << cell.c << " pixel " << x << "," << y;
+      }
     }
   }
-  EXPECT_EQ(video[2], 0x55) << "the next cell is untouched";
+  // The pixels right of the first cell are untouched (0x55: every pixel 1).
+  EXPECT_EQ(PixelOf(video, 8, 0), 1) << "the next cell is untouched";
+  EXPECT_EQ(PixelOf(video, 0, 8), 1) << "the cell below is untouched";
 
   const Video before = video;
   for (const Cell& outside : {Cell{0, 1, 'A'}, Cell{26, 1, 'A'}, Cell{1, 0, 'A'}, Cell{1, 41, 'A'}})
@@ -61,12 +61,13 @@ TEST(CgaTextTest, ScrollMovesRowsTwoToTwentyFourUp) {
   Video video{};
   // every scan line marked with its own number
   for (int line = 0; line < 200; ++line)
-    std::fill_n(video.begin() + static_cast<long>(LineOffset(line)), 80, static_cast<uint8_t>(line));
+    std::fill_n(video.begin() + static_cast<long>(ScanLineOffset(line)), kLineBytes,
+                static_cast<uint8_t>(line));
   ScrollCgaRows(video);
   for (int line = 0; line < 200; ++line) {
     const int expected = line < 184 ? line + 8 : line < 192 ? 0 : line;
-    EXPECT_EQ(video[LineOffset(line)], expected) << "scan line " << line;
-    EXPECT_EQ(video[LineOffset(line) + 79], expected) << "scan line " << line;
+    EXPECT_EQ(video[ScanLineOffset(line)], expected) << "scan line " << line;
+    EXPECT_EQ(video[ScanLineOffset(line) + kLineBytes - 1], expected) << "scan line " << line;
   }
 }
 
