@@ -66,15 +66,28 @@ grep -qF "A Save area not found!" "$work/ro.txt" || fail "the game's reply to a 
 grep -qF "yarnspin: the game was not saved: $work/saves/SAVEGA.DAT: is read-only" "$work/ro.err" ||
   fail "a read-only save area: $(cat "$work/ro.err")"
 [ "$(wc -l < "$work/ro.err")" = 1 ] || fail "the reason is not shown once: $(cat "$work/ro.err")"
+# A directory that cannot be written: the game's own made read-only, or, for
+# root (who writes into one anyway), a directory of sysfs.
+fresh_game
+rodir=""
 if [ "$(id -u)" != 0 ]; then
-  # A directory that cannot be written (root writes into one anyway).
-  fresh_game
   chmod a-w "$work/game"
   save_input | play > "$work/rodir.txt" 2> "$work/rodir.err"
   chmod u+w "$work/game"
+  rodir="."  # named as the game's directory holds it
+elif [ -d /sys/kernel ] && ! touch /sys/kernel/yarnspin-test 2>/dev/null; then
+  save_input | play --save-dir=/sys/kernel > "$work/rodir.txt" 2> "$work/rodir.err"
+  rodir=/sys/kernel
+fi
+if [ -n "$rodir" ]; then
   grep -qF "A Save area not found!" "$work/rodir.txt" || fail "read-only directory: the game's reply changed"
-  grep -qF "yarnspin: the game was not saved: " "$work/rodir.err" || fail "read-only directory: $(cat "$work/rodir.err")"
-  grep -qF "SAVEGA.DAT" "$work/rodir.err" || fail "read-only directory: the file is not named: $(cat "$work/rodir.err")"
+  named="$rodir/SAVEGA.DAT: "
+  [ "$rodir" = . ] && named="SAVEGA.DAT: "
+  grep -qF "yarnspin: the game was not saved: $named" "$work/rodir.err" ||
+    fail "read-only directory: $(cat "$work/rodir.err")"
+  [ "$(wc -l < "$work/rodir.err")" = 1 ] || fail "read-only directory: not said once: $(cat "$work/rodir.err")"
+else
+  echo "no directory that cannot be written: that case is left out"
 fi
 
 # --- --save-dir ----------------------------------------------------------------
