@@ -38,9 +38,11 @@ foreach(target yarnspin-terminal yarnspin-window demo)
   endif()
 endforeach()
 
-# The demo adventure as the build makes it (database and pictures).
+# The demo adventure as the build makes it: the database with its source map,
+# and the pictures (not the games saved there while playing it in the build).
 if(TARGET demo)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/games/demo/ DESTINATION ${YARN_INSTALL_DEMODIR})
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/games/demo/ DESTINATION ${YARN_INSTALL_DEMODIR}
+          FILES_MATCHING PATTERN "YRN*.DAT" PATTERN "YRN*.MAP" PATTERN "*.PAK")
   install(FILES ${CMAKE_SOURCE_DIR}/games/demo/demo.yarn DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 

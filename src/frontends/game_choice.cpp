@@ -2,6 +2,7 @@
 // with no game in sight.
 #include "frontends/game_choice.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "world/loader.h"
@@ -26,6 +27,16 @@ std::optional<std::string> FindDemo(FileSystem& files, std::string_view executab
     if (files.FindFirst(candidate + "/" + DatabasePattern(99)))
       return std::filesystem::path(candidate).lexically_normal().string();
   return std::nullopt;
+}
+
+std::string DemoSaveDirectory() {
+  // The data directory as the XDG base directories have it: only an absolute
+  // $XDG_DATA_HOME counts.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/yarnspin/saves/demo";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::string(home) + "/.local/share/yarnspin/saves/demo";
+  return {};
 }
 
 std::string NoGameHint(const std::optional<std::string>& demo) {

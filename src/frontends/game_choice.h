@@ -16,6 +16,10 @@ namespace yarn {
 // else the one a build tree puts beside the executable.
 std::optional<std::string> FindDemo(FileSystem& files, std::string_view executableDirectory);
 
+// Where the demo's games are saved: $XDG_DATA_HOME/yarnspin/saves/demo, or
+// ~/.local/share/yarnspin/saves/demo; empty when neither variable is set.
+std::string DemoSaveDirectory();
+
 // The lines that tell a player who named no game how to name one, and the
 // demo when there is one.
 std::string NoGameHint(const std::optional<std::string>& demo);

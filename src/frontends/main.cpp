@@ -155,7 +155,11 @@ int main(int argc, char** argv) {
   // The record is only opened (and emptied) once the game has started; what
   // can be known wrong with it is refused now.
   const std::string recordPath = yarn::AbsolutePath(options.Text(OptionId::Record));
-  const std::string saveDirectory = yarn::AbsolutePath(options.Text(OptionId::SaveDir));
+  // The demo's own directory may belong to the system: unless --save-dir says
+  // otherwise, its games are saved in the player's data directory.
+  std::string saves = options.Text(OptionId::SaveDir);
+  if (saves.empty() && options.Enabled(OptionId::Demo)) saves = yarn::DemoSaveDirectory();
+  const std::string saveDirectory = yarn::AbsolutePath(saves);
   if (!recordPath.empty()) {
     std::string problem;
     if (yarn::IsStandardInput(recordPath))
@@ -225,7 +229,7 @@ int main(int argc, char** argv) {
     if (game.empty()) std::cerr << yarn::NoGameHint(yarn::FindDemo(files, yarn::ExecutableDirectory()));
     return kUsageError;
   }
-  if (const std::string& saves = options.Text(OptionId::SaveDir); !saves.empty()) {
+  if (!saves.empty()) {
     // Relative to where the program started, like every file named here.
     runOptions.SaveDirectory = saveDirectory;
     std::error_code error;

@@ -79,6 +79,8 @@ for program in "$root"/moved/libexec/yarnspin/yarnspin-*; do
   bash "$source/tests/install/play_demo.sh" "$program" "$source/tests/games/demo"
 done
 
+compgen -G "$root/moved/share/yarnspin/games/demo/SAVEG*" > /dev/null && fail "a game was saved in the installed demo"
+
 # No game named and none here: it says so, names the demo and plays nothing.
 mkdir "$root/empty"
 status=0

@@ -96,4 +96,5 @@ for program in "$root"/all/usr/libexec/yarnspin/yarnspin-*; do
   [ -x "$program" ] || continue
   bash tests/install/play_demo.sh "$program" tests/games/demo
 done
+compgen -G "$root/all/usr/share/yarnspin/games/demo/SAVEG*" > /dev/null && fail "a game was saved in the installed demo"
 echo "package test: all checks passed"
