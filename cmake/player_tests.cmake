@@ -12,3 +12,10 @@ if(TARGET demo)
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/player_test.sh $<TARGET_FILE:yarnspin>
             ${CMAKE_BINARY_DIR}/games/demo ${CMAKE_SOURCE_DIR}/tests/games/demo/input.txt)
 endif()
+find_program(YARN_PLAYER_TMUX tmux)
+if(TARGET yarnspin-terminal AND YARN_PLAYER_TMUX)
+  add_test(NAME player.transcript_tmux
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/transcript_tmux_test.sh $<TARGET_FILE:yarnspin>
+            ${CMAKE_SOURCE_DIR}/tests/games/first-steps)
+  set_tests_properties(player.transcript_tmux PROPERTIES TIMEOUT 120)
+endif()
