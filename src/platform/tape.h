@@ -46,6 +46,10 @@ class Tape {
   void EndLineInput(const Screen& screen);
   void Finish(const Screen& screen);
   bool InLineInput() const { return inInput_; }
+  // True once `row` has gone out (until it is written over after an erase).
+  bool RowWritten(int row) const {
+    return row >= 0 && row < static_cast<int>(written_.size()) && written_[static_cast<size_t>(row)];
+  }
   void MarkWritten(int row);
   // The screen was put back to an earlier copy (after BeforeErase of every
   // row): its rows with text, and those above the cursor, were written before

@@ -1,0 +1,159 @@
+// The web front-end's side in WebAssembly: the keyboard, beep, pauses and
+// screen of the core, each a call into the page (Module.yarnPage); the waits
+// are asynchronous calls that Asyncify turns into blocking ones.
+#include "frontends/web/web_frontend.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "frontends/window/frame.h"
+#include "frontends/window/scaling.h"
+
+namespace yarn::web {
+namespace {
+
+// What the page answers for a key: a character (0..255), an editing key
+// (kEditBase + its EditKey number), any other key, or the end of input.
+constexpr int kEditBase = 256;
+constexpr int kEndOfInput = -1;
+
+enum WaitKind { kWaitLine = 0, kWaitKey = 1 };
+
+// clang-format off
+EM_JS(void, page_present, (const uint32_t* pixels, int width, int graphics, int cursorRow, int cursorColumn,
+                           uint32_t cursorColour, int cursor), {
+  Module.yarnPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * 200), width, !!graphics,
+                          cursorRow, cursorColumn, cursorColour, !!cursor);
+});
+EM_JS(void, page_cursor, (int cursorRow, int cursorColumn, int cursor), {
+  Module.yarnPage.cursor(cursorRow, cursorColumn, !!cursor);
+});
+EM_ASYNC_JS(int, page_next_key, (int kind), {
+  return await Module.yarnPage.nextKey(kind);
+});
+EM_JS(int, page_key_waiting, (), {
+  return Module.yarnPage.keyWaiting() ? 1 : 0;
+});
+EM_ASYNC_JS(void, page_pause, (double ms), {
+  await Module.yarnPage.pause(ms);
+});
+EM_JS(void, page_beep, (), {
+  Module.yarnPage.beep();
+});
+EM_JS(void, page_tape, (const char* text, int length), {
+  Module.yarnPage.tape(UTF8ArrayToString(HEAPU8, text, length), length);
+});
+EM_JS(void, page_unseen_row, (const char* text, int length), {
+  Module.yarnPage.unseenRow(UTF8ArrayToString(HEAPU8, text, length));
+});
+EM_JS(void, page_files_changed, (), {
+  Module.yarnPage.filesChanged();
+});
+EM_JS(void, page_ended, (int status, const char* message), {
+  Module.yarnPage.ended(status, UTF8ToString(message));
+});
+// clang-format on
+
+// The tape's cells are the PC's characters; the page gets them byte for byte.
+void SendTape(const char* text, size_t length) {
+  if (length > 0) page_tape(text, static_cast<int>(length));
+}
+
+}  // namespace
+
+int PageStreamBuf::sync() {
+  SendTape(pbase(), static_cast<size_t>(pptr() - pbase()));
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return 0;
+}
+
+PageStreamBuf::int_type PageStreamBuf::overflow(int_type c) {
+  sync();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+void PagePresenter::Present(bool cursor) {
+  if (screen_.Version() != shownVersion_) {
+    shownVersion_ = screen_.Version();
+    const int width = window::FrameWidth(screen_.Graphics(), screen_.Columns());
+    window::PaintFrame(screen_, pixels_.data(), width);
+    page_present(pixels_.data(), width, screen_.Graphics() ? 1 : 0, screen_.Row(), screen_.Column(),
+                 window::CursorColour(screen_), cursor ? 1 : 0);
+  } else {
+    page_cursor(screen_.Row(), screen_.Column(), cursor ? 1 : 0);
+  }
+}
+
+void PageKeyboard::BeforeWait(bool cursor) {
+  presenter_.Present(cursor);
+  tapeOut_.pubsync();
+  // The printer file and saved games are on the page's file system; what
+  // the C library still holds goes there before the page looks.
+  std::fflush(nullptr);
+  page_files_changed();
+}
+
+bool PageKeyboard::ReadLine(Screen& screen, std::string& line) {
+  // The line is edited on the screen without the tape; the tape gets the
+  // finished line as the plain keyboard echoes it.
+  Tape* const tape = screen.GetTape();
+  before_ = screen;
+  screen.SetTape(nullptr);
+  editor_.Begin(screen);
+  for (;;) {
+    BeforeWait(true);
+    const int key = page_next_key(kWaitLine);
+    if (key == kEndOfInput) {
+      screen = before_;
+      screen.SetTape(tape);
+      return false;
+    }
+    const EditKey edit = key < kEditBase ? EditKey::Character : static_cast<EditKey>(key - kEditBase);
+    if (key >= kEditBase && (key - kEditBase) > static_cast<int>(EditKey::Enter)) continue;
+    if (editor_.Press(screen, edit, static_cast<char>(key < kEditBase ? key : 0)) == EditResult::Done) break;
+  }
+  line = editor_.Line();
+  screen = before_;
+  screen.SetTape(tape);
+  EchoTypedLine(screen, line);
+  presenter_.Present(false);
+  return true;
+}
+
+bool PageKeyboard::KeyWaiting() {
+  return page_key_waiting() != 0;
+}
+
+bool PageKeyboard::WaitKey() {
+  BeforeWait(false);
+  // The rows the tape has not written yet are what the player reads before
+  // the key; the page tells them to screen readers now.
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (tape_.RowWritten(row)) continue;
+    const std::string_view text = screen_.RowView(row);
+    const size_t end = text.find_last_not_of(' ');
+    if (end != std::string_view::npos) page_unseen_row(text.data(), static_cast<int>(end + 1));
+  }
+  return page_next_key(kWaitKey) != kEndOfInput;
+}
+
+void PageSound::Beep() {
+  page_beep();
+}
+
+void PageTimer::Pause(double units) {
+  presenter_.Present(false);
+  tapeOut_.pubsync();
+  page_pause(units * unitMs_);
+}
+
+void ReportEnd(int status, const std::string& message) {
+  page_ended(status, message.c_str());
+}
+
+}  // namespace yarn::web

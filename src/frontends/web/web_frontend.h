@@ -1,0 +1,91 @@
+#pragma once
+// The web front-end: the interpreter compiled to WebAssembly inside a page.
+// Every wait of the synchronous core (a line, a key, a pause) becomes a wait
+// on the page's events through Asyncify: the core's call stack is put aside
+// while the browser runs the page, and taken up again when the key comes.
+// The page draws the emulated screen that this side paints into pixels, keeps
+// the screen tape as the scrollback and the text that screen readers follow,
+// and stores the saved games and the printer file.
+#include <array>
+#include <cstdint>
+#include <streambuf>
+#include <string>
+
+#include "frontends/line_editor.h"
+#include "platform/screen.h"
+#include "platform/services.h"
+#include "platform/tape.h"
+
+namespace yarn::web {
+
+// The screen tape's stream: text goes to the page in pieces, at the latest
+// whenever the game waits.
+class PageStreamBuf : public std::streambuf {
+ public:
+  PageStreamBuf() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  int sync() override;
+  int_type overflow(int_type c) override;
+
+ private:
+  std::array<char, 1024> buffer_{};
+};
+
+// Shows the screen on the page: painted into pixels only when it changed.
+class PagePresenter {
+ public:
+  explicit PagePresenter(const Screen& screen) : screen_(screen) {}
+  // `cursor`: the page shows the cursor at the screen's cursor cell.
+  void Present(bool cursor);
+
+ private:
+  const Screen& screen_;
+  uint64_t shownVersion_ = ~uint64_t{0};
+  std::array<uint32_t, 640 * 200> pixels_{};
+};
+
+class PageKeyboard : public Keyboard {
+ public:
+  PageKeyboard(const Screen& screen, PagePresenter& presenter, PageStreamBuf& tapeOut, const Tape& tape)
+      : screen_(screen), presenter_(presenter), tapeOut_(tapeOut), tape_(tape) {}
+
+  bool ReadLine(Screen& screen, std::string& line) override;
+  bool KeyWaiting() override;
+  bool WaitKey() override;
+
+ private:
+  // Everything the page should have before the game waits: the screen, the
+  // tape so far, the files the game wrote.
+  void BeforeWait(bool cursor);
+
+  const Screen& screen_;
+  PagePresenter& presenter_;
+  PageStreamBuf& tapeOut_;
+  const Tape& tape_;
+  LineEditor editor_;  // kept from line to line for its history
+  // The screen as the line began: the finished line is echoed on it once
+  // more, as the plain keyboard echoes it, so that the tape and the screen
+  // show the line and not the edits that made it.
+  Screen before_;
+};
+
+class PageSound : public Sound {
+ public:
+  void Beep() override;
+};
+
+class PageTimer : public Timer {
+ public:
+  PageTimer(PagePresenter& presenter, PageStreamBuf& tapeOut, double unitMs)
+      : presenter_(presenter), tapeOut_(tapeOut), unitMs_(unitMs) {}
+  void Pause(double units) override;
+
+ private:
+  PagePresenter& presenter_;
+  PageStreamBuf& tapeOut_;
+  double unitMs_;
+};
+
+// The run is over: the page says so and offers to start again.
+void ReportEnd(int status, const std::string& message);
+
+}  // namespace yarn::web

@@ -1,0 +1,45 @@
+// yarnspin in a web page: the page puts the game's files in a directory of
+// the in-memory file system and starts this main with that directory and the
+// length of a delay unit; it plays the game there as the desktop program does.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "core/interpreter.h"
+#include "frontends/web/web_frontend.h"
+#include "platform/linux_files.h"
+#include "platform/linux_printer.h"
+#include "platform/tape.h"
+#include "play/run.h"
+
+int main(int argc, char** argv) {
+  const std::string directory = argc > 1 ? argv[1] : "/game";
+  const double unitMs = argc > 2 ? std::atof(argv[2]) : 190.0;
+
+  // The runtime starts with a mask that takes every permission from new
+  // files; the usual one gives saved games the mode the desktop gives them.
+  umask(022);
+  yarn::LinuxFileSystem files;
+  files.ChangeDirectory(directory);
+
+  yarn::Screen screen;
+  yarn::web::PageStreamBuf tapeBuffer;
+  std::ostream tapeOut(&tapeBuffer);
+  yarn::Tape tape(tapeOut);
+  screen.SetTape(&tape);
+  yarn::web::PagePresenter presenter(screen);
+  yarn::web::PageKeyboard keyboard(screen, presenter, tapeBuffer, tape);
+  yarn::web::PageSound sound;
+  yarn::web::PageTimer timer(presenter, tapeBuffer, unitMs);
+  yarn::FilePrinter printer(directory + "/LPT1.TXT");
+
+  yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, sound, timer, printer, files});
+  const int status = yarn::Run(interpreter);
+  tapeOut.flush();
+  presenter.Present(false);
+  yarn::web::ReportEnd(status, interpreter.FatalMessage);
+  screen.SetTape(nullptr);
+  return status;
+}

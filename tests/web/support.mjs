@@ -1,0 +1,128 @@
+// What the browser tests share: a small static server for the site on the
+// loopback address, Debian's chromium started headless through puppeteer-core,
+// and playing a game in the page the way the plain front-end's tests feed it.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.css': 'text/css', '.json': 'application/json', '.wasm': 'application/wasm', '.png': 'image/png',
+};
+
+// Serves each of `roots` (URL prefix -> directory) on 127.0.0.1 at a free port.
+export async function serve(roots) {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    const pathname = decodeURIComponent(url.pathname);
+    for (const [prefix, dir] of Object.entries(roots)) {
+      if (!pathname.startsWith(prefix)) continue;
+      let file = path.join(dir, pathname.slice(prefix.length));
+      if (!file.startsWith(path.resolve(dir))) break;
+      if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+      if (!fs.existsSync(file)) break;
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                                'Cache-Control': 'no-store' });
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
+    response.writeHead(404);
+    response.end('not found');
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, base: `http://127.0.0.1:${server.address().port}` };
+}
+
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  return null;
+}
+
+export async function launch() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'yarnspin-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                `--user-data-dir=${userDataDir}`];
+  // The sandbox cannot start for root; nowhere else is it turned off.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+                                           userDataDir, protocolTimeout: 120000 });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits until the game waits for its first line.
+export async function open(page, url) {
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0, { timeout: 30000 });
+  return problems;
+}
+
+// Waits for the game's next wait after `seen` (lines and key waits so far).
+async function nextWait(page, seen) {
+  const handle = await page.waitForFunction((lines, keys) => {
+    const s = window.yarnspin.state();
+    if (s.queued > 0) return false;
+    if (s.ended) return s;
+    if (s.waiting === 'line' && s.lines > lines) return s;
+    if (s.waiting === 'key' && s.keyWaits > keys) return s;
+    return false;
+  }, { polling: 10, timeout: 30000 }, seen.lines, seen.keyWaits);
+  return handle.jsonValue();
+}
+
+// Types `lines` into the page as the plain front-end reads them from its
+// input: one line per line read; every key wait gets a key. Returns the
+// state at the first line read after the last line (or at the end).
+export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }) {
+  let next = 0;
+  for (;;) {
+    const s = await nextWait(page, seen);
+    if (s.ended) return s;
+    seen.keyWaits = s.keyWaits;
+    if (s.waiting === 'key') {
+      await page.keyboard.press('Space');
+      continue;
+    }
+    if (next >= lines.length) return s;
+    seen.lines = s.lines;
+    await page.keyboard.type(lines[next++]);
+    await page.keyboard.press('Enter');
+  }
+}
+
+// The comparison the golden transcripts make: the banner lines before
+// "YARNSPIN version" are ours to word, the number after "Memory/string free"
+// ours to choose.
+export function comparable(tape) {
+  const start = tape.indexOf('YARNSPIN version:');
+  return (start < 0 ? tape : tape.slice(start)).replace(/^Memory\/string free .*$/gm, 'Memory/string free #');
+}
+
+export function readLines(file) {
+  const text = fs.readFileSync(file, 'utf8');
+  return text.replace(/\n$/, '').split('\n');
+}
+
+// Plays `input` through the plain front-end in a copy of `gameDir`; returns
+// the tape and that directory (for its screenshot and saved games).
+export function playPlain(yarnspin, gameDir, input, extra = [], work = null) {
+  const dir = work || fs.mkdtempSync(path.join(os.tmpdir(), 'yarnspin-plain-'));
+  if (!work) fs.cpSync(gameDir, dir, { recursive: true });
+  const run = spawnSync(yarnspin, ['--frontend=plain', ...extra, '.'], { cwd: dir, input, encoding: 'latin1' });
+  return { tape: run.stdout, dir, status: run.status };
+}
