@@ -9,14 +9,15 @@ PACKAGE_PACKAGES := help2man dpkg-dev file
 # The tests: GoogleTest, the second compiler and its sanitizer runtime, the
 # formatter of the format check, a terminal multiplexer and a virtual X server
 # for the front-ends' tests, the desktop entry's checker; valgrind and time for
-# the benchmark (make bench).
+# the benchmark (make bench); emscripten, chromium and node for the web
+# front-end's browser tests.
 TEST_PACKAGES := clang clang-format libclang-rt-14-dev libgtest-dev tmux xvfb xauth desktop-file-utils \
-                 valgrind time
+                 valgrind time emscripten chromium nodejs
 PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps deps-play deps-package test sanitize clang play package package-check install bench clean
+.PHONY: all build deps deps-play deps-package test sanitize clang play package package-check install bench web-deps web clean
 
 all: build
 
@@ -41,6 +42,14 @@ deps-play:
 
 deps-package:
 	$(call install_packages,$(PLAY_PACKAGES) $(PACKAGE_PACKAGES))
+
+# The browser tests' npm packages (puppeteer-core, which drives the system's
+# chromium) into tests/web/node_modules, as package-lock.json pins them.
+web-deps: deps
+	@command -v npm >/dev/null || { \
+	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm; }
+	cd tests/web && npm ci --no-audit --no-fund
 
 build:
 	cmake --preset $(PRESET) >/dev/null
@@ -88,6 +97,14 @@ bench:
 	cmake --build --preset default -j $(JOBS) --target bench_set
 	tools/bench/bench.sh build $(if $(COMMANDS),--commands $(COMMANDS))
 
+# The web front-end (emscripten) and the demo's site in build-web/site, from
+# the default build's yarnkit and demo. Serve build-web/site with any web
+# server to play.
+web: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS) --target yarnkit demo
+	JOBS=$(JOBS) bash src/frontends/web/build.sh build build-web
+
 sanitize: deps
 	$(MAKE) test PRESET=sanitize
 
@@ -95,4 +112,4 @@ clang: deps
 	$(MAKE) test PRESET=clang
 
 clean:
-	rm -rf build build-ci build-sanitize build-clang build-fuzz build-package
+	rm -rf build build-ci build-sanitize build-clang build-fuzz build-package build-web

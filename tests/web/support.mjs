@@ -107,10 +107,12 @@ export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }) {
 
 // The comparison the golden transcripts make: the banner lines before
 // "YARNSPIN version" are ours to word, the number after "Memory/string free"
-// ours to choose.
+// ours to choose. A page waiting for a line has its prompt on the tape
+// without the line feed that the plain front-end writes when its input ends.
 export function comparable(tape) {
   const start = tape.indexOf('YARNSPIN version:');
-  return (start < 0 ? tape : tape.slice(start)).replace(/^Memory\/string free .*$/gm, 'Memory/string free #');
+  const ended = tape.endsWith('\n') ? tape : `${tape}\n`;
+  return (start < 0 ? ended : ended.slice(start)).replace(/^Memory\/string free .*$/gm, 'Memory/string free #');
 }
 
 export function readLines(file) {

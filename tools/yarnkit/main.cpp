@@ -1,5 +1,6 @@
 // yarnkit: the authoring kit. Lists, compiles, decompiles and compares
-// databases, and converts pictures to and from PNG.
+// databases, converts pictures to and from PNG, and packages a game as a web
+// site.
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "yarnkit/diff.h"
 #include "yarnkit/dump.h"
 #include "yarnkit/kit_files.h"
+#include "yarnkit/package.h"
 #include "yarnkit/pak.h"
 #include "yarnkit/transcript.h"
 
@@ -238,6 +240,10 @@ int main(int argc, char** argv) {
   test->add_option("tests", tests, "transcript files, or .yarn sources with test blocks")->required();
   test->add_flag("--bless", bless, "write the replies observed into the tests instead of checking them");
 
+  yarnkit::WebPackage package;
+  bool web = false;
+  CLI::App* packageCommand = yarnkit::AddPackageCommand(app, package, web);
+
   // Exit statuses: 0 done, 1 differences or findings, 2 a usage error (one
   // line on stderr), whatever CLI11's own codes would be.
   try {
@@ -254,6 +260,8 @@ int main(int argc, char** argv) {
     }
     return Fail(message + " (yarnkit --help lists the subcommands)");
   }
+
+  if (*packageCommand) return yarnkit::RunPackageCommand(package, web);
 
   if (*dump) return Dump(in);
   if (*decompile) return DecompileFile(in, out);

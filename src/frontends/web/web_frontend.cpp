@@ -99,10 +99,12 @@ void PageKeyboard::BeforeWait(bool cursor) {
 }
 
 bool PageKeyboard::ReadLine(Screen& screen, std::string& line) {
-  // The line is edited on the screen without the tape; the tape gets the
+  // The tape takes the rows above and the prompt now, so that the page's
+  // scrollback shows the prompt while the player types. The line is edited
+  // on the screen without the tape; the tape and the screen then get the
   // finished line as the plain keyboard echoes it.
-  Tape* const tape = screen.GetTape();
-  before_ = screen;
+  screen.BeginLineInput();
+  before_ = screen;  // with its tape
   screen.SetTape(nullptr);
   editor_.Begin(screen);
   for (;;) {
@@ -110,17 +112,18 @@ bool PageKeyboard::ReadLine(Screen& screen, std::string& line) {
     const int key = page_next_key(kWaitLine);
     if (key == kEndOfInput) {
       screen = before_;
-      screen.SetTape(tape);
+      screen.EndLineInput();
       return false;
     }
+    if (key >= kEditBase && key - kEditBase > static_cast<int>(EditKey::Enter)) continue;
     const EditKey edit = key < kEditBase ? EditKey::Character : static_cast<EditKey>(key - kEditBase);
-    if (key >= kEditBase && (key - kEditBase) > static_cast<int>(EditKey::Enter)) continue;
     if (editor_.Press(screen, edit, static_cast<char>(key < kEditBase ? key : 0)) == EditResult::Done) break;
   }
   line = editor_.Line();
   screen = before_;
-  screen.SetTape(tape);
-  EchoTypedLine(screen, line);
+  screen.Write(line);
+  screen.NewLine();
+  screen.EndLineInput();
   presenter_.Present(false);
   return true;
 }

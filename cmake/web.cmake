@@ -1,0 +1,13 @@
+# The web front-end is built with emscripten in a build of its own
+# (src/frontends/web; `make web`), never as part of this one. Here: where
+# `yarnkit package --web` looks for that build's runtime by default, and the
+# browser tests, which build it and are skipped, with the reason, when
+# emscripten, chromium or the npm packages are not installed.
+option(YARN_WEB_TESTS "Build the web front-end and test it in chromium" ON)
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/tools/yarnkit/package.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS YARNKIT_WEB_RUNTIME="${CMAKE_SOURCE_DIR}/build-web/runtime")
+if(YARN_WEB_TESTS AND TARGET yarnkit AND TARGET demo)
+  add_test(NAME web.browser
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(web.browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 PROCESSORS 4)
+endif()

@@ -1,0 +1,79 @@
+// `yarnkit package --web`: the site holds the runtime and the game's own
+// files, names them in game/files.json, and leaves the player's files behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "yarnkit/kit_files.h"
+#include "yarnkit/package.h"
+
+namespace yarnkit::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class YarnkitPackage : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(testing::TempDir()) / "yarnkit-package";
+    fs::remove_all(root_);
+    for (const char* name : {"index.html", "yarnspin.js", "yarnspin.wasm", "yarnspin-page.js", "extra.css"})
+      Write("runtime/" + std::string(name), name);
+    // A game directory as an author leaves it after playing it.
+    for (const char* name :
+         {"YRN01A.DAT", "r001.pak", "S000.PAK", "SAVEGA.DAT", "LPT1.TXT", "YARNSPIN.DEV", "notes.txt"})
+      Write("My Game/" + std::string(name), name);
+    package_ = {(root_ / "My Game").string(), (root_ / "site").string(), (root_ / "runtime").string(), "",
+                ""};
+  }
+  void Write(const std::string& path, const std::string& text) {
+    fs::create_directories((root_ / path).parent_path());
+    ASSERT_TRUE(WriteWholeFile((root_ / path).string(), text));
+  }
+  std::string Read(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile((root_ / path).string(), text)) << path;
+    return text;
+  }
+
+  fs::path root_;
+  WebPackage package_;
+};
+
+TEST_F(YarnkitPackage, CopiesTheRuntimeAndTheGamesOwnFiles) {
+  std::string error;
+  ASSERT_TRUE(PackageWebSite(package_, error)) << error;
+  for (const char* name : {"index.html", "yarnspin.js", "yarnspin.wasm", "yarnspin-page.js", "extra.css"})
+    EXPECT_EQ(Read("site/" + std::string(name)), name);
+  for (const char* name : {"YRN01A.DAT", "r001.pak", "S000.PAK"})
+    EXPECT_EQ(Read("site/game/" + std::string(name)), name);
+  for (const char* name : {"SAVEGA.DAT", "LPT1.TXT", "YARNSPIN.DEV", "notes.txt"})
+    EXPECT_FALSE(fs::exists(root_ / "site/game" / name)) << name;
+  EXPECT_EQ(Read("site/game/files.json"),
+            "{\n  \"id\": \"My Game\",\n  \"title\": \"My Game\",\n"
+            "  \"files\": [\"S000.PAK\", \"YRN01A.DAT\", \"r001.pak\"]\n}\n");
+
+  // Packaging again over the site refreshes it; id and title as given.
+  package_.id = "my-game";
+  package_.title = "The \"Best\" Game";
+  ASSERT_TRUE(PackageWebSite(package_, error)) << error;
+  EXPECT_NE(Read("site/game/files.json").find("\"id\": \"my-game\",\n  \"title\": \"The \\\"Best\\\" Game\""),
+            std::string::npos);
+}
+
+TEST_F(YarnkitPackage, RefusesWhatCannotMakeASite) {
+  std::string error;
+  WebPackage noRuntime = package_;
+  noRuntime.runtimeDir = (root_ / "nowhere").string();
+  EXPECT_FALSE(PackageWebSite(noRuntime, error));
+  EXPECT_NE(error.find("make web"), std::string::npos) << error;
+
+  fs::remove(root_ / "My Game/YRN01A.DAT");
+  EXPECT_FALSE(PackageWebSite(package_, error));
+  EXPECT_NE(error.find("no game database"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(root_ / "site"));
+}
+
+}  // namespace
+}  // namespace yarnkit::test

@@ -1,0 +1,165 @@
+// The web front-end in a real browser (Debian's chromium, headless): the
+// demo's walkthrough gives the plain front-end's tape, the canvas equals the
+// plain front-end's screenshot of the same moment, a saved game survives a
+// reload and restores the same game, and a game opened from the player's
+// files plays. Run by run.sh, which builds the site and says where it is:
+// YARN_SITE (the demo's site), YARN_BUILD (a native build with yarnspin and
+// games/demo), YARN_SOURCE (the source tree).
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { comparable, launch, open, play, playPlain, readLines, serve } from './support.mjs';
+
+const site = process.env.YARN_SITE;
+const build = process.env.YARN_BUILD;
+const source = process.env.YARN_SOURCE;
+const yarnspin = path.join(build, 'yarnspin');
+const demo = path.join(build, 'games', 'demo');
+const games = path.join(source, 'tests', 'games');
+const fixtures = fs.mkdtempSync(path.join(os.tmpdir(), 'yarnspin-web-fixtures-'));
+
+let chromium;
+let server;
+let base;
+
+before(async () => {
+  ({ server, base } = await serve({ '/fixtures/': fixtures, '/': site }));
+  chromium = await launch();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.close();
+  fs.rmSync(fixtures, { recursive: true, force: true });
+});
+
+// A page in a browser context of its own, so that no test sees another's
+// saved games.
+async function freshPage() {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  return { page, close: () => context.close() };
+}
+
+async function tapeOf(page) {
+  return page.evaluate(() => window.yarnspin.transcript());
+}
+
+test('the demo walkthrough typed into the page gives the plain front-end\'s tape', async () => {
+  const { page, close } = await freshPage();
+  const problems = await open(page, `${base}/?delay=0`);
+  const end = await play(page, readLines(path.join(games, 'demo', 'input.txt')));
+  assert.equal(end.ended, true, 'the game ends after the walkthrough');
+  assert.equal(end.status, 0);
+  assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(games, 'demo', 'expected.txt'), 'latin1'));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// The canvas at a line read against the plain front-end's --screenshot
+// when its input ends at the same line read.
+const moments = [
+  { name: 'title and first room, 40 columns', game: 'demo', lines: 3 },
+  { name: 'a later room with an overlay, 40 columns', game: 'demo', lines: 9 },
+  { name: 'text, 80 columns, the columns from the address', game: 'demo-80', lines: 4, query: 'columns=80' },
+];
+for (const moment of moments) {
+  test(`canvas equals the screenshot: ${moment.name}`, async () => {
+    const lines = readLines(path.join(games, moment.game, 'input.txt')).slice(0, moment.lines);
+    const shot = `${moment.game}-${moment.lines}.png`;
+    const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`, ['--screenshot', path.join(fixtures, shot)]);
+    fs.rmSync(plain.dir, { recursive: true, force: true });
+    assert.ok(fs.existsSync(path.join(fixtures, shot)), 'the plain front-end wrote its screenshot');
+
+    const { page, close } = await freshPage();
+    await open(page, `${base}/?delay=0${moment.query ? `&${moment.query}` : ''}`);
+    // The address answered the columns question: that line is not typed.
+    await play(page, moment.query ? lines.slice(1) : lines);
+    const compared = await page.evaluate(async (url) => {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      const expected = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+      const context = expected.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const want = context.getImageData(0, 0, image.width, image.height).data;
+      const screen = document.getElementById('screen');
+      const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+      let differing = 0;
+      if (got.length === want.length) for (let i = 0; i < got.length; ++i) if (got[i] !== want[i]) ++differing;
+      return { want: [image.width, image.height], got: [screen.width, screen.height], differing };
+    }, `${base}/fixtures/${shot}`);
+    assert.deepEqual(compared.got, compared.want);
+    assert.equal(compared.differing, 0, 'every pixel the same');
+    await close();
+  });
+}
+
+test('a game saved in the page survives a reload and restores the same game', async () => {
+  const walkthrough = readLines(path.join(games, 'demo', 'input.txt'));
+  const upToSave = walkthrough.slice(0, walkthrough.indexOf('save') + 2);
+  const afterRestore = ['40', 'y', 'a', 'i', 'look'];
+  const first = playPlain(yarnspin, demo, `${upToSave.join('\n')}\n`);
+  const second = playPlain(yarnspin, demo, `${afterRestore.join('\n')}\n`, [], first.dir);
+
+  const { page, close } = await freshPage();
+  await open(page, `${base}/?delay=0`);
+  await play(page, upToSave);
+  await page.evaluate(() => window.yarnspin.settled());
+  const stored = await page.evaluate(() => window.yarnspin.storedFiles());
+  const saved = stored.find((file) => file.name === 'SAVEGA.DAT');
+  assert.ok(saved, 'SAVEGA.DAT is kept in the browser');
+  assert.deepEqual(Buffer.from(saved.data), fs.readFileSync(path.join(first.dir, 'SAVEGA.DAT')),
+                   'the same bytes as the desktop\'s saved game');
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0);
+  await play(page, afterRestore);
+  assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
+  fs.rmSync(first.dir, { recursive: true, force: true });
+  await close();
+});
+
+// Opens a game with the page's file picker; the page reloads to play it.
+async function openFiles(page, files) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), chooser.accept(files)]);
+  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0, { timeout: 30000 });
+  return page.evaluate(() => window.yarnspin.state().game);
+}
+
+test('a game opened from its files plays as in the plain front-end', async () => {
+  const dir = path.join(games, 'first-steps');
+  const { page, close } = await freshPage();
+  await open(page, `${base}/?delay=0`);
+  const id = await openFiles(page, [path.join(dir, 'YRN01A.DAT')]);
+  assert.match(id, /^local:/);
+  await play(page, readLines(path.join(dir, 'input.txt')));
+  assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(dir, 'expected.txt'), 'latin1'));
+  await close();
+});
+
+test('a game opened from a zip of its files plays as in the plain front-end', async () => {
+  const zip = path.join(fixtures, 'demo.zip');
+  const made = spawnSync('python3', ['-c', `
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name in sorted(os.listdir(sys.argv[2])):
+        z.write(os.path.join(sys.argv[2], name), 'dawn-wheel/' + name)
+`, zip, demo], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const lines = readLines(path.join(games, 'demo', 'input.txt')).slice(0, 8);
+  const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`);
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+
+  const { page, close } = await freshPage();
+  await open(page, `${base}/?delay=0`);
+  const id = await openFiles(page, [zip]);
+  assert.match(id, /^local:/);
+  await play(page, lines);
+  assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  await close();
+});

@@ -1,0 +1,33 @@
+#pragma once
+// `yarnkit package --web`: a game made into a static web site that plays it
+// in the browser, for any web server: the page and the interpreter compiled
+// to WebAssembly (the web runtime that `make web` builds), and in game/ the
+// game's database and picture files with files.json naming them.
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace yarnkit {
+
+struct WebPackage {
+  std::string gameDir;     // holds the YRNnnX.DAT and its .PAK files
+  std::string outputDir;   // the site; made when missing
+  std::string runtimeDir;  // the built page, yarnspin.js and yarnspin.wasm
+  std::string id;          // names the game's saved games in the browser (default: the directory's name)
+  std::string title;       // shown on the page (default: the id)
+};
+
+// Writes the site; false with `error` set when it cannot.
+bool PackageWebSite(const WebPackage& package, std::string& error);
+
+// Where the web runtime is when none is given: the one `make web` builds.
+std::string DefaultWebRuntime();
+
+// The `package` subcommand: its options fill `package` and `web`.
+CLI::App* AddPackageCommand(CLI::App& app, WebPackage& package, bool& web);
+// Runs it after parsing; the exit status.
+int RunPackageCommand(const WebPackage& package, bool web);
+
+}  // namespace yarnkit
