@@ -8,6 +8,7 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/tools/yarnkit/package.cpp APPEND PROPERT
   COMPILE_DEFINITIONS YARNKIT_WEB_RUNTIME="${CMAKE_SOURCE_DIR}/build-web/runtime")
 if(YARN_WEB_TESTS AND TARGET yarnkit AND TARGET demo)
   add_test(NAME web.browser
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    COMMAND ${CMAKE_COMMAND} -E env YARN_WERROR=$<IF:$<BOOL:${YARN_WERROR}>,ON,OFF>
+            bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(web.browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 PROCESSORS 4)
 endif()

@@ -163,3 +163,19 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
   assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
   await close();
 });
+
+test('F2 enters the typed form of undo, as the terminal\'s undo key does', async () => {
+  const before = ['40', 'n', 'n'];
+  const plain = playPlain(yarnspin, demo, `${[...before, '#UNDO', 'look'].join('\n')}\n`);
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+
+  const { page, close } = await freshPage();
+  await open(page, `${base}/?delay=0`);
+  const seen = { lines: 0, keyWaits: 0 };
+  const waiting = await play(page, before, seen);
+  await page.keyboard.press('F2');
+  seen.lines = waiting.lines;
+  await play(page, ['look'], seen);
+  assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  await close();
+});

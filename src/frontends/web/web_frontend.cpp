@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "frontends/frontend.h"
+
 #include "frontends/window/frame.h"
 #include "frontends/window/scaling.h"
 
@@ -14,8 +16,9 @@ namespace yarn::web {
 namespace {
 
 // What the page answers for a key: a character (0..255), an editing key
-// (kEditBase + its EditKey number), any other key, or the end of input.
+// (kEditBase + its EditKey number), undo, any other key, or the end of input.
 constexpr int kEditBase = 256;
+constexpr int kUndo = kEditBase + 16;
 constexpr int kEndOfInput = -1;
 
 enum WaitKind { kWaitLine = 0, kWaitKey = 1 };
@@ -52,6 +55,9 @@ EM_JS(void, page_files_changed, (), {
 });
 EM_JS(void, page_ended, (int status, const char* message), {
   Module.yarnPage.ended(status, UTF8ToString(message));
+});
+EM_JS(void, page_problem, (const char* line), {
+  Module.yarnPage.problem(UTF8ToString(line));
 });
 // clang-format on
 
@@ -115,6 +121,12 @@ bool PageKeyboard::ReadLine(Screen& screen, std::string& line) {
       screen.EndLineInput();
       return false;
     }
+    if (key == kUndo) {
+      // Undo: its typed form, entered as if typed.
+      editor_.Replace(screen, kUndoTyping);
+      editor_.Press(screen, EditKey::Enter);
+      break;
+    }
     if (key >= kEditBase && key - kEditBase > static_cast<int>(EditKey::Enter)) continue;
     const EditKey edit = key < kEditBase ? EditKey::Character : static_cast<EditKey>(key - kEditBase);
     if (editor_.Press(screen, edit, static_cast<char>(key < kEditBase ? key : 0)) == EditResult::Done) break;
@@ -157,6 +169,10 @@ void PageTimer::Pause(double units) {
 
 void ReportEnd(int status, const std::string& message) {
   page_ended(status, message.c_str());
+}
+
+void ReportProblem(const std::string& line) {
+  page_problem(line.c_str());
 }
 
 }  // namespace yarn::web

@@ -87,5 +87,7 @@ class PageTimer : public Timer {
 
 // The run is over: the page says so and offers to start again.
 void ReportEnd(int status, const std::string& message);
+// A problem the game goes on after (the printer echo is lost): the page shows it.
+void ReportProblem(const std::string& line);
 
 }  // namespace yarn::web

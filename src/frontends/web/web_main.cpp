@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   yarn::web::PageKeyboard keyboard(screen, presenter, tapeBuffer, tape);
   yarn::web::PageSound sound;
   yarn::web::PageTimer timer(presenter, tapeBuffer, unitMs);
-  yarn::FilePrinter printer(directory + "/LPT1.TXT");
+  yarn::FilePrinter printer(directory + "/LPT1.TXT", yarn::web::ReportProblem);
 
   yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, sound, timer, printer, files});
   const int status = yarn::Run(interpreter);

@@ -30,6 +30,7 @@
   const kEdit = { Backspace: 1, Delete: 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6,
                   ArrowUp: 7, ArrowDown: 8, Enter: 9 };
   const kEditBase = 256;
+  const kUndo = kEditBase + 16;
   const kOtherKey = 511;
   const kEnter = kEditBase + kEdit.Enter;
   const kWaitLine = 0;
@@ -168,6 +169,12 @@
     startAudio();
     if (event.key === 'F12') {
       toggleAspect();
+      event.preventDefault();
+      return;
+    }
+    if (event.key === 'F2' && !state.ended) {
+      // Undo, as in the terminal: the typed form of undo, entered.
+      push(state.waiting === 'key' ? kOtherKey : kUndo);
       event.preventDefault();
       return;
     }
@@ -461,6 +468,10 @@
     layout();
   });
   $('again').addEventListener('click', () => location.reload());
+  $('undo').addEventListener('click', () => {
+    if (state.waiting === 'line') push(kUndo);
+    typing.focus({ preventScroll: true });
+  });
   window.addEventListener('resize', layout);
 
   function ended(code, message) {
@@ -503,6 +514,7 @@
         present, cursor: showCursor, nextKey, keyWaiting: () => queue.length > 0,
         pause: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
         beep, tape, unseenRow, filesChanged, ended,
+        problem: (line) => { status.textContent = line; },
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
