@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 class YarnkitPackage : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "yarnkit-package";
+    // One directory per test: the suite runs its tests side by side.
+    root_ = fs::path(testing::TempDir()) /
+            (std::string("yarnkit-package-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     for (const char* name : {"index.html", "yarnspin.js", "yarnspin.wasm", "yarnspin-page.js", "extra.css"})
       Write("runtime/" + std::string(name), name);
