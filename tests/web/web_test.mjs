@@ -164,9 +164,10 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
   await close();
 });
 
-test('F2 enters the typed form of undo, as the terminal\'s undo key does', async () => {
+test('F2 undoes the last move: the typed form of undo entered, as the terminal\'s undo key does', async () => {
   const before = ['40', 'n', 'n'];
-  const plain = playPlain(yarnspin, demo, `${[...before, '#UNDO', 'look'].join('\n')}\n`);
+  const plain = playPlain(yarnspin, demo, `${[...before, '!UNDO', 'look'].join('\n')}\n`);
+  assert.match(plain.tape, /Undone: N\n[^]*snug cottage/, 'the plain front-end undid the move');
   fs.rmSync(plain.dir, { recursive: true, force: true });
 
   const { page, close } = await freshPage();
