@@ -73,7 +73,9 @@ for deb in "$build"/*.deb; do
   while IFS= read -r program; do
     libraries=$(ldd "$program")
     for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3}' <<<"$libraries")
+      # "libx.so.1 => /path (address)", or for the dynamic loader "/path (address)".
+      path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3} substr($1, length($1) - length(s)) == "/" s {print $1}' <<<"$libraries" |
+        head -1)
       [ -n "$path" ] || fail "${program#"$unpacked"} links $soname, which is not found here"
       owner=$(owner_of "$path")
       [ -n "$owner" ] || fail "no installed package holds $soname, which ${program#"$unpacked"} links"
