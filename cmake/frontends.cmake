@@ -8,7 +8,8 @@
 # this file is read, so the sources are collected here and added at the end.
 set_property(GLOBAL APPEND PROPERTY YARN_FRONTEND_TEST_SOURCES
   ${CMAKE_SOURCE_DIR}/src/frontends/line_editor.cpp
-  ${CMAKE_SOURCE_DIR}/src/frontends/scrollback.cpp)
+  ${CMAKE_SOURCE_DIR}/src/frontends/scrollback.cpp
+  ${CMAKE_SOURCE_DIR}/src/frontends/notice_lines.cpp)
 function(yarn_add_frontend_test_sources)
   get_property(sources GLOBAL PROPERTY YARN_FRONTEND_TEST_SOURCES)
   if(TARGET yarn_tests AND sources)

@@ -70,7 +70,7 @@ block_characters() { pane | head -n 20 | grep -c '[▀▁▂▃▄▅▆▇█�
 cat > "$work/run.sh" <<EOF
 cd "\$1"
 stty -g > "$work/stty.before.\$2"
-"$exe" --frontend=terminal --delay-unit=0 --record="$work/record.\$2" .
+"$exe" --frontend=terminal --delay-unit=0 --record="$work/record.\$2" \$3 .
 echo "\$?" > "$work/status.\$2"
 stty -g > "$work/stty.after.\$2"
 exec sleep 600
@@ -184,4 +184,27 @@ wait_file "$work/status.3"
 [ "$(cat "$work/status.3")" = 1 ] || fail "run 3 ended with status $(cat "$work/status.3")"
 check_restored 3
 wait_for "YRN01A.DAT: "
+
+# Run 4: a save that fails (nothing can be written in /proc) keeps the game's
+# reply, and the reason shows on the bottom rows until the next key. Played
+# on the demo, when it has been built beside the program.
+demo="$(dirname "$exe")/games/demo"
+if [ -d "$demo" ]; then
+  tm respawn-pane -k -t yarn "bash $work/run.sh $demo 4 --save-dir=/proc"
+  wait_for "How many columns(40/80)?"
+  keys 80 Enter
+  wait_for "old saved game"
+  keys n Enter "get tinderbox" Enter save Enter
+  wait_for "SAVE GAME AREA"
+  keys a Enter
+  wait_for "Save area not found!"
+  wait_for "the game was not saved: /proc/SAVEGA.DAT"
+  keys i
+  wait_for -n "the game was not saved"
+  keys Enter
+  wait_for "I'm carrying a tinderbox."
+  keys C-c
+  wait_file "$work/status.4"
+  check_restored 4
+fi
 echo "terminal front-end: all checks passed"

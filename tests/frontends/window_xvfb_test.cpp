@@ -102,13 +102,15 @@ struct WindowRun {
   int status = -1;
 };
 
-// Plays `game` in a window under xvfb-run with the key script `steps`
-// (captures written to the run's directory). Each test looks for a free X
+// Plays `game` (a fixture of tests/games, or a path) in a window under
+// xvfb-run with the key script `steps` (captures written to the run's
+// directory) and the further command-line `options`. Each test looks for a free X
 // display from its own `display` on, so that tests run side by side do not
 // race for one. In a sanitizer build the leak check is off for this run: the
 // X, D-Bus and GL libraries keep memory to the end on purpose.
 WindowRun PlayInWindow(const std::string& name, int display, const std::string& game,
-                       const std::string& steps, const std::string& desktop = "1280x1024") {
+                       const std::string& steps, const std::string& desktop = "1280x1024",
+                       const std::string& options = "") {
   WindowRun run;
   // The process id keeps runs of other checkouts on this machine apart.
   run.dir = fs::path(testing::TempDir()) / ("yarn_window_" + name + "_" + std::to_string(getpid()));
@@ -122,8 +124,8 @@ WindowRun PlayInWindow(const std::string& name, int display, const std::string& 
       " -s '-screen 0 " + desktop +
       "x24' '" YARN_BINARY_DIR
       "/yarnspin' --frontend=window --delay-unit=0"
-      " --script-keys=script.txt --screenshot=end.png --record=record.txt '" YARN_SOURCE_DIR "/tests/games/" +
-      game + "' > out.txt 2>&1";
+      " --script-keys=script.txt --screenshot=end.png --record=record.txt " +
+      options + " '" + (game[0] == '/' ? game : YARN_SOURCE_DIR "/tests/games/" + game) + "' > out.txt 2>&1";
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
@@ -270,6 +272,23 @@ TEST(WindowFrontEnd, StartsAtTheLargestScaleThatFitsTheDesktop) {
     EXPECT_EQ(start.w, c.w) << c.desktop;
     EXPECT_EQ(start.h, c.h) << c.desktop;
   }
+}
+
+// A save that fails keeps the game's reply; the reason shows on the bottom
+// rows of the window until the next key. (Nothing can be written in /proc.)
+TEST(WindowFrontEnd, ShowsWhyASaveFailed) {
+  const WindowRun run =
+      PlayInWindow("notice", 250, YARN_BINARY_DIR "/games/demo",
+                   "line 80\nline n\nline get tinderbox\nline save\nline a\ncapture notice.ppm\n"
+                   "line i\ncapture after.ppm\nclose\nkey y\n",
+                   "1280x1024", "--save-dir=/proc");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  const int barTop = 100 + 24 * 16;
+  EXPECT_GT(Lit(Captured(run, "notice"), 160, barTop, 640, 16), 640 * 16 / 4)
+      << "no notice on the bottom row";
+  EXPECT_EQ(Lit(Captured(run, "after"), 160, barTop, 640, 16), 0) << "the notice stayed after a key";
+  EXPECT_EQ(ReadAll(run.dir / "out.txt").find("not saved"), std::string::npos)
+      << "the notice went to standard error too";
 }
 
 // A key wait shows a cue in the last cell of row 24, gone once a click has

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontends/notice_lines.h"
 #include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "platform/palette.h"
@@ -203,7 +204,7 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
     for (int row = firstTextRow; row <= kScreenRows; ++row) DrawTextRow(screen, row);
     if (presence == Presence::WaitingKey) DrawCue(screen);
   }
-  if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, rows - 1, notice_);
+  if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, notice_);
   PlaceCursor(screen, reading || !notice_.empty() ? Presence::Busy : presence);
   wnoutrefresh(stdscr);
   doupdate();
@@ -237,7 +238,7 @@ void TerminalDisplay::DrawReading(const Screen& screen) {
     if (index >= total) break;
     DrawLine(screen, y, scrollback_->Line(screen, index));
   }
-  DrawBar(screen, terminalRows_ - 1, kReadingBar);
+  DrawBar(screen, kReadingBar);
 }
 
 void TerminalDisplay::DrawLine(const Screen& screen, int y, std::string_view text) {
@@ -259,13 +260,17 @@ void TerminalDisplay::DrawLine(const Screen& screen, int y, std::string_view tex
   mvadd_wchnstr(y, layout_.textLeft, cells.data(), static_cast<int>(n));
 }
 
-void TerminalDisplay::DrawBar(const Screen& screen, int y, std::string_view text) {
+void TerminalDisplay::DrawBar(const Screen& screen, std::string_view text) {
   const int width = std::min(screen.Columns(), terminalColumns_);
-  const std::string_view shown = text.substr(0, std::min(text.size(), static_cast<size_t>(width)));
-  std::string bar(static_cast<size_t>(width), ' ');
-  bar.replace(static_cast<size_t>(width - static_cast<int>(shown.size())) / 2, shown.size(), shown);
+  NoticeLines lines;
+  const size_t count = WrapNotice(text, static_cast<size_t>(width), lines);
   attron(A_REVERSE);
-  mvaddnstr(y, layout_.textLeft, bar.c_str(), width);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view shown = lines[i];
+    std::string bar(static_cast<size_t>(width), ' ');
+    bar.replace((static_cast<size_t>(width) - shown.size()) / 2, shown.size(), shown);
+    mvaddnstr(terminalRows_ - static_cast<int>(count - i), layout_.textLeft, bar.c_str(), width);
+  }
   attroff(A_REVERSE);
 }
 

@@ -50,8 +50,8 @@ class TerminalDisplay {
     reader_ = reader;
   }
   int ReadingRows() const { return std::max(1, terminalRows_ - 1); }
-  // A line shown in reverse video on the terminal's last row, over whatever
-  // is there (a question to the player); empty for none.
+  // A question or notice shown in reverse video on the terminal's last rows,
+  // over whatever is there; empty for none.
   void SetNotice(std::string_view text) { notice_ = text; }
   // The terminal's size when last drawn (-1 before).
   int Rows() const { return terminalRows_; }
@@ -65,8 +65,9 @@ class TerminalDisplay {
   void MeasureCells();
   void DrawTooSmall(int rows, int columns, int screenColumns);
   void DrawReading(const Screen& screen);
-  // `text` in reverse video, centred over the screen's columns on terminal row `y`.
-  void DrawBar(const Screen& screen, int y, std::string_view text);
+  // `text` in reverse video on the terminal's last rows (as many as it needs,
+  // up to three), each line centred over the screen's columns.
+  void DrawBar(const Screen& screen, std::string_view text);
   void DrawLine(const Screen& screen, int y, std::string_view text);
   void DrawPictureArea(const Screen& screen);
   void ClearBand();

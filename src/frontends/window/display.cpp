@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "frontends/notice_lines.h"
 #include "frontends/scrollback.h"
 #include "frontends/window/frame.h"
 #include "frontends/window/icon.h"
@@ -126,12 +127,18 @@ void Display::PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) co
     PaintCell(kCueGlyph, row, columns, ink, paper, pixels, pitch);
   }
   if (!overlay_.bar.empty()) {
-    std::array<char, Screen::kMaxColumns> line{};
-    line.fill(' ');
+    // Centred lines in inverse colours on the last rows, as many as it needs.
+    NoticeLines lines;
     const size_t width = static_cast<size_t>(columns);
-    const size_t n = std::min(overlay_.bar.size(), width);
-    std::copy_n(overlay_.bar.begin(), n, line.begin() + static_cast<std::ptrdiff_t>((width - n) / 2));
-    PaintTextRow(std::string_view(line.data(), width), kBarRow, columns, paper, ink, pixels, pitch);
+    const size_t count = WrapNotice(overlay_.bar, width, lines);
+    for (size_t i = 0; i < count; ++i) {
+      std::array<char, Screen::kMaxColumns> line{};
+      line.fill(' ');
+      std::copy(lines[i].begin(), lines[i].end(),
+                line.begin() + static_cast<std::ptrdiff_t>((width - lines[i].size()) / 2));
+      PaintTextRow(std::string_view(line.data(), width), kBarRow - static_cast<int>(count - 1 - i), columns,
+                   paper, ink, pixels, pitch);
+    }
   }
 }
 
