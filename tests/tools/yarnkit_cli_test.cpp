@@ -118,5 +118,33 @@ TEST(YarnkitCommandLine, CheckReportsFindingsWithStatusOne) {
   EXPECT_EQ(Kit("check " + dir + "none.yarn").status, 2);
 }
 
+// A new project: its game compiles without a warning, passes its check and
+// its test, and its picture codes; a folder that exists is refused.
+TEST(YarnkitCommandLine, NewMakesAProjectThatWorks) {
+  const std::string dir = testing::TempDir() + "kit-new/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string game = dir + "cellar_quest/";
+  ASSERT_EQ(Kit("new " + game).status, 0);
+  for (const char* file : {"cellar_quest.yarn", "Makefile", "pictures/pictures.txt", "pictures/R001.png"})
+    EXPECT_TRUE(std::filesystem::exists(game + file)) << file;
+  std::filesystem::create_directories(game + "build");
+  Outcome o = Kit("compile --Werror " + game + "cellar_quest.yarn -o " + game + "build/YRN01A.DAT");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(o.out, "");
+  o = Kit("png2pak " + game + "pictures/R001.png -o " + game + "build/R001.PAK --palette 0 --background 17");
+  EXPECT_EQ(o.status, 0) << o.out;
+  o = Kit("check " + game + "cellar_quest.yarn");
+  EXPECT_EQ(o.status, 0) << o.out;
+  o = Kit("test " + game + "build " + game + "cellar_quest.yarn");
+  EXPECT_EQ(o.status, 0) << o.out;
+  std::string source;
+  ASSERT_TRUE(ReadWholeFile(game + "cellar_quest.yarn", source));
+  EXPECT_NE(source.find("game \"CELLAR QUEST\""), std::string::npos);
+  o = Kit("new " + game);
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.out.find("exists already"), std::string::npos) << o.out;
+}
+
 }  // namespace
 }  // namespace yarnkit::test

@@ -15,6 +15,7 @@
 #include "yarnkit/diff.h"
 #include "yarnkit/dump.h"
 #include "yarnkit/kit_files.h"
+#include "yarnkit/new_project.h"
 #include "yarnkit/package.h"
 #include "yarnkit/pak.h"
 #include "yarnkit/transcript.h"
@@ -243,6 +244,9 @@ int main(int argc, char** argv) {
   yarnkit::WebPackage package;
   bool web = false;
   CLI::App* packageCommand = yarnkit::AddPackageCommand(app, package, web);
+  CLI::App* newProject = app.add_subcommand(
+      "new", "make a project folder with a game that works: source, picture, Makefile, test");
+  newProject->add_option("name", in, "the folder to make; its name names the game")->required();
 
   // Exit statuses: 0 done, 1 differences or findings, 2 a usage error (one
   // line on stderr), whatever CLI11's own codes would be.
@@ -269,6 +273,13 @@ int main(int argc, char** argv) {
   if (*diff) return DiffFiles(in, in2, byPosition);
   if (*pak2png) return PakToPng(in, out);
   if (*check) return CheckFile(in, pictureDirs);
+  if (*newProject) {
+    std::string error;
+    if (!yarnkit::NewProject(in, error)) return Fail(error);
+    std::printf("made %s: cd %s && make test play (YARNKIT= and YARNSPIN= name the programs)\n", in.c_str(),
+                in.c_str());
+    return 0;
+  }
   if (*test) {
     std::string error;
     const int status = yarnkit::RunTranscriptTests(in, tests, bless, error);
