@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "core/undo.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -239,14 +241,17 @@ bool Uniform(const Image& image, int x0, int y0, int w, int h) {
 
 // Ctrl-Q with play unsaved asks on the bottom row; N goes on with the game,
 // which reads the next line (pasted: only the clipboard's first line is
-// typed); Ctrl-Q and Y end it.
+// typed) and the undo keys; Ctrl-Q and Y end it.
 TEST(WindowFrontEnd, CtrlQAsksBeforeItEnds) {
   const WindowRun run =
       PlayInWindow("quit", 200, "first-steps",
                    "line 80\nline look\nkey Ctrl+Q\ncapture asking.ppm\nkey n\n"
-                   "capture playing.ppm\nclipboard i\\nquit\nkey Ctrl+V\nkey Return\nkey Ctrl+Q\nkey y\n");
+                   "capture playing.ppm\nclipboard i\\nquit\nkey Ctrl+V\nkey Return\nkey F2\nkey Ctrl+Z\n"
+                   "key Ctrl+Q\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
-  EXPECT_EQ(ReadAll(run.dir / "record.txt"), "80\nlook\ni\n");
+  // F2 and Ctrl-Z each type the undo command.
+  const std::string undo = std::string(yarn::kUndoCommand) + "\n";
+  EXPECT_EQ(ReadAll(run.dir / "record.txt"), "80\nlook\ni\n" + undo + undo);
   const Image asking = Captured(run, "asking");
   const Image playing = Captured(run, "playing");
   // The text screen at 640x400 in the 960x600 window: row 25 is its last 16 lines.
