@@ -190,6 +190,11 @@ int main(int argc, char** argv) {
 
   const std::string& transcriptPath = options.Text(OptionId::Transcript);
   std::ofstream transcriptFile;
+  if (!transcriptPath.empty() && yarn::IsStandardInput(transcriptPath)) {
+    std::cerr << "yarnspin: cannot write the transcript " << yarn::PrintableText(transcriptPath)
+              << ": it is standard input (the walkthrough being played)\n";
+    return kUsageError;
+  }
   if (!transcriptPath.empty()) {
     transcriptFile.open(transcriptPath, std::ios::binary | std::ios::trunc);
     if (!transcriptFile) {

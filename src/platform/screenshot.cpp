@@ -5,10 +5,11 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/cga_font.h"
+#include "platform/file_io.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 
@@ -46,25 +47,21 @@ void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {
   }
 }
 
+// Coded in memory and written beside the target, so that a failure leaves
+// no partial file and any old one as it was.
 bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rgb) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  // volatile: libpng reports errors by longjmp back to the setjmp below
-  volatile bool ok = false;
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), kScreenHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kScreenHeight; ++y)
-      png_write_row(png, rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3);
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 && ok;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = kScreenHeight;
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr) == 0) return false;
+  std::string file(size, '\0');
+  if (png_image_write_to_memory(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) == 0) return false;
+  file.resize(size);
+  std::string problem;
+  return ReplaceFile(path, file, problem);
 }
 
 }  // namespace

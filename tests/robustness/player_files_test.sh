@@ -47,6 +47,10 @@ status=0
 [ "$status" = 2 ] || fail "recording over standard input gave status $status"
 grep -q "replay.txt: it is standard input" err.txt || fail "no reason for refusing the record: $(cat err.txt)"
 cmp -s input.txt replay.txt || fail "the walkthrough on standard input was changed"
+status=0
+"$exe" --transcript=replay.txt . <replay.txt >/dev/null 2>err.txt || status=$?
+[ "$status" = 2 ] || fail "a transcript over standard input gave status $status"
+cmp -s input.txt replay.txt || fail "the transcript replaced the walkthrough on standard input"
 # A game that starts records every line typed, the answers before the load too.
 "$exe" --record=record.txt . <input.txt >/dev/null 2>&1
 diff -u input.txt record.txt || fail "the record is not the walkthrough"
