@@ -42,6 +42,8 @@ complete_words "terminal" yarnspin --frontend = t
 complete_words "terminal" yarnspin --frontend t
 complete_words "--frontend=window" yarnspin --frontend=w
 complete_words "4:3 square" yarnspin --aspect =
+complete_words "-1 40 80" yarnspin --columns =
+complete_words "game pictures" yarnspin --save-dir =
 complete_words "" yarnspin --delay-unit =
 complete_words "R001.PAK YRN01A.DAT game notes.txt pictures story.yarn title.png yrn02b.dat" yarnspin --printer =
 complete_words "YRN01A.DAT game pictures yrn02b.dat" yarnspin ""
