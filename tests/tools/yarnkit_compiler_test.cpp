@@ -2,8 +2,11 @@
 // entry is encoded, and the errors it reports with their places.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "yarnkit/compiler.h"
 #include "yarnkit/kit_files.h"
+#include "yarnkit/transcript.h"
 #include "yarnkit_fixtures.h"
 
 namespace yarnkit::test {
@@ -176,17 +179,42 @@ TEST(YarnkitCompiler, ReportsEveryBrokenStatement) {
   EXPECT_EQ(errors[2].line, 3);
 }
 
-// The complete example of the language's documentation compiles.
-TEST(YarnkitCompiler, DocumentedExampleCompiles) {
-  std::string doc;
-  ASSERT_TRUE(ReadWholeFile(YARN_SOURCE_DIR "/docs/yarn-language.md", doc));
+std::string DocumentedExample(const char* doc) {
+  std::string text;
+  EXPECT_TRUE(ReadWholeFile(std::string(YARN_SOURCE_DIR "/docs/") + doc, text));
   const std::string open = "<!-- example -->\n```\n";
-  const size_t start = doc.find(open);
-  ASSERT_NE(start, std::string::npos);
-  const size_t end = doc.find("```", start + open.size());
-  const yarn::World w = CompileOk(doc.substr(start + open.size(), end - start - open.size()));
-  EXPECT_GT(w.db.header.MaxActionWord, 0);
-  EXPECT_GT(w.db.header.MaxRoom, 1);
+  const size_t start = text.find(open);
+  EXPECT_NE(start, std::string::npos);
+  if (start == std::string::npos) return {};
+  const size_t end = text.find("```", start + open.size());
+  return text.substr(start + open.size(), end - start - open.size());
+}
+
+// The complete examples of the documentation compile without a warning, and
+// the authoring guide's plays its test.
+TEST(YarnkitCompiler, DocumentedExamplesCompileAndPlay) {
+  for (const char* doc : {"yarn-language.md", "authoring-guide.md"}) {
+    SCOPED_TRACE(doc);
+    const std::string source = DocumentedExample(doc);
+    yarn::World w;
+    std::vector<CompileError> errors;
+    ASSERT_TRUE(Compile(source, doc, w, errors)) << ErrorsText(errors);
+    EXPECT_TRUE(errors.empty()) << ErrorsText(errors);
+    EXPECT_GT(w.db.header.MaxRoom, 1);
+    std::vector<Transcript> tests;
+    std::string error;
+    ASSERT_TRUE(TranscriptsInSource(source, doc, tests, error)) << error;
+    if (tests.empty()) continue;
+    const std::string dir = testing::TempDir() + "guide-example/";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(WriteWholeFile(dir + "YRN01A.DAT", yarn::WriteDatabase(w)));
+    for (const Transcript& t : tests) {
+      std::vector<std::string> commands;
+      for (size_t i = 1; i < t.steps.size(); ++i) commands.push_back(t.steps[i].command);
+      for (const std::string& failure : CheckTranscript(t, PlayTranscript(dir, 80, commands)))
+        ADD_FAILURE() << failure;
+    }
+  }
 }
 
 }  // namespace
