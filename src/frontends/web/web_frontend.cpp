@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "core/interpreter.h"
 #include "frontends/frontend.h"
 
 #include "frontends/window/frame.h"
@@ -50,8 +51,8 @@ EM_JS(void, page_tape, (const char* text, int length), {
 EM_JS(void, page_unseen_row, (const char* text, int length), {
   Module.yarnPage.unseenRow(UTF8ArrayToString(HEAPU8, text, length));
 });
-EM_JS(void, page_files_changed, (), {
-  Module.yarnPage.filesChanged();
+EM_JS(void, page_files_changed, (int unsaved), {
+  Module.yarnPage.filesChanged(!!unsaved);
 });
 EM_JS(void, page_ended, (int status, const char* message), {
   Module.yarnPage.ended(status, UTF8ToString(message));
@@ -101,7 +102,7 @@ void PageKeyboard::BeforeWait(bool cursor) {
   // The printer file and saved games are on the page's file system; what
   // the C library still holds goes there before the page looks.
   std::fflush(nullptr);
-  page_files_changed();
+  page_files_changed(interpreter_ != nullptr && interpreter_->PlayedSinceSave ? 1 : 0);
 }
 
 bool PageKeyboard::ReadLine(Screen& screen, std::string& line) {

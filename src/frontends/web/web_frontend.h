@@ -16,6 +16,10 @@
 #include "platform/services.h"
 #include "platform/tape.h"
 
+namespace yarn {
+struct Interpreter;
+}
+
 namespace yarn::web {
 
 // The screen tape's stream: text goes to the page in pieces, at the latest
@@ -51,6 +55,9 @@ class PageKeyboard : public Keyboard {
   bool ReadLine(Screen& screen, std::string& line) override;
   bool KeyWaiting() override;
   bool WaitKey() override;
+  // The game being played, so that the page can ask before leaving it with
+  // play unsaved.
+  void Attach(const Interpreter& interpreter) { interpreter_ = &interpreter; }
 
  private:
   // Everything the page should have before the game waits: the screen, the
@@ -61,6 +68,7 @@ class PageKeyboard : public Keyboard {
   PagePresenter& presenter_;
   PageStreamBuf& tapeOut_;
   const Tape& tape_;
+  const Interpreter* interpreter_ = nullptr;
   LineEditor editor_;  // kept from line to line for its history
   // The screen as the line began: the finished line is echoed on it once
   // more, as the plain keyboard echoes it, so that the tape and the screen

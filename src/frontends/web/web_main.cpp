@@ -1,6 +1,7 @@
 // yarnspin in a web page: the page puts the game's files in a directory of
-// the in-memory file system and starts this main with that directory and the
-// length of a delay unit; it plays the game there as the desktop program does.
+// the in-memory file system and starts this main with that directory, the
+// length of a delay unit and the answer to the columns question (0: ask); it
+// plays the game there as the desktop program does.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -17,6 +18,10 @@
 int main(int argc, char** argv) {
   const std::string directory = argc > 1 ? argv[1] : "/game";
   const double unitMs = argc > 2 ? std::atof(argv[2]) : 190.0;
+  // The page's ?columns= answers the columns question, as --columns does.
+  yarn::RunOptions options;
+  const int columns = argc > 3 ? std::atoi(argv[3]) : 0;
+  if (columns == 40 || columns == 80 || columns == -1) options.Columns = static_cast<int16_t>(columns);
 
   // The runtime starts with a mask that takes every permission from new
   // files; the usual one gives saved games the mode the desktop gives them.
@@ -35,7 +40,8 @@ int main(int argc, char** argv) {
   yarn::web::PageTimer timer(presenter, tapeBuffer, unitMs);
   yarn::FilePrinter printer(directory + "/LPT1.TXT", yarn::web::ReportProblem);
 
-  yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, sound, timer, printer, files});
+  yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, sound, timer, printer, files}, options);
+  keyboard.Attach(interpreter);
   const int status = yarn::Run(interpreter);
   tapeOut.flush();
   presenter.Present(false);

@@ -315,9 +315,18 @@
 
   // Called by the interpreter before every wait: any file of the game's
   // directory that is not one of the game's own and has changed is stored.
-  function filesChanged() {
+  let unsaved = false;
+  function filesChanged(playedSinceSave) {
     filesDirty = true;
+    unsaved = playedSinceSave;
   }
+  // Leaving the page (or opening another game) with play unsaved: the
+  // browser asks first, as the terminal does before ending.
+  window.addEventListener('beforeunload', (event) => {
+    if (!unsaved || state.ended) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   function flushPersist() {
     if (!filesDirty || !Module) return;
     filesDirty = false;
@@ -525,15 +534,12 @@
       Module.FS.writeFile(`${kDir}/${file.name}`, file.data);
       known.set(file.name, file.data);
     }
-    // ?columns= answers the first question of the start-up dialogue.
-    const columns = params.get('columns');
-    if (columns && /^-?\d{1,3}$/.test(columns)) {
-      for (const ch of columns) queue.push(ch.charCodeAt(0));
-      queue.push(kEnter);
-    }
+    // ?columns= answers the columns question of the start-up dialogue, as
+    // the desktop program's --columns does.
+    const columns = ['40', '80', '-1'].includes(params.get('columns')) ? params.get('columns') : '0';
     status.textContent = '';
     typing.focus({ preventScroll: true });
-    Module.callMain([kDir, String(delay)]);
+    Module.callMain([kDir, String(delay), columns]);
   }
 
   start().catch((e) => {
