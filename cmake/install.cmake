@@ -173,6 +173,11 @@ set_tests_properties(install.tree PROPERTIES TIMEOUT 300)
 add_test(NAME install.demo_in_build_tree
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/play_demo.sh $<TARGET_FILE:yarnspin>
                  ${CMAKE_SOURCE_DIR}/tests/games/demo)
+# `make play` configures with nothing of the tests: no GoogleTest wanted.
+add_test(NAME install.play_needs_no_test_tools
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/play_configure_test.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/install-play-check)
+set_tests_properties(install.play_needs_no_test_tools PROPERTIES TIMEOUT 120)
 if(TARGET yarnkit)
   add_test(NAME install.completion
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/completion_test.sh ${CMAKE_BINARY_DIR}
