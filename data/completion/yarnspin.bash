@@ -166,7 +166,9 @@ _yarnkit() {
   help=$("${COMP_WORDS[0]}" "$sub" --help 2>/dev/null) || return 0
   _yarn_complete_option "$help" && return 0
   case $sub in
-    dump | decompile | diff) _yarn_complete_files "$cur" dat ;;
+    dump | decompile | diff | check | package) _yarn_complete_files "$cur" dat ;;
+    test) _yarn_complete_files "$cur" dat yarn txt ;;
+    new) ;;
     compile) _yarn_complete_files "$cur" yarn ;;
     pak2png) _yarn_complete_files "$cur" pak ;;
     png2pak) _yarn_complete_files "$cur" png ;;

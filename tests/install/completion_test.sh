@@ -60,6 +60,7 @@ complete_words "game pictures story.yarn" yarnkit compile ""
 complete_words "YRN01A.DAT game pictures yrn02b.dat" yarnkit diff YRN01A.DAT ""
 complete_words "R001.PAK game pictures" yarnkit pak2png ""
 complete_words "game pictures title.png" yarnkit png2pak ""
+complete_words "YRN01A.DAT game notes.txt pictures story.yarn yrn02b.dat" yarnkit test ""
 complete_words "--palette" yarnkit png2pak --pa
 complete_words "--output" yarnkit compile story.yarn --ou
 
