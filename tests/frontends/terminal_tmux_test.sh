@@ -2,7 +2,7 @@
 # Plays a fixture game through the terminal front-end inside a detached tmux
 # session: sends keys, reads the pane and checks the prompt, the line editor
 # (editing keys, history), both modes in terminals of 80x24 and 40 columns by
-# 24 rows, reading back with PageUp and PageDown, the undo key, paging and its
+# 24 rows (the 80-column screen broken into pieces there), reading back with PageUp and PageDown, the undo key, paging and its
 # cue in 40 columns, the picture area, resizing, Ctrl-D asking before it ends
 # unsaved play, and that the terminal is given back as it was, with the last
 # screenful of text left in it, after the end of the game, a fatal error and
@@ -207,4 +207,18 @@ if [ -d "$demo" ]; then
   wait_file "$work/status.4"
   check_restored 4
 fi
+# Run 5: 40x24 shows the 80-column text screen in pieces of 40 columns, so
+# the start-up question can be read and the 80-column game played there.
+tm resize-window -t yarn -x 40 -y 24
+tm respawn-pane -k -t yarn "bash $work/run.sh $work/game 5"
+wait_for "How many columns(40/80)?"
+pane | grep -qxF "pictures are desired reply 80." || fail "the 80-column banner is not broken at 40 columns"
+[ "$(cursor_line)" = "How many columns(40/80)?" ] || fail "the cursor is not after the question: $(cursor_line)"
+keys 80 Enter
+wait_for "I WANT YOU TO"
+keys look Enter
+wait_for "YOU, I WANT YOU TO look"
+keys C-c
+wait_file "$work/status.5"
+check_restored 5
 echo "terminal front-end: all checks passed"

@@ -16,6 +16,11 @@ constexpr double kPictureAspect = 5.0 / 3.0;
 TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenColumns, bool graphics,
                              double cellAspect, bool row25HasText) {
   TerminalLayout layout;
+  if (!graphics && terminalColumns < screenColumns && terminalColumns >= kNarrowestColumns &&
+      terminalRows >= kFewestRows) {
+    layout.narrow = true;
+    return layout;
+  }
   if (terminalColumns < screenColumns || terminalRows < kFewestRows) {
     layout.tooSmall = true;
     return layout;
@@ -45,6 +50,41 @@ TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenCo
   layout.textTop = top + band - kPictureRows;
   layout.image = CellRect{top + band - height, (terminalColumns - width) / 2, width, height};
   return layout;
+}
+
+NarrowView ComputeNarrowView(const std::array<std::string_view, kScreenRows>& rows, int width,
+                             int terminalRows, int cursorRow, int cursorColumn) {
+  NarrowView view;
+  width = std::max(width, kNarrowestColumns);
+  int first = cursorRow;
+  int last = cursorRow;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (rows[static_cast<size_t>(row - 1)].empty()) continue;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  std::array<NarrowPiece, 2 * kScreenRows> all{};
+  int count = 0;
+  int cursorPiece = 0;
+  for (int row = first; row <= last; ++row) {
+    int length = static_cast<int>(rows[static_cast<size_t>(row - 1)].size());
+    if (row == cursorRow) {
+      length = std::max(length, cursorColumn);
+      cursorPiece = count + (cursorColumn - 1) / width;
+    }
+    const int pieces = std::max(1, (length + width - 1) / width);
+    for (int piece = 0; piece < pieces && count < static_cast<int>(all.size()); ++piece)
+      all[static_cast<size_t>(count++)] = NarrowPiece{row, 1 + piece * width};
+  }
+  // The newest pieces, and always the cursor's.
+  int top = std::max(0, count - std::max(terminalRows, 1));
+  top = std::min(top, cursorPiece);
+  view.count = std::min(count - top, terminalRows);
+  for (int i = 0; i < view.count; ++i)
+    view.pieces[static_cast<size_t>(i)] = all[static_cast<size_t>(top + i)];
+  view.cursorY = cursorPiece - top;
+  view.cursorX = (cursorColumn - 1) % width;
+  return view;
 }
 
 }  // namespace yarn

@@ -10,6 +10,14 @@
 // and row 1 is left out instead: in text mode the oldest row, in graphics mode
 // the top row of the picture area's text, the picture itself shrinking by a
 // row.
+//
+// A terminal narrower than the 80-column text screen but 40 columns or more
+// wide (the start-up questions come in 80 columns even for a 40-column game)
+// shows the text screen's rows broken into pieces of its width, the newest
+// pieces at the bottom.
+#include <array>
+#include <string_view>
+
 namespace yarn {
 
 struct CellRect {
@@ -22,6 +30,7 @@ struct CellRect {
 
 struct TerminalLayout {
   bool tooSmall = false;  // nothing but a message fits
+  bool narrow = false;    // the text screen's rows broken to the terminal's width
   // Terminal row and column of the screen's row 1, column 1; row r is at
   // textTop + r - 1 (rows 1 to 20 are shown there when they hold only text).
   // Only the screen rows firstRow to lastRow are on the terminal.
@@ -38,10 +47,31 @@ struct TerminalLayout {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kPictureRows = 20;  // text rows covered by the picture area
 inline constexpr int kFewestRows = 24;   // the smallest terminal that plays
+inline constexpr int kNarrowestColumns = 40;
 
 // `cellAspect` is a terminal cell's width over its height (about 0.5);
 // `row25HasText` whether the screen's row 25 holds anything but blanks.
 TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenColumns, bool graphics,
                              double cellAspect, bool row25HasText = false);
+
+// The narrow view: which piece of which screen row goes on each terminal row.
+struct NarrowPiece {
+  int row = 1;     // screen row
+  int column = 1;  // its first column in the piece
+};
+struct NarrowView {
+  // Wide enough for any row in pieces of at least kNarrowestColumns.
+  std::array<NarrowPiece, 2 * kScreenRows> pieces{};
+  int count = 0;  // pieces shown, on terminal rows 0 to count - 1
+  // Where the screen's cursor is on the terminal.
+  int cursorY = 0;
+  int cursorX = 0;
+};
+
+// The screen's rows from the first holding text (or the cursor) to the last
+// holding text (or the cursor), each in pieces of `width` columns, the last
+// `terminalRows` of them. `rows[r - 1]` is row r's text without trailing blanks.
+NarrowView ComputeNarrowView(const std::array<std::string_view, kScreenRows>& rows, int width,
+                             int terminalRows, int cursorRow, int cursorColumn);
 
 }  // namespace yarn

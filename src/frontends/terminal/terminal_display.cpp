@@ -195,6 +195,8 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
     DrawTooSmall(rows, columns, screenColumns_);
   } else if (reading) {
     DrawReading(screen);
+  } else if (layout_.narrow) {
+    DrawNarrow(screen);
   } else {
     int firstTextRow = 1;
     if (graphics_) {
@@ -204,6 +206,7 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
     for (int row = firstTextRow; row <= kScreenRows; ++row) DrawTextRow(screen, row);
     if (presence == Presence::WaitingKey) DrawCue(screen);
   }
+  if (layout_.narrow && !reading && presence == Presence::WaitingKey) DrawCue(screen);
   if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, notice_);
   PlaceCursor(screen, reading || !notice_.empty() ? Presence::Busy : presence);
   wnoutrefresh(stdscr);
@@ -227,6 +230,24 @@ void TerminalDisplay::DrawTooSmall(int rows, int columns, int screenColumns) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const int width = std::min(static_cast<int>(lines[i].size()), columns);
     mvaddnstr(top + static_cast<int>(i), std::max(0, (columns - width) / 2), lines[i].c_str(), width);
+  }
+}
+
+void TerminalDisplay::DrawNarrow(const Screen& screen) {
+  std::array<std::string_view, kScreenRows> rows{};
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string_view text = screen.RowView(row);
+    const size_t end = text.find_last_not_of(' ');
+    rows[static_cast<size_t>(row - 1)] =
+        end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+  }
+  narrow_ = ComputeNarrowView(rows, terminalColumns_, terminalRows_, screen.Row(), screen.Column());
+  const auto width = static_cast<size_t>(terminalColumns_);
+  for (int y = 0; y < narrow_.count; ++y) {
+    const NarrowPiece& piece = narrow_.pieces[static_cast<size_t>(y)];
+    const std::string_view text = rows[static_cast<size_t>(piece.row - 1)];
+    const auto from = static_cast<size_t>(piece.column - 1);
+    DrawLine(screen, y, from < text.size() ? text.substr(from, width) : std::string_view{});
   }
 }
 
@@ -342,7 +363,10 @@ void TerminalDisplay::DrawCue(const Screen& screen) {
   const wchar_t glyph[2] = {unicode_ ? L'\u25BC' : L'v', L'\0'};
   cchar_t cell;
   setcchar(&cell, glyph, A_BLINK, 0, &pair);
-  mvadd_wchnstr(layout_.textTop + row - 1, layout_.textLeft + screen.Columns() - 1, &cell, 1);
+  if (layout_.narrow)
+    mvadd_wchnstr(terminalRows_ - 1, terminalColumns_ - 1, &cell, 1);  // the terminal's corner
+  else
+    mvadd_wchnstr(layout_.textTop + row - 1, layout_.textLeft + screen.Columns() - 1, &cell, 1);
 }
 
 void TerminalDisplay::PlaceCursor(const Screen& screen, Presence presence) {
@@ -354,6 +378,9 @@ void TerminalDisplay::PlaceCursor(const Screen& screen, Presence presence) {
   if (layout_.tooSmall) {
     cursorRow_ = 0;
     cursorColumn_ = 0;
+  } else if (layout_.narrow) {
+    cursorRow_ = narrow_.cursorY;
+    cursorColumn_ = narrow_.cursorX;
   } else {
     cursorRow_ = layout_.textTop + std::clamp(screen.Row(), layout_.firstRow, layout_.lastRow) - 1;
     cursorColumn_ = layout_.textLeft + std::clamp(screen.Column(), 1, screen.Columns()) - 1;

@@ -65,6 +65,7 @@ class TerminalDisplay {
   void MeasureCells();
   void DrawTooSmall(int rows, int columns, int screenColumns);
   void DrawReading(const Screen& screen);
+  void DrawNarrow(const Screen& screen);
   // `text` in reverse video on the terminal's last rows (as many as it needs,
   // up to three), each line centred over the screen's columns.
   void DrawBar(const Screen& screen, std::string_view text);
@@ -101,6 +102,7 @@ class TerminalDisplay {
   int cursorColumn_ = 0;
   PictureAreaSnapshot shownPicture_;
   bool row25HasText_ = false;
+  NarrowView narrow_;
 
   const Scrollback* scrollback_ = nullptr;
   const ScrollbackReader* reader_ = nullptr;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace yarn {
 
@@ -20,7 +23,7 @@ TEST(TerminalLayout, TextScreenIsCentredAndNeedsItsFullSize) {
     int top, left;
   };
   const Case cases[] = {
-      {80, 25, 80, false, 0, 0}, {100, 30, 80, false, 2, 10}, {79, 25, 80, true, 0, 0},
+      {80, 25, 80, false, 0, 0}, {100, 30, 80, false, 2, 10}, {39, 25, 80, true, 0, 0},
       {80, 23, 80, true, 0, 0},  {39, 40, 40, true, 0, 0},    {41, 26, 40, false, 0, 0},
       {80, 24, 80, false, 0, 0}, {40, 24, 40, false, 0, 0},
   };
@@ -61,6 +64,43 @@ TEST(TerminalLayout, PictureIsAsLargeAsFitsAboveTheTextWindow) {
     EXPECT_EQ(layout.image.top + layout.image.height, layout.textTop + kPictureRows);
     EXPECT_LE(layout.textTop + kScreenRows, c.rows);
   }
+}
+
+// 40 to 79 columns show the 80-column text screen broken into pieces; the
+// graphics screen cannot be.
+TEST(TerminalLayout, NarrowTerminalsBreakTheTextScreen) {
+  EXPECT_TRUE(ComputeLayout(40, 24, 80, false, 0.5).narrow);
+  EXPECT_TRUE(ComputeLayout(79, 30, 80, false, 0.5).narrow);
+  EXPECT_FALSE(ComputeLayout(39, 24, 80, false, 0.5).narrow);
+  EXPECT_TRUE(ComputeLayout(39, 24, 80, false, 0.5).tooSmall);
+  EXPECT_FALSE(ComputeLayout(80, 24, 80, false, 0.5).narrow);
+  EXPECT_TRUE(ComputeLayout(39, 24, 40, true, 0.5).tooSmall);
+
+  std::array<std::string_view, kScreenRows> rows{};
+  const std::string banner(70, 'b');
+  rows[1] = "Yarnspin";
+  rows[3] = banner;
+  rows[5] = "How many columns(40/80)?";
+  // The cursor after the question's "? " on row 6: leading blank rows are
+  // left out, the banner takes two pieces.
+  NarrowView view = ComputeNarrowView(rows, 40, 24, 6, 26);
+  ASSERT_EQ(view.count, 6);
+  EXPECT_EQ(view.pieces[0].row, 2);
+  EXPECT_EQ(view.pieces[2].row, 4);
+  EXPECT_EQ(view.pieces[2].column, 1);
+  EXPECT_EQ(view.pieces[3].row, 4);
+  EXPECT_EQ(view.pieces[3].column, 41);
+  EXPECT_EQ(view.pieces[5].row, 6);
+  EXPECT_EQ(view.cursorY, 5);
+  EXPECT_EQ(view.cursorX, 25);
+  // More pieces than rows: the newest are shown; a cursor past the text
+  // opens a piece of its own.
+  for (auto& row : rows) row = banner;
+  view = ComputeNarrowView(rows, 40, 24, 24, 75);
+  EXPECT_EQ(view.count, 24);
+  EXPECT_EQ(view.pieces[23].row, 25);
+  EXPECT_EQ(view.cursorY, 24 - 1 - 2);
+  EXPECT_EQ(view.cursorX, 34);
 }
 
 // 24 rows show rows 1 to 24, or rows 2 to 25 while row 25 holds text; in
