@@ -60,6 +60,7 @@ struct Interpreter {
   World world;
   ParserState parser;
   ScanState scan;
+  EntryIndex entryIndex;  // built after each load
   PictureState pictures;
   Pcg32 random;
   UndoHistory undo;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "world/world.h"
+
 namespace yarn {
 
 enum ScanRequestKind : int16_t { NoRequest = 0, KeepScanning = -1, RestartScan = -2 };
@@ -44,6 +46,42 @@ struct ScanState {
   // Bounds the work of one scan so that a table that loops forever stops
   // with an error instead of freezing.
   long EntriesRead = 0;
+};
+
+// The layout of every entry of the loaded action table, worked out once after
+// loading: the table does not change during play, so the scan need not read
+// an entry's parts again to find where its qualifiers, conditions and end
+// lie, and it steps over a run of entries that cannot match by their verbs
+// alone. Entries are laid out from element 0 the way the scan walks them, up
+// to the table's end or the first entry that cannot be laid out (the scan
+// finds that one itself and refuses it). Without it (a table set up by hand)
+// the scan lays out every entry as it reads it.
+struct EntryIndex {
+  // The least an entry takes: header, verb, noun, one condition group and one
+  // action element.
+  static constexpr int kMaxEntries = kActionTableCapacity / 6 + 1;
+  bool built = false;
+  int count = 0;
+  int tableSize = 0;  // the elements of the table it was built for
+  // Per entry, by its number counted from the first: the element of its
+  // header, its verb and noun, Q and A, where its qualifier area and condition
+  // list start and its last element (which may lie past the table's end).
+  // Left unset past `count`.
+  std::array<int16_t, kMaxEntries> verb;
+  std::array<int16_t, kMaxEntries> noun;
+  std::array<int16_t, kMaxEntries> start;
+  std::array<int16_t, kMaxEntries> qualifierStart;
+  std::array<int16_t, kMaxEntries> conditionStart;
+  std::array<int32_t, kMaxEntries> last;
+  std::array<uint8_t, kMaxEntries> q;
+  std::array<uint8_t, kMaxEntries> a;
+  // The number of the entry whose header is element i, or -1; meaningful
+  // only for i < tableSize.
+  std::array<int16_t, kActionTableCapacity> entryAt;
+
+  int EntryAt(int element) const {
+    return built && element >= 0 && element < tableSize ? entryAt[static_cast<size_t>(element)] : -1;
+  }
 };
 
 // Where a handler continues when it is done.

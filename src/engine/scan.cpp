@@ -5,6 +5,7 @@
 // which every test reads afresh, since actions may replace the command.
 #include "engine/scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -296,18 +297,31 @@ Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
     s.LoopStack[static_cast<size_t>(++s.LoopTop)] = {s.EntryStart - 1, s.EntryNumber - 1};
     s.LoopMarkPending = false;
   }
-  // The whole layout is found once, so that a skipped entry is left with one
-  // jump; header, verb and noun count as read.
-  EntryLayout layout;
-  LayoutError error = LayOutEntry(table, s.EntryStart, layout);
-  if (error != LayoutError::None) RefuseLayout(in, error);
-  s.Q = layout.header.Q;
-  s.A = layout.header.A;
-  s.EntryVerb = static_cast<int16_t>(layout.verb);
-  s.EntryNoun = static_cast<int16_t>(layout.noun);
-  s.EntryLast = layout.last;
-  s.TablePos = layout.qualifierStart - 1;
-  int qualifierEnd = layout.conditionStart - 1;
+  // The whole layout is found once (or taken from the index), so that a
+  // skipped entry is left with one jump; header, verb and noun count as read.
+  int qualifierEnd = 0;
+  const EntryIndex& index = in.entryIndex;
+  if (const int e = index.EntryAt(s.EntryStart); e >= 0) {
+    const auto i = static_cast<size_t>(e);
+    s.Q = index.q[i];
+    s.A = index.a[i];
+    s.EntryVerb = index.verb[i];
+    s.EntryNoun = index.noun[i];
+    s.EntryLast = index.last[i];
+    s.TablePos = index.qualifierStart[i] - 1;
+    qualifierEnd = index.conditionStart[i] - 1;
+  } else {
+    EntryLayout layout;
+    LayoutError error = LayOutEntry(table, s.EntryStart, layout);
+    if (error != LayoutError::None) RefuseLayout(in, error);
+    s.Q = layout.header.Q;
+    s.A = layout.header.A;
+    s.EntryVerb = static_cast<int16_t>(layout.verb);
+    s.EntryNoun = static_cast<int16_t>(layout.noun);
+    s.EntryLast = layout.last;
+    s.TablePos = layout.qualifierStart - 1;
+    qualifierEnd = layout.conditionStart - 1;
+  }
   if (!s.FirstCommandEntryKnown && s.EntryVerb != 0) {
     s.FirstCommandEntryKnown = true;
     s.FirstCommandEntry = {s.EntryStart - 1, s.EntryNumber - 1};
@@ -315,7 +329,74 @@ Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
   return SelectEntry(in, qualifierEnd);
 }
 
+// In a command pass outside continuation mode an entry is skipped, without
+// a draw or any other effect than the scan's counters, when its verb is not
+// the command's, unless it is the catch-all entry. Steps over such a run of
+// entries after element `last` (the end of the entry just skipped) in one go,
+// leaving the scan as reading and skipping each would have; `last` becomes
+// the end of the last one stepped over.
+void SkipUnmatchableEntries(Interpreter& in, int& last) {
+  ScanState& s = in.scan;
+  const EntryIndex& index = in.entryIndex;
+  if (!CommandPass(in) || s.ContinuationMode || s.LoopMarkPending || !s.FirstCommandEntryKnown) return;
+  const int first = index.EntryAt(last + 1);
+  if (first < 0) return;
+  const int16_t verb = in.parser.command.Verb;
+  const int catchAll = in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
+  const int maxWord = in.world.db.header.MaxActionWord;
+  // The bound on the entries of one scan is left to ReadEntry.
+  const long room = kMaxEntriesPerScan - s.EntriesRead;
+  const int end = static_cast<int>(std::min<long>(index.count, first + std::max(room, 0L)));
+  int e = first;
+  while (e < end && index.verb[static_cast<size_t>(e)] != verb && e != catchAll) {
+    last = index.last[static_cast<size_t>(e)];
+    ++e;
+    if (last >= maxWord) break;
+  }
+  const int skipped = e - first;
+  if (skipped == 0) return;
+  const auto i = static_cast<size_t>(e - 1);
+  s.EntriesRead += skipped;
+  s.EntryNumber += skipped;
+  s.EntryStart = index.start[i];
+  s.Q = index.q[i];
+  s.A = index.a[i];
+  s.EntryVerb = index.verb[i];
+  s.EntryNoun = index.noun[i];
+  s.EntryLast = last;
+  s.TablePos = last;
+  s.CurrentOpcode = 0;
+}
+
 }  // namespace
+
+void IndexActionTable(Interpreter& in) {
+  EntryIndex& index = in.entryIndex;
+  const std::span<const int16_t> table = LoadedTable(in);
+  index.built = false;
+  index.count = 0;
+  index.tableSize = static_cast<int>(table.size());
+  std::fill_n(index.entryAt.begin(), table.size(), int16_t{-1});
+  const int maxWord = in.world.db.header.MaxActionWord;
+  for (int start = 0; start < index.tableSize && index.count < EntryIndex::kMaxEntries;) {
+    EntryLayout layout;
+    if (LayOutEntry(table, start, layout) != LayoutError::None) break;
+    const auto i = static_cast<size_t>(index.count++);
+    index.verb[i] = static_cast<int16_t>(layout.verb);
+    index.noun[i] = static_cast<int16_t>(layout.noun);
+    index.start[i] = static_cast<int16_t>(start);
+    index.qualifierStart[i] = static_cast<int16_t>(layout.qualifierStart);
+    index.conditionStart[i] = static_cast<int16_t>(layout.conditionStart);
+    index.last[i] = layout.last;
+    index.q[i] = static_cast<uint8_t>(layout.header.Q);
+    index.a[i] = static_cast<uint8_t>(layout.header.A);
+    index.entryAt[static_cast<size_t>(start)] = static_cast<int16_t>(i);
+    // The scan reads another entry only while the one before ends inside.
+    if (layout.last >= maxWord) break;
+    start = layout.last + 1;
+  }
+  index.built = true;
+}
 
 void ActionScan(Interpreter& in) {
   ResetScan(in);
@@ -330,6 +411,7 @@ void ActionScan(Interpreter& in) {
         // Advancing past the entry: to its last element, by its layout.
         int last = in.scan.EntryLast;
         in.scan.TablePos = last;
+        if (last < in.world.db.header.MaxActionWord) SkipUnmatchableEntries(in, last);
         step = last < in.world.db.header.MaxActionWord ? ReadEntry(in, table, last) : EndScan(in);
         break;
       }

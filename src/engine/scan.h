@@ -9,6 +9,9 @@ struct Interpreter;
 // One pass over the action table with the current command; the mode (command
 // pass or automatic pass) follows from the command's Verb, read afresh.
 void ActionScan(Interpreter& in);
+// Lays out every entry of the loaded table into in.entryIndex, for the scan
+// to use until the next load. A table changed afterwards needs it again.
+void IndexActionTable(Interpreter& in);
 // Reads one variable-length value at TablePos + 1.
 int16_t NextValue(Interpreter& in);
 // Reads the next action argument into ArgValue, ArgItem and ArgWord.

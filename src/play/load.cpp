@@ -6,6 +6,7 @@
 
 #include "core/interpreter.h"
 #include "core/transfer.h"
+#include "engine/scan.h"
 #include "text/output.h"
 #include "util/int16.h"
 #include "world/loader.h"
@@ -46,7 +47,9 @@ void LoadAdventure(Interpreter& in) {
   line += "now loading!";
   WriteScreenLine(in, line);
 
+  in.entryIndex.built = false;
   if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
+  IndexActionTable(in);
 
   line = "Memory/string free";
   AppendNumberText(line, in.world.TextBytesFree());

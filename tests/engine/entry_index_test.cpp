@@ -1,0 +1,171 @@
+// The entry index the scan uses after loading must change nothing: the same
+// tables and commands give the same replies, draws, errors and scan state
+// with the index as without it. Random tables of every kind of entry (with
+// runs of entries that never match, a catch-all, continuation, restarts,
+// keep-scanning, loops and a malformed entry at the end) are played through
+// two interpreters side by side.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/transfer.h"
+#include "engine/opcode_table.h"
+#include "engine/scan.h"
+#include "support/entry_builder.h"
+#include "support/scripted_platform.h"
+
+namespace yarn {
+namespace {
+
+using test::Entry;
+
+struct Player : test::Rig {
+  explicit Player(bool indexed) : indexed_(indexed) {
+    World& w = in->world;
+    w.db.header.MaxItem = 5;
+    w.db.header.MaxRoom = 5;
+    w.db.header.MaxMessage = 60;
+    for (int i = 0; i <= 60; ++i) w.db.Messages[static_cast<size_t>(i)] = "M" + std::to_string(i);
+    w.state.ItemLocation[1] = ITEM_CARRIED;
+    in->PrinterEcho = true;
+  }
+  void Table(const std::vector<int16_t>& elements) {
+    World& w = in->world;
+    w.db.ActionTable.fill(0);
+    std::copy(elements.begin(), elements.end(), w.db.ActionTable.begin());
+    w.db.header.MaxActionWord = static_cast<int16_t>(elements.size() - 1);
+    in->scan.FirstCommandEntryKnown = false;
+    in->entryIndex.built = false;
+    if (indexed_) IndexActionTable(*in);
+  }
+  // One scan; what it printed, the error it ended with and the scan's state.
+  std::string Scan(int verb, int noun, bool catchAll) {
+    in->parser.command = {};
+    in->parser.command.Verb = static_cast<int16_t>(verb);
+    in->parser.command.Noun = static_cast<int16_t>(noun);
+    in->Flag(FLAG_CATCH_ALL) = catchAll ? kTrue : kFalse;
+    printer.text.clear();
+    screen.MoveTo(1, 1);
+    std::string error;
+    try {
+      ActionScan(*in);
+    } catch (const Transfer& t) {
+      error = t.message;
+    }
+    const ScanState& s = in->scan;
+    return printer.text + "|" + error + "|" + std::to_string(s.EntryNumber) + " " +
+           std::to_string(s.EntryStart) + " " + std::to_string(s.EntriesRead) + " " +
+           std::to_string(s.TablePos) + " " + std::to_string(s.LoopTop) + " " +
+           std::to_string(s.FirstCommandEntry.position) + " " + std::to_string(in->Flag(7)) +
+           std::to_string(in->Flag(8)) + " " + std::to_string(in->random.Next());
+  }
+
+ private:
+  bool indexed_;
+};
+
+// One random entry. Verbs 5, 6 and 9 are typed; 20 never is.
+Entry RandomEntry(std::mt19937& rng, bool automatic) {
+  auto pick = [&](std::initializer_list<int> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng));
+  };
+  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(1, 100)(rng) <= percent; };
+  Entry e =
+      automatic ? Entry(0, pick({0, 30, 100})) : Entry(pick({5, 6, 9, 20, 20, 20, 0}), pick({0, 3, 4, 300}));
+  if (chance(20)) e.Prep(pick({0, 1, 3}));
+  if (chance(15)) e.Adverb(pick({0, 1, 2}));
+  if (chance(40)) e.Cond(pick({COND_FLAG, COND_NOT_FLAG}), pick({7, 8}));
+  if (chance(10)) e.Cond(COND_CARRIED, pick({1, 2}));
+  e.Act(std::uniform_int_distribution<int>(1, 50)(rng));
+  if (chance(8)) e.Act(OP_ContinuationOn);
+  if (chance(6)) e.Act(OP_KeepScanning);
+  if (chance(8)) e.Act(OP_SetFlag, {pick({7, 8})});
+  return e;
+}
+
+std::vector<int16_t> RandomTable(std::mt19937& rng) {
+  std::vector<Entry> entries;
+  const int automatic = std::uniform_int_distribution<int>(0, 3)(rng);
+  for (int i = 0; i < automatic; ++i) entries.push_back(RandomEntry(rng, true));
+  const int commands = std::uniform_int_distribution<int>(2, 60)(rng);
+  for (int i = 0; i < commands; ++i) {
+    const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+    if (kind == 0) {
+      // A restart that happens once a turn: flag 9 guards it.
+      entries.push_back(Entry(6, 0).Cond(COND_NOT_FLAG, 9).Act(OP_SetFlag, {9}).Act(OP_RestartScan));
+    } else if (kind == 1) {
+      // A loop of three rounds over continuation entries.
+      entries.push_back(Entry(5, 3).Act(OP_SetCounter, {0}).Act(OP_LoopStart));
+      entries.push_back(Entry(0, 0).Act(OP_AddCounter, {1}).Act(11));
+      entries.push_back(Entry(0, 30).Act(12));
+      entries.push_back(Entry(0, 0).Cond(COND_COUNTER_EQ, 3).Act(OP_BreakLoop));
+      entries.push_back(Entry(0, 0).Act(OP_LoopEnd));
+    } else if (kind == 2) {
+      for (int k = std::uniform_int_distribution<int>(5, 80)(rng); k > 0; --k)
+        entries.push_back(Entry(20, 0).Cond(COND_FLAG, 7).Act(13));
+    } else {
+      entries.push_back(RandomEntry(rng, false));
+    }
+  }
+  std::vector<int16_t> all;
+  for (const Entry& e : entries) {
+    const std::vector<int16_t> b = e.Build();
+    all.insert(all.end(), b.begin(), b.end());
+  }
+  // Sometimes a last entry that cannot be laid out or whose actions run past
+  // the table's end.
+  const int end = std::uniform_int_distribution<int>(0, 5)(rng);
+  if (end == 0) all.insert(all.end(), {0x01, 20, 0, 0, 0});        // no last condition group
+  if (end == 1) all.insert(all.end(), {0x05, 20, 0, 0x80, 0, 1});  // six action elements, one there
+  if (all.size() > static_cast<size_t>(kActionTableCapacity)) all.resize(kActionTableCapacity);
+  return all;
+}
+
+TEST(EntryIndex, TheScanPlaysAlikeWithAndWithoutIt) {
+  std::mt19937 rng(20261224);
+  for (int round = 0; round < 400; ++round) {
+    const std::vector<int16_t> table = RandomTable(rng);
+    Player plain(false), indexed(true);
+    plain.Table(table);
+    indexed.Table(table);
+    for (int turn = 0; turn < 10; ++turn) {
+      constexpr int kVerbs[] = {0, 5, 6, 9, 7};
+      constexpr int kNouns[] = {0, 3, 4, 300};
+      const int verb = kVerbs[std::uniform_int_distribution<int>(0, 4)(rng)];
+      const int noun = kNouns[std::uniform_int_distribution<int>(0, 3)(rng)];
+      const bool catchAll = std::uniform_int_distribution<int>(0, 4)(rng) == 0;
+      if (turn % 3 == 0) {
+        plain->Flag(9) = kFalse;
+        indexed->Flag(9) = kFalse;
+      }
+      ASSERT_EQ(indexed.Scan(verb, noun, catchAll), plain.Scan(verb, noun, catchAll))
+          << "round " << round << ", turn " << turn << ", verb " << verb << ", noun " << noun;
+    }
+  }
+}
+
+// The bound on the entries one scan may read holds also for entries stepped
+// over in a run, with the same error naming the same entry.
+TEST(EntryIndex, TheBoundOnOneScanCountsSkippedEntries) {
+  // Entry 0 goes on scanning, past 40 entries that never match, to an entry
+  // that starts the scan again: a scan that never ends.
+  std::vector<Entry> entries = {Entry(5, 0).Act(OP_KeepScanning)};
+  entries.insert(entries.end(), 40, Entry(20, 0).Act(1));
+  entries.push_back(Entry(5, 0).Act(OP_RestartScan));
+  std::vector<int16_t> all;
+  for (const Entry& e : entries) {
+    const std::vector<int16_t> b = e.Build();
+    all.insert(all.end(), b.begin(), b.end());
+  }
+  Player plain(false), indexed(true);
+  plain.Table(all);
+  indexed.Table(all);
+  const std::string result = indexed.Scan(5, 0, false);
+  EXPECT_NE(result.find("million"), std::string::npos) << result;
+  EXPECT_EQ(result, plain.Scan(5, 0, false));
+}
+
+}  // namespace
+}  // namespace yarn
