@@ -24,6 +24,13 @@ constexpr uint16_t WidenToColour3(uint8_t bits) {
   for (int b = 7; b >= 0; --b) out = static_cast<uint16_t>((out << 2) | (((bits >> b) & 1) ? 3 : 0));
   return out;
 }
+constexpr std::array<uint16_t, 256> MakeWidened() {
+  std::array<uint16_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits)
+    table[static_cast<size_t>(bits)] = WidenToColour3(static_cast<uint8_t>(bits));
+  return table;
+}
+constexpr std::array<uint16_t, 256> kWidened = MakeWidened();
 
 }  // namespace
 
@@ -33,7 +40,7 @@ void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, u
   const int firstLine = (row - 1) * kCellPixels;
   const int byteColumn = (column - 1) * 2;
   for (int y = 0; y < kCellPixels; ++y) {
-    const uint16_t pixels = WidenToColour3(glyph[static_cast<size_t>(y)]);
+    const uint16_t pixels = kWidened[glyph[static_cast<size_t>(y)]];
     const size_t at = ScanLineOffset(firstLine + y) + static_cast<size_t>(byteColumn);
     video[at] = static_cast<uint8_t>(pixels >> 8);
     video[at + 1] = static_cast<uint8_t>(pixels & 0xFF);

@@ -57,7 +57,7 @@ void Screen::EraseRows(int first, int last) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
     for (int column = 1; column <= lastColumn; ++column) {
-      cells_[Index(row)][Index(column)] = ' ';
+      Cells(row)[Index(column)] = ' ';
       DrawCell(row, column);
     }
   }
@@ -71,7 +71,25 @@ void Screen::MoveTo(int row, int column) {
 }
 
 void Screen::Write(std::string_view text) {
-  for (char c : text) Put(c);
+  for (const Tape* tape : tapes_) {
+    if (tape != nullptr && tape->InLineInput()) {
+      // The echo of a typed line goes to the tapes character by character.
+      for (char c : text) Put(c);
+      return;
+    }
+  }
+  // Otherwise as Put would, a row's worth at a time.
+  while (!text.empty()) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(columns_ - column_ + 1));
+    std::copy_n(text.begin(), n, Cells(row_).begin() + Index(column_));
+    if (graphics_)
+      for (size_t k = 0; k < n; ++k)
+        DrawCgaCell(video_, row_, column_ + static_cast<int>(k), static_cast<unsigned char>(text[k]));
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
+    ++version_;
+    if (column_ > columns_) NewLine();
+  }
 }
 
 void Screen::Put(char c) {
@@ -81,7 +99,7 @@ void Screen::Put(char c) {
       tape->MarkWritten(row_);
     }
   }
-  cells_[Index(row_)][Index(column_)] = c;
+  Cells(row_)[Index(column_)] = c;
   DrawCell(row_, column_);
   ++version_;
   if (++column_ > columns_) NewLine();
@@ -101,7 +119,7 @@ void Screen::NewLine() {
 
 char Screen::At(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > columns_) return ' ';
-  return cells_[Index(row)][Index(column)];
+  return Cells(row)[Index(column)];
 }
 
 std::string Screen::RowText(int row) const {
@@ -110,7 +128,7 @@ std::string Screen::RowText(int row) const {
 
 std::string_view Screen::RowView(int row) const {
   if (row < 1 || row > kRows) return {};
-  return std::string_view(cells_[Index(row)].data(), static_cast<size_t>(columns_));
+  return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
 }
 
 void Screen::SetBackground(uint8_t value) {
@@ -158,16 +176,16 @@ void Screen::ScrollUp() {
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->RowScrollingOff(*this);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, 1);
-  std::copy(cells_.begin() + 1, cells_.begin() + kLastScrollRow, cells_.begin());
-  cells_[Index(kLastScrollRow)].fill(' ');
+  // Row 1 leaves; its cells become the blank row 24.
+  top_ = static_cast<int>(Slot(2));
+  Cells(kLastScrollRow).fill(' ');
   if (graphics_) ScrollCgaRows(video_);
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->AfterScroll();
 }
 
 void Screen::DrawCell(int row, int column) {
-  if (graphics_)
-    DrawCgaCell(video_, row, column, static_cast<unsigned char>(cells_[Index(row)][Index(column)]));
+  if (graphics_) DrawCgaCell(video_, row, column, static_cast<unsigned char>(Cells(row)[Index(column)]));
 }
 
 void EchoTypedLine(Screen& screen, std::string_view line) {

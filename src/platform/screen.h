@@ -103,12 +103,23 @@ class Screen {
  private:
   void ScrollUp();
   void DrawCell(int row, int column);
+  // The cells of screen row `row` (1..25). Rows 1..24 are a ring, so that a
+  // scroll moves its start instead of the text: row r is cells_[(top_ + r -
+  // 1) mod 24]; row 25, which never scrolls, is cells_[24].
+  std::array<char, kMaxColumns>& Cells(int row) { return cells_[Slot(row)]; }
+  const std::array<char, kMaxColumns>& Cells(int row) const { return cells_[Slot(row)]; }
+  size_t Slot(int row) const {
+    if (row >= kRows) return kRows - 1;
+    const int slot = top_ + row - 1;
+    return static_cast<size_t>(slot >= kRows - 1 ? slot - (kRows - 1) : slot);
+  }
 
   int columns_ = 80;
   bool graphics_ = false;
   int row_ = 1;
   int column_ = 1;
   std::array<std::array<char, kMaxColumns>, kRows> cells_{};
+  int top_ = 0;  // the slot of row 1
   std::array<uint8_t, kVideoBytes> video_{};
   uint8_t background_ = 0;
   uint8_t palette_ = 1;
