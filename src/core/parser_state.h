@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/world.h"
 
@@ -41,6 +42,26 @@ struct AnalysedCommand {
   std::array<int16_t, kWithlistCapacity + 1> Withlist{};  // entries 1..10
 };
 
+// The database's word substitutions cut into their elements once after
+// loading, in the order they are made: the substitution list does not change
+// during play. Positions are into the entry's text, so the plan stays valid
+// however the world is copied.
+struct SubstitutionElement {
+  int16_t entry = 0;
+  int16_t start = 0;  // the element
+  int16_t length = 0;
+  int16_t replacementStart = 0;
+  int16_t replacementLength = 0;
+  bool holdsItself = false;  // the replacement holds the element as a whole word
+  // One bit for each character of the element (folded to 64): the element
+  // can only occur in a line that has all of them.
+  uint64_t characters = 0;
+};
+struct SubstitutionPlan {
+  bool built = false;
+  std::vector<SubstitutionElement> elements;
+};
+
 struct ParserState {
   std::string CommandLine;
   std::array<WordRow, kWordTableRows> WordTable{};
@@ -53,6 +74,7 @@ struct ParserState {
   std::array<int16_t, kItemCapacity> CandidateList{};
   std::array<bool, kItemCapacity> CandidatePresent{};
   int CandidateCount = 0;
+  SubstitutionPlan substitutions;  // made after each load
 };
 
 }  // namespace yarn

@@ -82,13 +82,13 @@ std::string_view ReplacementOf(std::string_view entry, size_t elementStart) {
 // are replaced too; only an element whose replacement holds the element
 // itself would then never end, and for it the search goes on after the
 // inserted text, so each of its occurrences is replaced once.
-void Substitute(std::string& line, std::string_view element, std::string_view replacement) {
-  const bool holdsItself = HoldsWholeWord(replacement, element);
+// Returns whether the line changed.
+bool Substitute(std::string& line, std::string_view element, std::string_view replacement, bool holdsItself) {
   size_t from = 0;
-  for (;;) {
+  for (bool changed = false;; changed = true) {
     const size_t p = FindPattern(line, element, from);
-    if (p == npos) return;
-    if (line.size() - element.size() + replacement.size() > kLongestPreparedLine) return;
+    if (p == npos) return changed;
+    if (line.size() - element.size() + replacement.size() > kLongestPreparedLine) return changed;
     line.replace(p, element.size(), replacement);
     size_t after = p + replacement.size();
     CollapseBlanks(line, after);
@@ -96,25 +96,76 @@ void Substitute(std::string& line, std::string_view element, std::string_view re
   }
 }
 
-// Every entry from the first to the last, and in an entry every element
-// from left to right. An element that begins with "=" is the replacement of
-// the elements before it; it is searched for like any other element.
-void ApplySubstitutions(const AdventureDatabase& db, std::string& line) {
+// Every element of the list in the order made: every entry from the first
+// to the last, and in an entry every element from left to right. An element
+// that begins with "=" is the replacement of the elements before it; it is
+// searched for like any other element. The first character of an entry is a
+// separator.
+template <typename Visit>
+void ForEachElement(const AdventureDatabase& db, Visit visit) {
   const int last = LastIndex(db.header.MaxSubstitution, kSubstitutionCapacity);
   for (int e = 0; e <= last; ++e) {
     const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e)];
-    // The first character is a separator.
     size_t start = 1;
     while (start < entry.size()) {
       size_t end = entry.find(',', start);
       if (end == npos) end = entry.size();  // the last element lacks its ","
-      Substitute(line, entry.substr(start, end - start), ReplacementOf(entry, start));
+      visit(e, entry, start, end);
       start = end + 1;
     }
   }
 }
 
+uint64_t CharacterBits(std::string_view text) {
+  uint64_t bits = 0;
+  for (char c : text) bits |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+  return bits;
+}
+
+void ApplySubstitutions(const ParserState& parser, const AdventureDatabase& db, std::string& line) {
+  if (!parser.substitutions.built) {
+    ForEachElement(db, [&](int, std::string_view entry, size_t start, size_t end) {
+      const std::string_view element = entry.substr(start, end - start);
+      const std::string_view replacement = ReplacementOf(entry, start);
+      Substitute(line, element, replacement, HoldsWholeWord(replacement, element));
+    });
+    return;
+  }
+  // An element with a character the line lacks cannot occur in it.
+  uint64_t lineBits = CharacterBits(line);
+  for (const SubstitutionElement& e : parser.substitutions.elements) {
+    if ((e.characters & ~lineBits) != 0) continue;
+    const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e.entry)];
+    const std::string_view element =
+        entry.substr(static_cast<size_t>(e.start), static_cast<size_t>(e.length));
+    const std::string_view replacement =
+        entry.substr(static_cast<size_t>(e.replacementStart), static_cast<size_t>(e.replacementLength));
+    if (Substitute(line, element, replacement, e.holdsItself)) lineBits = CharacterBits(line);
+  }
+}
+
 }  // namespace
+
+void PlanSubstitutions(Interpreter& in) {
+  SubstitutionPlan& plan = in.parser.substitutions;
+  plan.built = false;
+  plan.elements.clear();
+  ForEachElement(in.world.db, [&](int e, std::string_view entry, size_t start, size_t end) {
+    SubstitutionElement element;
+    const std::string_view text = entry.substr(start, end - start);
+    const std::string_view replacement = ReplacementOf(entry, start);
+    element.entry = static_cast<int16_t>(e);
+    element.start = static_cast<int16_t>(start);
+    element.length = static_cast<int16_t>(text.size());
+    element.replacementStart =
+        static_cast<int16_t>(replacement.empty() ? 0 : replacement.data() - entry.data());
+    element.replacementLength = static_cast<int16_t>(replacement.size());
+    element.holdsItself = HoldsWholeWord(replacement, text);
+    element.characters = CharacterBits(text);
+    plan.elements.push_back(element);
+  });
+  plan.built = true;
+}
 
 void PrepareCommandLine(Interpreter& in) {
   std::string& line = in.parser.CommandLine;
@@ -123,7 +174,7 @@ void PrepareCommandLine(Interpreter& in) {
   line.push_back(' ');
   RemovePossessives(line);
   for (char mark : PunctuationTable) std::replace(line.begin(), line.end(), mark, ' ');
-  ApplySubstitutions(in.world.db, line);
+  ApplySubstitutions(in.parser, in.world.db, line);
   if (in.settings.DebugLevel != 0) {
     in.MessageOut.assign(line);
     PrintMessage(in);

@@ -10,6 +10,10 @@ struct ParserState;
 
 // Line preparation and splitting.
 void PrepareCommandLine(Interpreter& in);
+// Cuts the loaded substitution list into in.parser.substitutions, for
+// PrepareCommandLine to use until the next load. A list changed afterwards
+// needs it again.
+void PlanSubstitutions(Interpreter& in);
 void ClearWordTable(ParserState& parser);
 void SplitWords(Interpreter& in);
 std::string_view WordText(const ParserState& parser, int row);

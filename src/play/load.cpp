@@ -7,6 +7,7 @@
 #include "core/interpreter.h"
 #include "core/transfer.h"
 #include "engine/scan.h"
+#include "parser/parser.h"
 #include "text/output.h"
 #include "util/int16.h"
 #include "world/loader.h"
@@ -48,8 +49,12 @@ void LoadAdventure(Interpreter& in) {
   WriteScreenLine(in, line);
 
   in.entryIndex.built = false;
+  in.parser.substitutions.built = false;
   if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
+  // The tables stay as loaded until the next load: what the scan and the
+  // parser need of them is worked out once.
   IndexActionTable(in);
+  PlanSubstitutions(in);
 
   line = "Memory/string free";
   AppendNumberText(line, in.world.TextBytesFree());

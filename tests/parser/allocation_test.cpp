@@ -57,9 +57,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 namespace yarn {
 namespace {
 
-TEST(ParserAllocation, ALongLineIsPreparedSplitAndAnalysedWithoutAllocating) {
-  test::ParserRig rig;
-  rig.SetSubstitutions({",GRAB,=TAKE,", ",THE,AND,"});
+void PrepareSplitAndAnalyse(test::ParserRig& rig) {
   std::string typed = "grab the lamp's book, and ball";
   while (typed.size() + 7 <= kMaxInputLine) typed += " troll.";
   typed.resize(kMaxInputLine, '!');
@@ -81,6 +79,16 @@ TEST(ParserAllocation, ALongLineIsPreparedSplitAndAnalysedWithoutAllocating) {
   EXPECT_FALSE(parser.CommandRejected);
   EXPECT_EQ(commands, 35);  // TAKE LAMP, TAKE BOOK, TAKE BALL, then TAKE TROLL 32 times
   EXPECT_EQ(rig.Describe(), "Verb=TAKE Noun=TROLL");
+}
+
+TEST(ParserAllocation, ALongLineIsPreparedSplitAndAnalysedWithoutAllocating) {
+  for (bool planned : {false, true}) {
+    SCOPED_TRACE(planned ? "substitutions planned as after a load" : "substitutions as set");
+    test::ParserRig rig;
+    rig.SetSubstitutions({",GRAB,=TAKE,", ",THE,AND,"});
+    if (planned) PlanSubstitutions(*rig);
+    PrepareSplitAndAnalyse(rig);
+  }
 }
 
 }  // namespace

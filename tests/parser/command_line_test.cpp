@@ -1,6 +1,7 @@
 // Tests of line preparation, substitutions and word splitting.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,47 @@ TEST(PrepareCommandLine, PreparesTypedLines) {
       {"!?!", {}, "_____", {}},
       {"the", {",THE,="}, "_", {}},
   };
-  for (const Case& c : cases) {
-    ParserRig rig;
-    rig.SetSubstitutions(c.substitutions);
-    EXPECT_EQ(rig.Prepared(c.typed), c.prepared) << c.typed;
-    SplitWords(*rig);
-    EXPECT_EQ(rig.Words(), c.words) << c.typed;
+  // As set up by hand, and with the substitutions planned as after a load.
+  for (bool planned : {false, true}) {
+    for (const Case& c : cases) {
+      ParserRig rig;
+      rig.SetSubstitutions(c.substitutions);
+      if (planned) PlanSubstitutions(*rig);
+      EXPECT_EQ(rig.Prepared(c.typed), c.prepared) << c.typed << (planned ? " (planned)" : "");
+      SplitWords(*rig);
+      EXPECT_EQ(rig.Words(), c.words) << c.typed;
+    }
+  }
+}
+
+// The planned substitutions make every line what the list read afresh makes
+// of it: random lists (empty elements, missing commas, replacements that hold
+// their element or make another one) on random lines.
+TEST(PrepareCommandLine, PlannedSubstitutionsPrepareLinesAlike) {
+  const std::vector<std::string> words = {"A",  "AN", "THE",        "RED",     "THREAD", "GO", "N", "LOOK",
+                                          "AT", "X",  "RED THREAD", "LOOK AT", "A A",    "",   "?"};
+  std::mt19937 rng(1224);
+  auto word = [&] { return words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)]; };
+  auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n)(rng); };
+  for (int round = 0; round < 500; ++round) {
+    std::vector<std::string> entries;
+    for (int e = upTo(4); e >= 0; --e) {
+      std::string entry = ",";
+      for (int k = upTo(5); k >= 0; --k) {
+        entry += upTo(3) == 0 ? "=" + word() : word();
+        if (k > 0 || upTo(3) != 0) entry += ',';
+      }
+      entries.push_back(entry);
+    }
+    std::string typed;
+    for (int k = upTo(8); k >= 0; --k) typed += word() + (upTo(4) == 0 ? ", " : " ");
+    ParserRig plain, planned;
+    plain.SetSubstitutions(entries);
+    planned.SetSubstitutions(entries);
+    PlanSubstitutions(*planned);
+    std::string list;
+    for (const std::string& entry : entries) list += entry + " ";
+    EXPECT_EQ(planned.Prepared(typed), plain.Prepared(typed)) << "list " << list << "line " << typed;
   }
 }
 
