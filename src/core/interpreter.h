@@ -60,7 +60,9 @@ struct Interpreter {
   World world;
   ParserState parser;
   ScanState scan;
-  EntryIndex entryIndex;  // built after each load
+  // Worked out from the tables after each load (they do not change in play).
+  EntryIndex entryIndex;
+  SubstitutionPlan substitutionPlan;
   PictureState pictures;
   Pcg32 random;
   UndoHistory undo;

@@ -45,7 +45,8 @@ struct AnalysedCommand {
 // The database's word substitutions cut into their elements once after
 // loading, in the order they are made: the substitution list does not change
 // during play. Positions are into the entry's text, so the plan stays valid
-// however the world is copied.
+// however the world is copied. Kept beside the parser's state (which undo
+// copies), not in it.
 struct SubstitutionElement {
   int16_t entry = 0;
   int16_t start = 0;  // the element
@@ -74,7 +75,6 @@ struct ParserState {
   std::array<int16_t, kItemCapacity> CandidateList{};
   std::array<bool, kItemCapacity> CandidatePresent{};
   int CandidateCount = 0;
-  SubstitutionPlan substitutions;  // made after each load
 };
 
 }  // namespace yarn

@@ -122,8 +122,8 @@ uint64_t CharacterBits(std::string_view text) {
   return bits;
 }
 
-void ApplySubstitutions(const ParserState& parser, const AdventureDatabase& db, std::string& line) {
-  if (!parser.substitutions.built) {
+void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line) {
+  if (!plan.built) {
     ForEachElement(db, [&](int, std::string_view entry, size_t start, size_t end) {
       const std::string_view element = entry.substr(start, end - start);
       const std::string_view replacement = ReplacementOf(entry, start);
@@ -133,7 +133,7 @@ void ApplySubstitutions(const ParserState& parser, const AdventureDatabase& db, 
   }
   // An element with a character the line lacks cannot occur in it.
   uint64_t lineBits = CharacterBits(line);
-  for (const SubstitutionElement& e : parser.substitutions.elements) {
+  for (const SubstitutionElement& e : plan.elements) {
     if ((e.characters & ~lineBits) != 0) continue;
     const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e.entry)];
     const std::string_view element =
@@ -147,7 +147,7 @@ void ApplySubstitutions(const ParserState& parser, const AdventureDatabase& db, 
 }  // namespace
 
 void PlanSubstitutions(Interpreter& in) {
-  SubstitutionPlan& plan = in.parser.substitutions;
+  SubstitutionPlan& plan = in.substitutionPlan;
   plan.built = false;
   plan.elements.clear();
   ForEachElement(in.world.db, [&](int e, std::string_view entry, size_t start, size_t end) {
@@ -174,7 +174,7 @@ void PrepareCommandLine(Interpreter& in) {
   line.push_back(' ');
   RemovePossessives(line);
   for (char mark : PunctuationTable) std::replace(line.begin(), line.end(), mark, ' ');
-  ApplySubstitutions(in.parser, in.world.db, line);
+  ApplySubstitutions(in.substitutionPlan, in.world.db, line);
   if (in.settings.DebugLevel != 0) {
     in.MessageOut.assign(line);
     PrintMessage(in);

@@ -10,7 +10,7 @@ struct ParserState;
 
 // Line preparation and splitting.
 void PrepareCommandLine(Interpreter& in);
-// Cuts the loaded substitution list into in.parser.substitutions, for
+// Cuts the loaded substitution list into in.substitutionPlan, for
 // PrepareCommandLine to use until the next load. A list changed afterwards
 // needs it again.
 void PlanSubstitutions(Interpreter& in);

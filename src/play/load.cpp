@@ -49,7 +49,7 @@ void LoadAdventure(Interpreter& in) {
   WriteScreenLine(in, line);
 
   in.entryIndex.built = false;
-  in.parser.substitutions.built = false;
+  in.substitutionPlan.built = false;
   if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
   // The tables stay as loaded until the next load: what the scan and the
   // parser need of them is worked out once.
