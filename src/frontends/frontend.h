@@ -18,6 +18,9 @@ struct Interpreter;
 // undo, as a player could type it in any front-end.
 inline constexpr std::string_view kUndoTyping = kUndoCommand;
 
+// What the interactive front-ends ask before ending unsaved play; Y ends it.
+inline constexpr std::string_view kQuitQuestion = "Quit without saving? (Y/N)";
+
 // Whether ending now would lose play (something was played since the game
 // was last saved or restored), so that the front-end asks first.
 bool PlayedSinceSave(const Interpreter& interpreter);

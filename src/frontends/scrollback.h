@@ -43,6 +43,9 @@ class Scrollback : public ScreenHistory {
 // Where a reading view of the scrollback is: off (the game's screen is shown
 // as it is) or showing `height` lines from Top() on. Paging down past the
 // newest line goes back to the game's screen.
+// The line a reading view shows at its foot.
+inline constexpr std::string_view kReadingBar = "PgUp/PgDn: read back. Other keys: return";
+
 class ScrollbackReader {
  public:
   bool Reading() const { return reading_; }

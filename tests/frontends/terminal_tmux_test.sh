@@ -114,9 +114,9 @@ keys F2
 for _ in $(seq 100); do grep -qxF -- "$(undo_form)" "$work/record.1" 2>/dev/null && break; sleep 0.05; done
 # Ctrl-D on an empty line ends the input, but asks first: play is unsaved.
 keys C-d
-wait_for "Leave the game without saving? (y/n)"
+wait_for "Quit without saving? (Y/N)"
 keys n
-wait_for -n "Leave the game without saving?"
+wait_for -n "Quit without saving?"
 keys quit Enter
 wait_for "play again?"
 keys n Enter

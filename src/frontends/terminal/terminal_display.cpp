@@ -23,7 +23,6 @@ namespace yarn {
 namespace {
 
 constexpr int kCueRow = 24;
-constexpr std::string_view kReadingBar = "PgUp/PgDn: read back. Other keys: return";
 
 bool Blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;

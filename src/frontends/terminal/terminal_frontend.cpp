@@ -23,8 +23,6 @@ namespace {
 // How often a wait looks at the stop request.
 constexpr int kPollMs = 100;
 
-constexpr std::string_view kLeaveQuestion = "Leave the game without saving? (y/n)";
-
 constexpr wint_t Control(char c) {
   return static_cast<wint_t>(c - '@');
 }
@@ -316,7 +314,7 @@ bool TerminalFrontEnd::Edit(Screen& screen, const Key& key, bool& done) {
       case Control('D'):
         // On an empty line the end of input, as in a shell (asking first
         // when that would lose play); else delete.
-        if (editor_.Empty()) return game_ != nullptr && PlayedSinceSave(*game_) && !Confirm(kLeaveQuestion);
+        if (editor_.Empty()) return game_ != nullptr && PlayedSinceSave(*game_) && !Confirm(kQuitQuestion);
         edit = EditKey::Delete;
         break;
       case Control('L'):

@@ -21,8 +21,6 @@ constexpr uint64_t kResizeWaitMs = 3000;
 constexpr int kReadingRows = 24;
 constexpr int kWheelLines = 3;
 
-constexpr std::string_view kQuitQuestion = "Quit without saving? (Y/N)";
-constexpr std::string_view kReadingBar = "PgUp/PgDn: read back. Other keys: return";
 constexpr std::string_view kBeepOff = "Beep off (F8 turns it on)";
 constexpr std::string_view kBeepOn = "Beep on";
 
