@@ -88,13 +88,15 @@ async function nextWait(page, seen) {
 // Types `lines` into the page as the plain front-end reads them from its
 // input: one line per line read; every key wait gets a key. Returns the
 // state at the first line read after the last line (or at the end).
-export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }) {
+// `onKeyWait(state)`, when given, looks at the page at every key wait.
+export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }, onKeyWait = null) {
   let next = 0;
   for (;;) {
     const s = await nextWait(page, seen);
     if (s.ended) return s;
     seen.keyWaits = s.keyWaits;
     if (s.waiting === 'key') {
+      if (onKeyWait) await onKeyWait(s);
       await page.keyboard.press('Space');
       continue;
     }

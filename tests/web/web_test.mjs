@@ -51,11 +51,25 @@ async function tapeOf(page) {
 test('the demo walkthrough typed into the page gives the plain front-end\'s tape', async () => {
   const { page, close } = await freshPage();
   const problems = await open(page, `${base}/?delay=0`);
-  const end = await play(page, readLines(path.join(games, 'demo', 'input.txt')));
+  // At a key wait the rows the tape has not reached yet are already in the
+  // scrollback (and so with screen readers), marked as not yet seen.
+  const unseenAtKeyWaits = [];
+  const end = await play(page, readLines(path.join(games, 'demo', 'input.txt')), undefined, async () => {
+    unseenAtKeyWaits.push(await page.$$eval('#log .unseen', (rows) => rows.map((row) => row.textContent)));
+  });
   assert.equal(end.ended, true, 'the game ends after the walkthrough');
   assert.equal(end.status, 0);
-  assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(games, 'demo', 'expected.txt'), 'latin1'));
+  const tape = await tapeOf(page);
+  assert.equal(comparable(tape), fs.readFileSync(path.join(games, 'demo', 'expected.txt'), 'latin1'));
   assert.deepEqual(problems, []);
+  assert.ok(unseenAtKeyWaits.length > 0 && unseenAtKeyWaits.every((rows) => rows.length > 0));
+  const tapeLines = tape.split('\n');
+  assert.ok(unseenAtKeyWaits.flat().every((row) => tapeLines.some((line) => line.startsWith(row))),
+            'each came on the tape later (a row may have grown after the key)');
+  // In the end the scrollback holds the tape, line for line, once.
+  const logLines = await page.$$eval('#log > div', (rows) => rows.map((row) => row.textContent));
+  assert.deepEqual(logLines, tape.replace(/\n$/, '').split('\n'));
+  assert.equal(await page.$$eval('#log .unseen', (rows) => rows.length), 0);
   await close();
 });
 
@@ -123,32 +137,51 @@ test('a game saved in the page survives a reload and restores the same game', as
   await close();
 });
 
-// Opens a game with the page's file picker; the page reloads to play it.
-async function openFiles(page, files) {
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), chooser.accept(files)]);
+// Opens a game with the page's file picker, or by dropping the files on the
+// page; either way the page reloads to play it.
+async function openFiles(page, files, how) {
+  const loaded = page.waitForNavigation({ waitUntil: 'load' });
+  if (how === 'picker') {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+    await chooser.accept(files);
+  } else {
+    for (const file of files) fs.copyFileSync(file, path.join(fixtures, path.basename(file)));
+    await page.evaluate(async (urls) => {
+      const dropped = new DataTransfer();
+      for (const url of urls) {
+        const response = await fetch(url);
+        dropped.items.add(new File([await response.blob()], url.split('/').pop()));
+      }
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    }, files.map((file) => `${base}/fixtures/${path.basename(file)}`));
+  }
+  await loaded;
   await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0, { timeout: 30000 });
   return page.evaluate(() => window.yarnspin.state().game);
 }
 
-test('a game opened from its files plays as in the plain front-end', async () => {
-  const dir = path.join(games, 'first-steps');
-  const { page, close } = await freshPage();
-  await open(page, `${base}/?delay=0`);
-  const id = await openFiles(page, [path.join(dir, 'YRN01A.DAT')]);
-  assert.match(id, /^local:/);
-  await play(page, readLines(path.join(dir, 'input.txt')));
-  assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(dir, 'expected.txt'), 'latin1'));
-  await close();
-});
+for (const how of ['picker', 'drop']) {
+  test(`a game opened from its files (${how}) plays as in the plain front-end`, async () => {
+    const dir = path.join(games, 'first-steps');
+    const { page, close } = await freshPage();
+    await open(page, `${base}/?delay=0`);
+    const id = await openFiles(page, [path.join(dir, 'YRN01A.DAT')], how);
+    assert.match(id, /^local:/);
+    await play(page, readLines(path.join(dir, 'input.txt')));
+    assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(dir, 'expected.txt'), 'latin1'));
+    await close();
+  });
+}
 
 test('a game opened from a zip of its files plays as in the plain front-end', async () => {
   const zip = path.join(fixtures, 'demo.zip');
   const made = spawnSync('python3', ['-c', `
 import os, sys, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
     for name in sorted(os.listdir(sys.argv[2])):
-        z.write(os.path.join(sys.argv[2], name), 'dawn-wheel/' + name)
+        # Deflated pictures and a stored database: both ways of keeping a file.
+        kind = zipfile.ZIP_STORED if name.endswith('.DAT') else zipfile.ZIP_DEFLATED
+        z.write(os.path.join(sys.argv[2], name), 'dawn-wheel/' + name, compress_type=kind)
 `, zip, demo], { encoding: 'utf8' });
   assert.equal(made.status, 0, made.stderr);
   const lines = readLines(path.join(games, 'demo', 'input.txt')).slice(0, 8);
@@ -157,7 +190,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
 
   const { page, close } = await freshPage();
   await open(page, `${base}/?delay=0`);
-  const id = await openFiles(page, [zip]);
+  const id = await openFiles(page, [zip], 'picker');
   assert.match(id, /^local:/);
   await play(page, lines);
   assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
@@ -178,5 +211,38 @@ test('F2 undoes the last move: the typed form of undo entered, as the terminal\'
   seen.lines = waiting.lines;
   await play(page, ['look'], seen);
   assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  await close();
+});
+
+test('saved games are brought in and downloaded as the desktop\'s own files', async () => {
+  const walkthrough = readLines(path.join(games, 'demo', 'input.txt'));
+  const upToSave = walkthrough.slice(0, walkthrough.indexOf('save') + 2);
+  const afterRestore = ['40', 'y', 'a', 'i', 'look'];
+  const first = playPlain(yarnspin, demo, `${upToSave.join('\n')}\n`);
+  const desktopSave = path.join(first.dir, 'SAVEGA.DAT');
+  const second = playPlain(yarnspin, demo, `${afterRestore.join('\n')}\n`, [], first.dir);
+
+  const { page, close } = await freshPage();
+  await open(page, `${base}/?delay=0`);
+  await page.click('#files');
+  const upload = await page.$('#upload');
+  await upload.uploadFile(desktopSave);
+  await page.waitForFunction(() => document.querySelectorAll('#fileList button').length === 1);
+  assert.match(await page.$eval('#fileList', (list) => list.textContent), /SAVEGA\.DAT/);
+
+  // Its download is the same bytes.
+  const downloads = fs.mkdtempSync(path.join(fixtures, 'downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#fileList button');
+  const downloaded = path.join(downloads, 'SAVEGA.DAT');
+  for (let i = 0; i < 200 && !fs.existsSync(downloaded); ++i) await new Promise((r) => setTimeout(r, 25));
+  assert.deepEqual(fs.readFileSync(downloaded), fs.readFileSync(desktopSave));
+  await page.click('#filesDialog form button');
+
+  // The game restores it as the desktop program does.
+  await play(page, afterRestore);
+  assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
+  fs.rmSync(first.dir, { recursive: true, force: true });
   await close();
 });

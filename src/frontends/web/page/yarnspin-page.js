@@ -159,14 +159,22 @@
     });
   }
 
-  function inDialogOrControl(target) {
-    if (target === typing) return false;
-    return target instanceof HTMLElement && (target.closest('dialog') ||
-      ['BUTTON', 'SELECT', 'INPUT', 'TEXTAREA', 'A'].includes(target.tagName));
+  // Keys that belong to the control that has the focus rather than to the
+  // game: all of them in a dialogue or a text field, Enter and Space on a
+  // button, the arrows and their like in a list.
+  function keyForControl(event) {
+    const target = event.target;
+    if (target === typing || !(target instanceof HTMLElement)) return false;
+    if (target.closest('dialog') || ['INPUT', 'TEXTAREA'].includes(target.tagName)) return true;
+    if (target.tagName === 'BUTTON' || target.tagName === 'A') return event.key === 'Enter' || event.key === ' ';
+    if (target.tagName === 'SELECT')
+      return ['Enter', ' ', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown'].includes(event.key);
+    return false;
   }
 
   document.addEventListener('keydown', (event) => {
     startAudio();
+    if (event.target instanceof HTMLElement && event.target.closest('dialog')) return;
     if (event.key === 'F12') {
       toggleAspect();
       event.preventDefault();
@@ -183,7 +191,7 @@
       event.preventDefault();
       return;
     }
-    if (state.ended || inDialogOrControl(event.target)) return;
+    if (state.ended || keyForControl(event)) return;
     if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
     let code = null;
     if (event.key in kEdit) code = kEditBase + kEdit[event.key];
@@ -196,6 +204,7 @@
     }
     if (code === null) return;
     event.preventDefault();
+    if (document.activeElement !== typing) typing.focus({ preventScroll: true });
     push(code);
   });
 
@@ -260,8 +269,12 @@
     for (const div of unseen.splice(0)) div.remove();
   }
   function addLine(text) {
-    if (unseen.length && unseen[0].textContent === text) {
-      unseen.shift().classList.remove('unseen');
+    // A row seen at a key wait may have grown since (the text after
+    // "<Hit any key>" goes on on its row).
+    if (unseen.length && text.startsWith(unseen[0].textContent)) {
+      const row = unseen.shift();
+      row.classList.remove('unseen');
+      if (row.textContent !== text) row.textContent = text;
       return;
     }
     dropUnseen();
@@ -446,6 +459,7 @@
     if (!$('filesDialog').open) $('filesDialog').showModal();
   }
   $('files').addEventListener('click', showFiles);
+  $('filesDialog').addEventListener('close', () => typing.focus({ preventScroll: true }));
 
   const kWritable = /^(SAVEG[A-D]\.DAT|LPT1\.TXT)$/i;
   $('upload').addEventListener('change', async () => {
