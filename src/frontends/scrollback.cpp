@@ -72,8 +72,28 @@ std::string_view Scrollback::Line(const Screen& screen, size_t index) const {
   return Trimmed(screen.RowView(static_cast<int>(row)));
 }
 
-bool ScrollbackReader::Scroll(const Scrollback& scrollback, const Screen& screen, int lines, int height) {
-  const size_t total = scrollback.Lines(screen);
+size_t Scrollback::Rows(const Screen& screen, size_t width) const {
+  width = std::max<size_t>(width, 1);
+  size_t rows = 0;
+  const size_t lines = Lines(screen);
+  for (size_t i = 0; i < lines; ++i)
+    rows += std::max<size_t>(1, (Line(screen, i).size() + width - 1) / width);
+  return rows;
+}
+
+std::string_view Scrollback::Row(const Screen& screen, size_t width, size_t index) const {
+  width = std::max<size_t>(width, 1);
+  const size_t lines = Lines(screen);
+  for (size_t i = 0; i < lines; ++i) {
+    const std::string_view line = Line(screen, i);
+    const size_t rows = std::max<size_t>(1, (line.size() + width - 1) / width);
+    if (index < rows) return line.substr(std::min(line.size(), index * width), width);
+    index -= rows;
+  }
+  return {};
+}
+
+bool ScrollbackReader::Scroll(size_t total, int lines, int height) {
   const size_t rows = static_cast<size_t>(std::max(height, 1));
   const size_t lowest = total > rows ? total - rows : 0;  // the top that shows the newest line last
   bool entered = false;

@@ -30,6 +30,11 @@ class Scrollback : public ScreenHistory {
   size_t Lines(const Screen& screen) const;
   // Line `index` of Lines(); its text without trailing blanks.
   std::string_view Line(const Screen& screen, size_t index) const;
+  // The same lines as rows of a view `width` characters wide: a longer line
+  // takes as many rows as it needs (the 80-column lines before a change to
+  // 40 columns, or a terminal narrower than the screen).
+  size_t Rows(const Screen& screen, size_t width) const;
+  std::string_view Row(const Screen& screen, size_t width, size_t index) const;
 
  private:
   std::string_view KeptLine(size_t index) const;
@@ -41,8 +46,8 @@ class Scrollback : public ScreenHistory {
 };
 
 // Where a reading view of the scrollback is: off (the game's screen is shown
-// as it is) or showing `height` lines from Top() on. Paging down past the
-// newest line goes back to the game's screen.
+// as it is) or showing `height` of its rows from Top() on. Paging down past
+// the newest row goes back to the game's screen.
 // The line a reading view shows at its foot.
 inline constexpr std::string_view kReadingBar = "PgUp/PgDn: read back. Other keys: return";
 
@@ -50,10 +55,11 @@ class ScrollbackReader {
  public:
   bool Reading() const { return reading_; }
   size_t Top() const { return top_; }
-  // Moves the view by `lines` (negative: towards older text) for a view of
-  // `height` rows; starting from the game's screen the view first shows its
-  // newest `height` lines. False when there was nowhere to go.
-  bool Scroll(const Scrollback& scrollback, const Screen& screen, int lines, int height);
+  // Moves the view by `lines` (negative: towards older text) through `total`
+  // rows for a view of `height` rows; starting from the game's screen the
+  // view first shows the newest `height` rows. False when there was nowhere
+  // to go.
+  bool Scroll(size_t total, int lines, int height);
   // A page for a view of `height` rows: all but one line of it.
   static int Page(int height) { return height > 2 ? height - 1 : 1; }
   void Stop() { reading_ = false; }

@@ -59,6 +59,23 @@ TEST(Scrollback, KeepsWhatLeftTheScreenInOrder) {
                                                     "YOU, I WANT YOU TO", "Taken."}));
 }
 
+// Lines longer than the view take more than one of its rows.
+TEST(Scrollback, BreaksLongLinesIntoRowsOfTheView) {
+  Rig rig(80);
+  rig.Line(std::string(70, 'a') + "bc");
+  rig.Line("short");
+  rig.screen.SetMode(40);  // everything so far is kept, at its 80 columns
+  rig.screen.MoveTo(21, 1);
+  rig.screen.Write("now");
+  EXPECT_EQ(rig.scrollback.Rows(rig.screen, 80), 3u);
+  ASSERT_EQ(rig.scrollback.Rows(rig.screen, 40), 4u);
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, 0), std::string(40, 'a'));
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, 1), std::string(30, 'a') + "bc");
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, 2), "short");
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, 3), "now");
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, 4), "");
+}
+
 TEST(Scrollback, DropsTheOldestWhenFull) {
   Scrollback scrollback;
   Screen screen;
@@ -74,20 +91,21 @@ TEST(Scrollback, DropsTheOldestWhenFull) {
 TEST(Scrollback, ReaderPagesWithinWhatIsKept) {
   Rig rig(80);
   for (int i = 1; i <= 40; ++i) rig.Line("line " + std::to_string(i));  // 16 kept, 24 on the screen
-  ASSERT_EQ(rig.scrollback.Lines(rig.screen), 40u);
+  const size_t total = rig.scrollback.Rows(rig.screen, 80);
+  ASSERT_EQ(total, 40u);
   ScrollbackReader reader;
   const int height = 23;
-  EXPECT_FALSE(reader.Scroll(rig.scrollback, rig.screen, 3, height)) << "down while not reading";
-  EXPECT_TRUE(reader.Scroll(rig.scrollback, rig.screen, -ScrollbackReader::Page(height), height));
+  EXPECT_FALSE(reader.Scroll(total, 3, height)) << "down while not reading";
+  EXPECT_TRUE(reader.Scroll(total, -ScrollbackReader::Page(height), height));
   EXPECT_TRUE(reader.Reading());
   EXPECT_EQ(reader.Top(), 0u);  // 40 - 23 - 22, as far up as there is
-  EXPECT_FALSE(reader.Scroll(rig.scrollback, rig.screen, -1, height));
-  EXPECT_TRUE(reader.Scroll(rig.scrollback, rig.screen, 3, height));
+  EXPECT_FALSE(reader.Scroll(total, -1, height));
+  EXPECT_TRUE(reader.Scroll(total, 3, height));
   EXPECT_EQ(reader.Top(), 3u);
-  EXPECT_TRUE(reader.Scroll(rig.scrollback, rig.screen, 14, height));
+  EXPECT_TRUE(reader.Scroll(total, 14, height));
   EXPECT_EQ(reader.Top(), 17u);  // the newest line is at the bottom: still reading
   EXPECT_TRUE(reader.Reading());
-  EXPECT_TRUE(reader.Scroll(rig.scrollback, rig.screen, 1, height));
+  EXPECT_TRUE(reader.Scroll(total, 1, height));
   EXPECT_FALSE(reader.Reading());
 
   // With less than a view of text the reader still opens (in the graphics
@@ -96,7 +114,7 @@ TEST(Scrollback, ReaderPagesWithinWhatIsKept) {
   small.screen.MoveTo(21, 1);
   small.Line("Hello.");
   ScrollbackReader shortReader;
-  EXPECT_TRUE(shortReader.Scroll(small.scrollback, small.screen, -3, height));
+  EXPECT_TRUE(shortReader.Scroll(small.scrollback.Rows(small.screen, 40), -3, height));
   EXPECT_EQ(shortReader.Top(), 0u);
 }
 

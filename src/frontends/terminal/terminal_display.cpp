@@ -251,12 +251,13 @@ void TerminalDisplay::DrawNarrow(const Screen& screen) {
 }
 
 void TerminalDisplay::DrawReading(const Screen& screen) {
-  const size_t total = scrollback_->Lines(screen);
+  const size_t width = ReadingWidth(screen);
+  const size_t total = scrollback_->Rows(screen, width);
   const int height = ReadingRows();
   for (int y = 0; y < height; ++y) {
     const size_t index = reader_->Top() + static_cast<size_t>(y);
     if (index >= total) break;
-    DrawLine(screen, y, scrollback_->Line(screen, index));
+    DrawLine(screen, y, scrollback_->Row(screen, width, index));
   }
   DrawBar(screen, kReadingBar);
 }

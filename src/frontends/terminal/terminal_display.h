@@ -50,6 +50,11 @@ class TerminalDisplay {
     reader_ = reader;
   }
   int ReadingRows() const { return std::max(1, terminalRows_ - 1); }
+  // The width of the reading view: the screen's, or the terminal's when narrower.
+  size_t ReadingWidth(const Screen& screen) const {
+    return static_cast<size_t>(
+        std::max(1, terminalColumns_ < 0 ? screen.Columns() : std::min(screen.Columns(), terminalColumns_)));
+  }
   // A question or notice shown in reverse video on the terminal's last rows,
   // over whatever is there; empty for none.
   void SetNotice(std::string_view text) { notice_ = text; }

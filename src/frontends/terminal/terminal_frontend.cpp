@@ -180,7 +180,7 @@ bool TerminalFrontEnd::Reading(const Key& key, Presence presence) {
   const int rows = display_->ReadingRows();
   if (!page)
     reader_.Stop();
-  else if (!reader_.Scroll(*scrollback_, screen_,
+  else if (!reader_.Scroll(scrollback_->Rows(screen_, display_->ReadingWidth(screen_)),
                            (key.code == KEY_PPAGE ? -1 : 1) * ScrollbackReader::Page(rows), rows))
     display_->Beep();
   display_->Present(screen_, presence);

@@ -113,10 +113,11 @@ void Display::PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) co
   const uint32_t paper = PaperColour(screen);
   const int columns = screen.Columns();
   if (overlay_.scrollback != nullptr) {
-    const size_t lines = overlay_.scrollback->Lines(screen);
+    const auto width = static_cast<size_t>(columns);
+    const size_t lines = overlay_.scrollback->Rows(screen, width);
     for (int row = 1; row < kBarRow; ++row) {
       const size_t index = overlay_.top + static_cast<size_t>(row - 1);
-      PaintTextRow(index < lines ? overlay_.scrollback->Line(screen, index) : std::string_view{}, row,
+      PaintTextRow(index < lines ? overlay_.scrollback->Row(screen, width, index) : std::string_view{}, row,
                    columns, ink, paper, pixels, pitch);
     }
   }

@@ -125,7 +125,7 @@ bool EventLoop::Answer(char c) {
 }
 
 void EventLoop::Read(int lines) {
-  reader_.Scroll(scrollback_, screen_, lines, kReadingRows);
+  reader_.Scroll(scrollback_.Rows(screen_, static_cast<size_t>(screen_.Columns())), lines, kReadingRows);
 }
 
 void EventLoop::Paste(const char* text) {
