@@ -132,14 +132,16 @@ void TerminalFrontEnd::Close() {
 }
 
 void TerminalFrontEnd::WriteLastText() {
-  const size_t lines = scrollback_->Lines(screen_);
   const int rows = display_->Rows();
-  if (rows < 0 || lines == 0) return;
+  if (rows < 0) return;
+  // In rows no wider than the terminal, so that they make one screenful.
+  const size_t width = display_->ReadingWidth(screen_);
+  const size_t lines = scrollback_->Rows(screen_, width);
   // The screenful less one row, for the shell's prompt that follows.
   const size_t shown = static_cast<size_t>(std::max(rows - 1, 1));
   std::string text;
   for (size_t i = lines > shown ? lines - shown : 0; i < lines; ++i) {
-    AppendCp437(text, scrollback_->Line(screen_, i), !display_->Unicode());
+    AppendCp437(text, scrollback_->Row(screen_, width, i), !display_->Unicode());
     text.push_back('\n');
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
