@@ -1,6 +1,6 @@
 // The picture decoder: a run-length coded rectangle in the layout of the
-// four-colour graphics memory, drawn straight into the emulated memory one
-// byte at a time. The body's header:
+// four-colour graphics memory, drawn straight into the emulated memory, as if
+// one byte at a time (runs go in as whole pieces of a line). The body's header:
 //   0 length word L (the coded data ends before index L - 8)
 //   2 background colour byte   4 palette byte
 //   6 doubling word            8 start offset S
@@ -9,6 +9,7 @@
 //     c >= 128 by one byte drawn c - 127 times.
 // Lines of the even half are drawn from S while below E, then the lines of the
 // odd half from S + 8192 while below E + 8192.
+#include <algorithm>
 #include <array>
 
 #include "pictures/pictures.h"
@@ -95,19 +96,9 @@ uint16_t WordAt(std::span<const uint8_t> body, size_t index) {
   return static_cast<uint16_t>(body[index] | (body[index + 1] << 8));
 }
 
-}  // namespace
-
-void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
-  if (body.size() > 2) screen.SetBackground(body[2]);
-  if (body.size() > 4) screen.SetPalette(body[4]);
-  if (body.size() < kPictureBodyHeaderBytes) return;
-
-  // Unsigned 16-bit, as the length word always was: L of 1 to 7 gives a
-  // limit near 65535, and the data then ends with the body.
-  const uint32_t limit = static_cast<uint16_t>(WordAt(body, 0) - 8);
-  RectangleWriter out(screen.Video(), WordAt(body, 6) != 0, WordAt(body, 8), WordAt(body, 10),
-                      WordAt(body, 12));
-
+// With doubling every coded byte becomes two video bytes: byte by byte.
+void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
+  RectangleWriter out(video, true, WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
   const size_t size = body.size();
   size_t i = kPictureBodyHeaderBytes;
   while (i < size) {
@@ -126,6 +117,103 @@ void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
       if (!drawing) break;
     }
   }
+}
+
+// Without doubling a run goes into the memory in pieces, each as much of it
+// as the line, the memory and the run allow, drawn exactly as RectangleWriter
+// would draw it byte by byte: `next` is where its next byte goes.
+class RunWriter {
+ public:
+  RunWriter(int start, int end, int width)
+      : start_(start), end_(end), width_(width), next_(start), left_(width) {}
+
+  // Draws `count` bytes, from `data` or, when that is null, `value` again
+  // and again; false once nothing more may be drawn.
+  bool Draw(uint8_t* video, const uint8_t* data, uint8_t value, int count) {
+    while (count > 0) {
+      if (room_ == 0 && !NextPiece()) return false;
+      const int n = std::min(count, room_);
+      uint8_t* to = video + next_;
+      if (data != nullptr) {
+        for (int k = 0; k < n; ++k) to[k] = data[k];
+        data += n;
+      } else {
+        for (int k = 0; k < n; ++k) to[k] = value;
+      }
+      next_ += n;
+      left_ -= n;
+      room_ -= n;
+      count -= n;
+    }
+    return true;
+  }
+
+ private:
+  // The line or the memory is used up: on to the next line when the line
+  // is, and how much may go there; false when nothing may.
+  bool NextPiece() {
+    if (left_ <= 0 && !NextLine()) return false;
+    if (next_ < 0 || next_ >= kVideoBytes) return false;
+    // A width of none (or less) still draws one byte a line.
+    room_ = left_ > 0 ? std::min(left_, kVideoBytes - next_) : 1;
+    return true;
+  }
+
+  bool NextLine() {
+    next_ += kLineBytes - width_;
+    left_ = width_;
+    const int limit = next_ > kOddHalf ? end_ + kOddHalf : end_;
+    if (next_ < limit) return true;
+    if (secondHalf_) return false;
+    secondHalf_ = true;
+    next_ = start_ + kOddHalf;
+    return true;
+  }
+
+  const int start_;
+  const int end_;
+  const int width_;
+  int next_;
+  int left_;
+  int room_ = 0;  // bytes that may go from next_ on before NextPiece
+  bool secondHalf_ = false;
+};
+
+void DecodeRuns(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
+  RunWriter out(WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+  const uint8_t* data = body.data();
+  const size_t size = body.size();
+  size_t i = kPictureBodyHeaderBytes;
+  while (i < size) {
+    const uint8_t c = data[i++];
+    if (i > limit) break;
+    if (c < 128) {
+      // A literal run is not held to the length word, only to the body.
+      const int n = static_cast<int>(std::min<size_t>(c + 1u, size - i));
+      if (!out.Draw(video.data(), data + i, 0, n) || n < c + 1) break;
+      i += static_cast<size_t>(n);
+    } else {
+      if (i >= size) break;
+      if (!out.Draw(video.data(), nullptr, data[i++], c - 127)) break;
+    }
+  }
+}
+
+}  // namespace
+
+void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
+  if (body.size() > 2) screen.SetBackground(body[2]);
+  if (body.size() > 4) screen.SetPalette(body[4]);
+  if (body.size() < kPictureBodyHeaderBytes) return;
+
+  // Unsigned 16-bit, as the length word always was: L of 1 to 7 gives a
+  // limit near 65535, and the data then ends with the body.
+  const uint32_t limit = static_cast<uint16_t>(WordAt(body, 0) - 8);
+  const bool doubling = WordAt(body, 6) != 0;
+  if (doubling)
+    DecodeDoubled(body, limit, screen.Video());
+  else
+    DecodeRuns(body, limit, screen.Video());
   screen.Touch();
 }
 

@@ -1,7 +1,9 @@
 // Tests of the picture decoder on small hand-made bodies.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "pictures/pictures.h"
@@ -155,6 +157,90 @@ TEST_F(DecoderTest, MalformedBodiesStayInBounds) {
   DecodePicture(std::vector<uint8_t>{0, 0, 5}, screen);
   EXPECT_EQ(screen.Background(), 5);
   EXPECT_TRUE(Changes().empty());
+}
+
+// The decoder as the format reads, one video byte after another, each one
+// bounds-checked: what the decoder must draw, however it goes about it.
+void DecodeByteByByte(const std::vector<uint8_t>& body, std::array<uint8_t, kVideoBytes>& video) {
+  if (body.size() < 16) return;
+  auto word = [&](size_t at) { return static_cast<uint16_t>(body[at] | (body[at + 1] << 8)); };
+  const uint32_t limit = static_cast<uint16_t>(word(0) - 8);
+  const bool doubling = word(6) != 0;
+  const int start = word(8), end = word(10), width = word(12);
+  int pos = start - 1, left = width;
+  bool secondHalf = false;
+  auto put = [&](uint8_t data) {
+    ++pos;
+    if (left <= 0) {
+      pos += 80 - width;
+      left = width;
+      if (pos >= (pos > kOddHalf ? end + kOddHalf : end)) {
+        if (secondHalf) return false;
+        secondHalf = true;
+        pos = start + kOddHalf;
+      }
+    }
+    if (doubling) {
+      if (pos < 0 || pos + 1 >= kVideoBytes) return false;
+      int wide = 0;
+      for (int p = 3; p >= 0; --p) wide = (wide << 4) | (((data >> (2 * p)) & 3) * 5);
+      video[static_cast<size_t>(pos)] = static_cast<uint8_t>(wide >> 8);
+      video[static_cast<size_t>(++pos)] = static_cast<uint8_t>(wide & 0xFF);
+      left -= 2;
+    } else {
+      if (pos < 0 || pos >= kVideoBytes) return false;
+      video[static_cast<size_t>(pos)] = data;
+      left -= 1;
+    }
+    return true;
+  };
+  for (size_t i = 16; i < body.size();) {
+    const uint8_t c = body[i++];
+    if (i > limit) break;
+    bool drawing = true;
+    if (c < 128) {
+      for (int n = 0; n <= c && drawing; ++n) drawing = i < body.size() && put(body[i++]);
+    } else {
+      if (i >= body.size()) break;
+      const uint8_t data = body[i++];
+      for (int n = 0; n <= c - 128 && drawing; ++n) drawing = put(data);
+    }
+    if (!drawing) break;
+  }
+}
+
+// Random bodies, well-formed and not (rectangles off either end of the
+// memory, widths of none or wider than a line, doubling, runs that outlast
+// the body or the length word), draw what the byte-by-byte reading draws.
+TEST_F(DecoderTest, DrawsWhatAByteByByteReadingDraws) {
+  std::mt19937 rng(77);
+  auto pick = [&](std::initializer_list<int> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng));
+  };
+  for (int round = 0; round < 3000; ++round) {
+    BodyHeader h;
+    h.doubling = pick({0, 0, 0, 1}) == 1;
+    h.start = pick({0, 0, 3, 100, 6399, 8150, 8191, 8192, 16000, 16383, 65535});
+    h.end = pick({0, 80, 6400, 6400, 8192, 16500, 65535});
+    h.width = pick({0, 1, 7, 40, 80, 80, 81, 200, 65535});
+    std::vector<uint8_t> data;
+    for (int runs = std::uniform_int_distribution<int>(0, 60)(rng); runs > 0; --runs) {
+      const int c = pick({0, 3, 7, 127, 128, 131, 135, 200, 255});
+      data.push_back(static_cast<uint8_t>(c));
+      const int bytes = c < 128 ? c + 1 : 1;
+      for (int k = 0; k < bytes; ++k) data.push_back(static_cast<uint8_t>(rng()));
+    }
+    if (pick({0, 1, 2, 3}) == 0 && !data.empty()) data.resize(data.size() - 1);  // a run cut short
+    if (pick({0, 1, 2, 3}) == 0) h.length = std::uniform_int_distribution<int>(0, 400)(rng);
+    const std::vector<uint8_t> body = Body(h, data);
+    std::array<uint8_t, kVideoBytes> expected;
+    expected.fill(kUntouched);
+    DecodeByteByByte(body, expected);
+    screen.Video().fill(kUntouched);
+    DecodePicture(body, screen);
+    ASSERT_TRUE(screen.Video() == expected) << "round " << round << ": start " << h.start << " end " << h.end
+                                            << " width " << h.width << " doubling " << h.doubling;
+  }
 }
 
 }  // namespace
