@@ -59,6 +59,7 @@ test('the demo walkthrough typed into the page gives the plain front-end\'s tape
   });
   assert.equal(end.ended, true, 'the game ends after the walkthrough');
   assert.equal(end.status, 0);
+  assert.equal(end.beeps, end.keyWaits, 'a beep before every key wait');
   const tape = await tapeOf(page);
   assert.equal(comparable(tape), fs.readFileSync(path.join(games, 'demo', 'expected.txt'), 'latin1'));
   assert.deepEqual(problems, []);
@@ -238,6 +239,11 @@ test('saved games are brought in and downloaded as the desktop\'s own files', as
   const downloaded = path.join(downloads, 'SAVEGA.DAT');
   for (let i = 0; i < 200 && !fs.existsSync(downloaded); ++i) await new Promise((r) => setTimeout(r, 25));
   assert.deepEqual(fs.readFileSync(downloaded), fs.readFileSync(desktopSave));
+  // So is the scrollback's: the tape so far.
+  await page.click('#transcript');
+  const transcript = path.join(downloads, 'transcript.txt');
+  for (let i = 0; i < 200 && !fs.existsSync(transcript); ++i) await new Promise((r) => setTimeout(r, 25));
+  assert.equal(fs.readFileSync(transcript, 'latin1'), await tapeOf(page));
   await page.click('#filesDialog form button');
 
   // The game restores it as the desktop program does.

@@ -128,7 +128,7 @@
   const queue = [];
   let waiter = null;  // resolves the interpreter's wait for a key
   // lines: line reads begun; keyWaits: key waits begun (for tests and tools).
-  const state = { waiting: null, lines: 0, keyWaits: 0, ended: false, status: null, message: '' };
+  const state = { waiting: null, lines: 0, keyWaits: 0, beeps: 0, ended: false, status: null, message: '' };
   let lineGoesOn = false;  // the last key went to a line that is not finished
 
   function push(code) {
@@ -217,6 +217,17 @@
     typing.value = '';
   });
 
+  // A paste types its first line, as in the desktop window.
+  document.addEventListener('paste', (event) => {
+    if (state.ended || keyForControl(event) || !event.clipboardData) return;
+    const line = event.clipboardData.getData('text').split(/\r?\n/)[0];
+    for (const ch of line) {
+      const c = ch.charCodeAt(0);
+      if (c >= 32 && c < 127) push(c);
+    }
+    event.preventDefault();
+  });
+
   function tapped() {
     startAudio();
     if (state.waiting === 'key') push(kOtherKey);
@@ -232,6 +243,7 @@
     try { audio = new AudioContext(); } catch (e) { audio = null; }
   }
   function beep() {
+    ++state.beeps;
     if (!audio) return;
     if (audio.state === 'suspended') audio.resume();
     const t = audio.currentTime;
@@ -459,6 +471,10 @@
     if (!$('filesDialog').open) $('filesDialog').showModal();
   }
   $('files').addEventListener('click', showFiles);
+  // The scrollback as a file: the screen tape, byte for byte as the plain
+  // front-end writes it.
+  $('transcript').addEventListener('click', () =>
+    download('transcript.txt', Uint8Array.from(tapeText, (c) => c.charCodeAt(0))));
   $('filesDialog').addEventListener('close', () => typing.focus({ preventScroll: true }));
 
   const kWritable = /^(SAVEG[A-D]\.DAT|LPT1\.TXT)$/i;
