@@ -252,3 +252,21 @@ test('saved games are brought in and downloaded as the desktop\'s own files', as
   fs.rmSync(first.dir, { recursive: true, force: true });
   await close();
 });
+
+test('the printer echo is kept in the browser as the desktop\'s LPT1.TXT', async () => {
+  const lines = ['40', 'n', 'pon', 'read note', 'look', 'poff', 'i'];
+  const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`, ['--printer', 'LPT1.TXT']);
+  const desktop = fs.readFileSync(path.join(plain.dir, 'LPT1.TXT'));
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+  assert.ok(desktop.length > 0);
+
+  const { page, close } = await freshPage();
+  await open(page, `${base}/?delay=0`);
+  await play(page, lines);
+  await page.evaluate(() => window.yarnspin.settled());
+  const stored = await page.evaluate(() => window.yarnspin.storedFiles());
+  const printed = stored.find((file) => file.name === 'LPT1.TXT');
+  assert.ok(printed, 'LPT1.TXT is kept in the browser');
+  assert.deepEqual(Buffer.from(printed.data), desktop);
+  await close();
+});
