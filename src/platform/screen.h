@@ -85,7 +85,6 @@ class Screen {
 
   // The plain front-end's tape; nullptr for none.
   void SetTape(Tape* tape) { tapes_[0] = tape; }
-  Tape* GetTape() const { return tapes_[0]; }
   // A second tape, the transcript, kept whatever the front-end; nullptr for none.
   void SetTranscript(Tape* tape) { tapes_[1] = tape; }
   // A front-end's keeper of the text that leaves the screen; nullptr for none.

@@ -1,5 +1,5 @@
-// The world's rules over its tables: message codes, room descriptions, where
-// an item is, the free text space, and the state at the start of a game.
+// The world's rules over its tables: message codes, room descriptions, the
+// free text space, and the state at the start of a game.
 #include "world/world.h"
 
 namespace yarn {
@@ -26,14 +26,6 @@ const std::string* World::RoomDescriptionText(int room) const {
   if (!ValidRoom(room)) return nullptr;
   int index = state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION] - 76;
   return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
-}
-
-bool World::IsCarried(int item) const {
-  return ValidItem(item) && state.ItemLocation[static_cast<size_t>(item)] == ITEM_CARRIED;
-}
-
-bool World::IsHere(int item) const {
-  return ValidItem(item) && state.ItemLocation[static_cast<size_t>(item)] == state.Vars[VAR_ROOM];
 }
 
 void World::ResetForLoad(bool graphicsMode) {

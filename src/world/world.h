@@ -187,8 +187,6 @@ struct World {
   const std::string* AddresseeText() const;
   // Messages[RoomDescription[room] - 76]; nullptr when outside.
   const std::string* RoomDescriptionText(int room) const;
-  bool IsCarried(int item) const;
-  bool IsHere(int item) const;
   // Validity of references, so no rule reads outside a table.
   bool ValidItem(int item) const { return item >= 0 && item <= db.header.MaxItem && item < kItemCapacity; }
   bool ValidRoom(int room) const { return room >= 0 && room <= db.header.MaxRoom && room < kRoomCapacity; }
