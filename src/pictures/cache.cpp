@@ -7,11 +7,9 @@
 // would not fit, or a number that was never cached, does nothing.
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "core/interpreter.h"
 #include "pictures/pictures.h"
-#include "text/output.h"
 #include "util/int16.h"
 
 namespace yarn {
