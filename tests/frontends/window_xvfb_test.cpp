@@ -193,8 +193,9 @@ TEST(WindowFrontEnd, DrawsTheTextScreenInEightyColumns) {
   const WindowRun run =
       PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
-  // 640x200 dots drawn 1x2, so the screen keeps the 8:5 shape.
-  ExpectCaptures(run, {{"text.ppm", {160, 100, 640, 400}}});
+  // 640x200 dots drawn 1x2, so the screen keeps the 8:5 shape; the window
+  // has the text screen's size.
+  ExpectCaptures(run, {{"text.ppm", {0, 0, 640, 400}}});
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -255,28 +256,46 @@ TEST(WindowFrontEnd, CtrlQAsksBeforeItEnds) {
   const Image asking = Captured(run, "asking");
   const Image playing = Captured(run, "playing");
   // The text screen at 640x400 in the 960x600 window: row 25 is its last 16 lines.
-  const int barTop = 100 + 24 * 16;
-  EXPECT_GT(Lit(asking, 160, barTop, 640, 16), 640 * 16 / 2) << "no question on the bottom row";
-  EXPECT_EQ(Lit(playing, 160, barTop, 640, 16), 0) << "the question stayed after N";
+  // The text screen fills the 640x400 window: row 25 is its last 16 lines.
+  const int barTop = 24 * 16;
+  EXPECT_GT(Lit(asking, 0, barTop, 640, 16), 640 * 16 / 2) << "no question on the bottom row";
+  EXPECT_EQ(Lit(playing, 0, barTop, 640, 16), 0) << "the question stayed after N";
 }
 
-// The window starts at the largest whole scale of 320x200 that fits nine
-// tenths of the desktop.
-TEST(WindowFrontEnd, StartsAtTheLargestScaleThatFitsTheDesktop) {
+// The window starts, for the start-up questions on the text screen, at the
+// largest whole multiple of 640x400 that fits nine tenths of the desktop, and
+// takes the largest multiple of 320x200 when the game goes to 40 columns.
+TEST(WindowFrontEnd, TakesTheLargestWholeScaleThatFitsTheDesktop) {
   const struct {
     const char* desktop;
-    int w, h;
-  } cases[] = {{"1920x1080", 1280, 800}, {"800x600", 640, 400}};
+    int textW, textH, graphicsW, graphicsH;
+  } cases[] = {{"1920x1080", 1280, 800, 1280, 800},
+               {"1280x1024", 640, 400, 960, 600},
+               {"800x600", 640, 400, 640, 400}};
   int display = 210;
   for (const auto& c : cases) {
-    const WindowRun run = PlayInWindow(std::string("size_") + c.desktop, display, "first-steps",
-                                       "capture start.ppm\nline 80\nclose\nkey y\n", c.desktop);
+    const WindowRun run =
+        PlayInWindow(std::string("size_") + c.desktop, display, "first-steps",
+                     "capture text.ppm\nline 40\ncapture graphics.ppm\nclose\nkey y\n", c.desktop);
     display += 10;
     ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
-    const Image start = Captured(run, "start");
-    EXPECT_EQ(start.w, c.w) << c.desktop;
-    EXPECT_EQ(start.h, c.h) << c.desktop;
+    const Image text = Captured(run, "text");
+    const Image graphics = Captured(run, "graphics");
+    EXPECT_EQ(text.w, c.textW) << c.desktop;
+    EXPECT_EQ(text.h, c.textH) << c.desktop;
+    EXPECT_EQ(graphics.w, c.graphicsW) << c.desktop;
+    EXPECT_EQ(graphics.h, c.graphicsH) << c.desktop;
   }
+}
+
+// A window the player has sized keeps its size when the mode changes.
+TEST(WindowFrontEnd, KeepsTheSizeThePlayerGaveIt) {
+  const WindowRun sized = PlayInWindow("size_kept", 260, "first-steps",
+                                       "resize 700 500\nline 40\ncapture graphics.ppm\nclose\nkey y\n");
+  ASSERT_EQ(sized.status, 0) << std::ifstream(sized.dir / "out.txt").rdbuf();
+  const Image graphics = Captured(sized, "graphics");
+  EXPECT_EQ(graphics.w, 700);
+  EXPECT_EQ(graphics.h, 500);
 }
 
 // A save that fails keeps the game's reply; the reason shows on the bottom
@@ -288,10 +307,9 @@ TEST(WindowFrontEnd, ShowsWhyASaveFailed) {
                    "line i\ncapture after.ppm\nclose\nkey y\n",
                    "1280x1024", "--save-dir=/proc");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
-  const int barTop = 100 + 24 * 16;
-  EXPECT_GT(Lit(Captured(run, "notice"), 160, barTop, 640, 16), 640 * 16 / 4)
-      << "no notice on the bottom row";
-  EXPECT_EQ(Lit(Captured(run, "after"), 160, barTop, 640, 16), 0) << "the notice stayed after a key";
+  const int barTop = 24 * 16;
+  EXPECT_GT(Lit(Captured(run, "notice"), 0, barTop, 640, 16), 640 * 16 / 4) << "no notice on the bottom row";
+  EXPECT_EQ(Lit(Captured(run, "after"), 0, barTop, 640, 16), 0) << "the notice stayed after a key";
   EXPECT_EQ(ReadAll(run.dir / "out.txt").find("not saved"), std::string::npos)
       << "the notice went to standard error too";
 }

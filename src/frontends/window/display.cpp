@@ -20,20 +20,31 @@ constexpr int kCellPixels = 8;
 constexpr int kCursorTop = 6;
 constexpr int kCursorLines = 2;
 constexpr int kFallbackScale = 3;
+// How long a size the program asked for may take to arrive.
+constexpr uint64_t kSettleMs = 3000;
 constexpr int kCueRow = 24;
 constexpr int kBarRow = 25;
 // The key-wait cue: a small triangle pointing down.
 constexpr std::array<uint8_t, 8> kCueGlyph = {0x00, 0x00, 0xFE, 0x7C, 0x38, 0x10, 0x00, 0x00};
 
-// The window's first size: `scale` times the graphics screen, or for 0 the
-// largest whole scale that fits nine tenths of the desktop.
-void StartSize(int scale, int& w, int& h) {
+// The window's size for a mode: a whole multiple of the mode's own unit (the
+// graphics screen's 320x200, the text screen's 640x400, whose dots are drawn
+// 1x2), so that every dot is the same size and the screen fills the window.
+// `scale` is the graphics screen's multiple (the text screen gets half of
+// it, at least 1); 0 asks for the largest that fits nine tenths of the
+// desktop.
+void ModeSize(int scale, bool text, int& w, int& h) {
+  const int unitW = text ? kTextWidth : kGraphicsWidth;
+  const int unitH = text ? 2 * kScreenHeight : kScreenHeight;
+  int multiple = text ? scale / 2 : scale;
   SDL_Rect usable{};
-  if (scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-    scale = std::max(1, std::min(usable.w * 9 / 10 / kGraphicsWidth, usable.h * 9 / 10 / kScreenHeight));
-  if (scale <= 0) scale = kFallbackScale;
-  w = kGraphicsWidth * scale;
-  h = kScreenHeight * scale;
+  if (scale <= 0)
+    multiple = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0
+                   ? std::min(usable.w * 9 / 10 / unitW, usable.h * 9 / 10 / unitH)
+                   : (text ? 1 : kFallbackScale);
+  multiple = std::max(multiple, 1);
+  w = unitW * multiple;
+  h = unitH * multiple;
 }
 
 }  // namespace
@@ -63,7 +74,8 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, int scale, const std::stri
   }
   int w = 0;
   int h = 0;
-  StartSize(scale, w, h);
+  // The start-up questions come on the text screen.
+  ModeSize(scale, true, w, h);
   const std::string caption = title.empty() ? std::string("Yarnspin") : title + " - Yarnspin";
   SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -81,11 +93,42 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, int scale, const std::stri
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SetWindowIcon(window);
   SDL_SetWindowMinimumSize(window, kGraphicsWidth, kScreenHeight);
-  return std::unique_ptr<Display>(new Display(window, renderer, texture, aspect));
+  return std::unique_ptr<Display>(new Display(window, renderer, texture, aspect, scale, w, h));
 }
 
-Display::Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect)
-    : window_(window), renderer_(renderer), texture_(texture), aspect_(aspect) {}
+Display::Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect, int scale,
+                 int w, int h)
+    : window_(window),
+      renderer_(renderer),
+      texture_(texture),
+      aspect_(aspect),
+      scale_(scale),
+      chosenW_(w),
+      chosenH_(h) {}
+
+void Display::FitMode(const Screen& screen) {
+  const bool text = !screen.Graphics();
+  if (text == sizedForText_) return;
+  sizedForText_ = text;
+  if (!autoSize_) return;
+  ModeSize(scale_, text, chosenW_, chosenH_);
+  settleUntil_ = SDL_GetTicks64() + kSettleMs;
+  SDL_SetWindowSize(window_, chosenW_, chosenH_);
+  stale_ = true;
+}
+
+void Display::SizeChanged(int w, int h) {
+  // A size the program did not choose is the player's: it is kept from now on.
+  if (w != chosenW_ || h != chosenH_) autoSize_ = false;
+}
+
+bool Display::Settling() const {
+  if (!autoSize_ || SDL_GetTicks64() >= settleUntil_) return false;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w != chosenW_ || h != chosenH_;
+}
 
 Display::~Display() {
   SDL_DestroyTexture(texture_);
@@ -172,12 +215,14 @@ void Display::Draw(const Screen& screen, bool cursor) {
 }
 
 void Display::Show(const Screen& screen, bool cursor) {
+  FitMode(screen);
   if (!stale_ && uploaded_ && uploadedVersion_ == screen.Version() && shownCursor_ == cursor) return;
   Draw(screen, cursor);
   SDL_RenderPresent(renderer_);
 }
 
 void Display::ToggleFullScreen() {
+  autoSize_ = false;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (full) {
     SDL_SetWindowFullscreen(window_, 0);

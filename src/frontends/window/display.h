@@ -35,7 +35,10 @@ class Display {
  public:
   // Opens the window, titled after `title` (the game), at `scale` times the
   // graphics screen (0: the largest whole scale that fits most of the
-  // display); nullptr with `error` set when there is no display.
+  // display; the text screen gets half the scale, being twice as wide);
+  // nullptr with `error` set when there is no display. Until the player sizes
+  // the window (or goes full screen), it takes that size for each mode as the
+  // game changes between them.
   static std::unique_ptr<Display> Open(Aspect aspect, int scale, const std::string& title,
                                        std::string& error);
   ~Display();
@@ -62,7 +65,14 @@ class Display {
     stale_ = true;
   }
   void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
-  void Resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
+  void Resize(int w, int h) {
+    autoSize_ = false;
+    SDL_SetWindowSize(window_, w, h);
+  }
+  // The window has been given a new size (by the program or the player).
+  void SizeChanged(int w, int h);
+  // True while a size the program asked for has not arrived yet.
+  bool Settling() const;
   void ToggleFullScreen();
   void ToggleAspect();
   // Draws a frame without the cursor and writes what the window shows as a
@@ -70,7 +80,10 @@ class Display {
   bool Capture(const Screen& screen, const std::string& path);
 
  private:
-  Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect);
+  Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect, int scale, int w,
+          int h);
+  // Gives the window the size of the screen's mode when the mode changed.
+  void FitMode(const Screen& screen);
   void Upload(const Screen& screen);
   void PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) const;
   void Draw(const Screen& screen, bool cursor);
@@ -88,6 +101,13 @@ class Display {
   int windowedH_ = 0;
   std::vector<uint8_t> capture_;
   Overlay overlay_;
+  // The window's size follows the mode until the player sizes it.
+  int scale_;
+  bool autoSize_ = true;
+  bool sizedForText_ = true;
+  int chosenW_;
+  int chosenH_;
+  uint64_t settleUntil_ = 0;
 };
 
 }  // namespace yarn::window

@@ -85,6 +85,8 @@ void EventLoop::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestQuit();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        display_.SizeChanged(event.window.data1, event.window.data2);
       display_.Invalidate();
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -344,7 +346,8 @@ int EventLoop::HoldMs() const {
 }
 
 bool EventLoop::RunScriptStep() {
-  if (nextStep_ >= script_.size()) return false;
+  // A script sees the window at the size the program gave it.
+  if (nextStep_ >= script_.size() || display_.Settling()) return false;
   if (holding_) {
     int w = 0;
     int h = 0;
