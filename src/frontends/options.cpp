@@ -32,7 +32,8 @@ constexpr OptionSpec kOptions[] = {
      "Window: square pixels or the 4:3 picture of the old monitors (F12 switches)", "square|4:3", 0, 0, false,
      true, false},
     {I::Scale, "scale", K::Number, "N", "",
-     "Window: start at this whole scale of the 320x200 screen (default: the largest that fits the display)",
+     "Window: this whole scale of the 320x200 screen, half of it for the 80-column text (default: the "
+     "largest that fits the display)",
      "", 1, 16, true, true, false},
     {I::DelayUnit, "delay-unit", K::Number, "MS", "190",
      "Milliseconds in one delay unit of the game's pauses (the short pause is about 5.3 units)", "", 0, 60000,
