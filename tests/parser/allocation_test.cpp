@@ -1,14 +1,17 @@
-// Preparing, splitting and analysing a typed line must not allocate. The
+// Preparing, splitting and analysing a typed line, keeping undo steps and
+// keeping the text that leaves the screen must not allocate. The
 // replaceable allocation functions are replaced here, for the whole test
 // program, by ones that count the allocations made.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "core/undo.h"
+#include "frontends/scrollback.h"
 #include "parser/parser.h"
 #include "parser/parser_fixture.h"
 
@@ -116,6 +119,33 @@ TEST(UndoAllocation, KeepingAndPuttingBackTurnsAllocatesNothing) {
   EXPECT_EQ(made, 0);
   EXPECT_EQ(rig->Var(1), 2 * kUndoDepth - 1);  // the state before the oldest step kept
   EXPECT_EQ(undone, "GET THE LAMP AND THE BOOK");
+}
+
+}  // namespace
+}  // namespace yarn
+
+namespace yarn {
+namespace {
+
+// The text that leaves the screen goes into a front-end's scrollback ring
+// without allocating, whether the ring has room or is full.
+TEST(ScrollbackAllocation, TextLeavingTheScreenAllocatesNothing) {
+  auto scrollback = std::make_unique<Scrollback>();
+  Screen screen;
+  screen.SetMode(80);
+  screen.SetHistory(scrollback.get());
+  const std::string line(60, 'x');
+  const long before = allocationCount;
+  for (size_t i = 0; i < Scrollback::kCapacity + 100; ++i) {
+    screen.Write(line);
+    screen.NewLine();
+  }
+  screen.EraseRows(21, 24);
+  screen.Clear();
+  const long made = allocationCount - before;
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(scrollback->Kept(), Scrollback::kCapacity);
+  screen.SetHistory(nullptr);
 }
 
 }  // namespace
