@@ -546,7 +546,12 @@
     }
     document.title = `${game.title} – Yarnspin`;
     $('title').textContent = game.title;
-    const saved = await YarnStore.gameFiles(game.id);
+    // Without the browser's storage (turned off, or a private window that
+    // has none) the game still plays; its saves last until the page closes.
+    const saved = await YarnStore.gameFiles(game.id).catch((e) => {
+      status.textContent = `This browser keeps no saved games here (${e && e.message ? e.message : e}).`;
+      return [];
+    });
     const delay = params.has('delay') ? Math.max(0, Number(params.get('delay')) || 0) : 190;
     Module = await createYarnspin({
       yarnPage: {
@@ -567,7 +572,7 @@
     // ?columns= answers the columns question of the start-up dialogue, as
     // the desktop program's --columns does.
     const columns = ['40', '80', '-1'].includes(params.get('columns')) ? params.get('columns') : '0';
-    status.textContent = '';
+    if (status.textContent === 'Loading…') status.textContent = '';
     typing.focus({ preventScroll: true });
     Module.callMain([kDir, String(delay), columns]);
   }
