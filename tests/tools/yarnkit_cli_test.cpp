@@ -146,5 +146,31 @@ TEST(YarnkitCommandLine, NewMakesAProjectThatWorks) {
   EXPECT_NE(o.out.find("exists already"), std::string::npos) << o.out;
 }
 
+// png2pak warns of every loss; --like takes a room picture's colours,
+// pakinfo shows them and pak2png --over draws an overlay on its room.
+TEST(YarnkitCommandLine, PicturesOfTheDemo) {
+  const std::string dir = testing::TempDir() + "kit-pictures/";
+  std::filesystem::create_directories(dir);
+  const std::string pictures = YARN_SOURCE_DIR "/games/demo/pictures/";
+  Outcome o = Kit("png2pak " + pictures + "R003.png -o " + dir + "R003.PAK --palette 0 --background 16");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(o.out, "");
+  o = Kit("pakinfo " + dir + "R003.PAK");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("background 16, palette 0: colours #000000 #55ff55 #ff5555 #ffff55"),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("rectangle 0,0,320,160 (x, y, width, height)"), std::string::npos) << o.out;
+  o = Kit("png2pak " + pictures + "B001.png -o " + dir + "B001.PAK --rect 144,74,28,24 --like " + dir +
+          "R003.PAK");
+  EXPECT_EQ(o.status, 0) << o.out;
+  o = Kit("pakinfo " + dir + "B001.PAK");
+  EXPECT_NE(o.out.find("background 16, palette 0"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("rectangle 144,74,28,24"), std::string::npos) << o.out;
+  EXPECT_EQ(Kit("pak2png " + dir + "B001.PAK --over " + dir + "R003.PAK -o " + dir + "over.png").status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir + "over.png"));
+  EXPECT_EQ(Kit("pakinfo " + dir + "missing.PAK").status, 2);
+}
+
 }  // namespace
 }  // namespace yarnkit::test

@@ -234,5 +234,104 @@ TEST(YarnkitPak, AnAbsurdDeclaredSizeIsRefusedBeforeAnythingIsAllocated) {
   EXPECT_EQ(error.find("declares"), std::string::npos) << error;
 }
 
+// An overlay coded from a picture of its room keeps the room's colours, and
+// drawn over the room it leaves the room as it was around its rectangle.
+TEST(YarnkitPak, AnOverlayKeepsTheScreensColours) {
+  for (const auto& [background, palette] : {std::pair{16, 0}, {17, 0}, {16, 1}, {1, 1}}) {
+    SCOPED_TRACE(std::to_string(background) + " " + std::to_string(palette));
+    // A room in bands of its four colours, most of them not the background.
+    Image room = RandomPicture(background, palette, 0, 0, 0, 0, false, 3);
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 320; ++x)
+        room.pixels[static_cast<size_t>(y * 320 + x)] = yarn::ColourOf(
+            static_cast<uint8_t>(background), static_cast<uint8_t>(palette), y < 30 ? 0 : (y / 20) % 3 + 1);
+    // A little picture that uses only two of the colours, set in the room.
+    for (int y = 40; y < 60; ++y)
+      for (int x = 100; x < 140; ++x)
+        room.pixels[static_cast<size_t>(y * 320 + x)] = yarn::ColourOf(
+            static_cast<uint8_t>(background), static_cast<uint8_t>(palette), (x / 4) % 2 ? 3 : 1);
+    CodeOptions o;
+    o.rectGiven = true;
+    o.x = 100, o.y = 40, o.width = 40, o.height = 20;
+    std::vector<uint8_t> body;
+    std::string error;
+    ASSERT_TRUE(CodeImage(room, o, body, error)) << error;
+    const BodyInfo info = InfoOfBody(body);
+    EXPECT_EQ(info.background, background);
+    EXPECT_EQ(info.palette, palette);
+    EXPECT_EQ(info.x, 100);
+    EXPECT_EQ(info.y, 40);
+    EXPECT_EQ(info.width, 40);
+    EXPECT_EQ(info.height, 20);
+    std::vector<uint8_t> roomBody;
+    CodeOptions whole;
+    whole.background = background, whole.palette = palette;
+    Image top = room;
+    top.height = 160;
+    top.pixels.resize(320 * 160);
+    ASSERT_TRUE(CodeImage(top, whole, roomBody, error)) << error;
+    Image drawn = DrawBodies({roomBody, body});
+    drawn.height = 160;
+    drawn.pixels.resize(320 * 160);
+    ExpectSamePixels(drawn, top);
+  }
+}
+
+TEST(YarnkitPak, EveryLossIsAWarningAndTheWidthRuleIsExplained) {
+  auto solid = [](int w, int h, yarn::Rgb c) {
+    Image image;
+    image.width = w, image.height = h;
+    image.pixels.assign(static_cast<size_t>(w * h), c);
+    return image;
+  };
+  const yarn::Rgb black{0, 0, 0};
+  struct Case {
+    Image image;
+    CodeOptions options;
+    const char* warning;  // empty: none
+  };
+  CodeOptions room;
+  room.abovePictureWindow = true;
+  CodeOptions doubled;
+  doubled.doubling = true;
+  Image gradient = solid(320, 160, black);
+  for (int x = 0; x < 320; ++x)
+    gradient.pixels[static_cast<size_t>(80 * 320 + x)] = {static_cast<uint8_t>(x / 2), 90, 20};
+  Image pairs = solid(320, 160, black);
+  pairs.pixels[static_cast<size_t>(5 * 320 + 11)] = {255, 255, 255};
+  const Case cases[] = {
+      {solid(400, 300, black), {}, "the 400x300 image is cropped to the screen's 320x200"},
+      {gradient,
+       {},
+       "320 of 51200 pixels (of 161 colours) are drawn in the nearest of the picture's four colours"},
+      {solid(320, 200, black), room, "the picture reaches line 199: lines 160 to 199 are the text window"},
+      {solid(320, 200, black), {}, ""},
+      {pairs, doubled, "1 pixel pairs differ: --double stores only the left pixel"},
+      {solid(320, 160, black), room, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    std::vector<uint8_t> body;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(CodeImage(c.image, c.options, body, error, &warnings)) << error;
+    std::string all;
+    for (const std::string& w : warnings) all += w + "\n";
+    if (std::string(c.warning).empty())
+      EXPECT_EQ(all, "");
+    else
+      EXPECT_NE(all.find(c.warning), std::string::npos) << all;
+  }
+  std::vector<uint8_t> body;
+  std::string error;
+  EXPECT_FALSE(CodeImage(solid(101, 20, black), {}, body, error));
+  EXPECT_EQ(
+      error,
+      "the image is 101 pixels wide: a picture's width is a multiple of 4; crop or pad the image, or code a "
+      "part of it with --rect X,Y,W,H");
+  EXPECT_FALSE(CodeImage(solid(100, 21, black), {}, body, error));
+  EXPECT_NE(error.find("21 lines high"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace yarnkit::test

@@ -2,6 +2,7 @@
 // databases, converts pictures to and from PNG, and packages a game as a web
 // site.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -150,24 +151,57 @@ int DiffFiles(const std::string& a, const std::string& b, bool byPosition) {
   return status == 0 ? 1 : status;
 }
 
-int PakToPng(const std::string& in, const std::string& out) {
-  std::string file, error;
-  if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
-  if (!yarnkit::ReadWholeFile(in, file, error)) return Fail(error);
-  std::vector<uint8_t> body;
+// The body of a picture file; false with "PATH: reason".
+bool ReadPictureBody(const std::string& path, std::vector<uint8_t>& body, std::string& error) {
+  std::string file;
+  if (!yarnkit::ReadWholeFile(path, file, error)) return false;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-  if (!yarnkit::PakBody(bytes, body, error)) return Fail(in + ": " + error);
-  if (!yarnkit::WritePng(out, yarnkit::DrawBody(body), error)) return Fail(error);
+  if (yarnkit::PakBody(bytes, body, error)) return true;
+  error = path + ": " + error;
+  return false;
+}
+
+// With `over`, the room picture is drawn first and the picture over it.
+int PakToPng(const std::string& in, const std::string& out, const std::string& over) {
+  std::string error;
+  if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
+  std::vector<std::vector<uint8_t>> bodies(over.empty() ? 1 : 2);
+  if (!over.empty() && !ReadPictureBody(over, bodies[0], error)) return Fail(error);
+  if (!ReadPictureBody(in, bodies.back(), error)) return Fail(error);
+  if (!yarnkit::WritePng(out, yarnkit::DrawBodies(bodies), error)) return Fail(error);
   return 0;
 }
 
-int PngToPak(const std::string& in, const std::string& out, const yarnkit::CodeOptions& options) {
+int PakInfo(const std::string& in) {
+  std::vector<uint8_t> body;
+  std::string error;
+  if (!ReadPictureBody(in, body, error)) return Fail(error);
+  return Output(in + ": picture file\n" + yarnkit::DescribePicture(body));
+}
+
+int PngToPak(const std::string& in, const std::string& out, yarnkit::CodeOptions options,
+             const std::string& like) {
   yarnkit::Image image;
   std::string error;
   if (!yarnkit::OutputIsNotInput(in, out, error)) return Fail(error);
+  // --like: the colours of the room picture the overlay goes with.
+  if (!like.empty()) {
+    std::vector<uint8_t> room;
+    if (!ReadPictureBody(like, room, error)) return Fail(error);
+    const yarnkit::BodyInfo info = yarnkit::InfoOfBody(room);
+    if (options.palette < 0) options.palette = info.palette & 1;
+    if (options.background < 0) options.background = info.background;
+  }
+  // Room pictures (R) and overlays (B) stand above the text window.
+  const std::string name = BaseName(out);
+  options.abovePictureWindow = !name.empty() && (std::toupper(static_cast<unsigned char>(name[0])) == 'R' ||
+                                                 std::toupper(static_cast<unsigned char>(name[0])) == 'B');
   if (!yarnkit::ReadPng(in, image, error)) return Fail(error);
   std::vector<uint8_t> body;
-  if (!yarnkit::CodeImage(image, options, body, error)) return Fail(in + ": " + error);
+  std::vector<std::string> warnings;
+  if (!yarnkit::CodeImage(image, options, body, error, &warnings)) return Fail(in + ": " + error);
+  for (const std::string& w : warnings)
+    std::fprintf(stderr, "%s\n", yarnkit::TerminalSafe("yarnkit: " + in + ": warning: " + w).c_str());
   const std::vector<uint8_t> pak = yarnkit::PakFile(body);
   if (!yarnkit::WriteWholeFile(out, std::string_view(reinterpret_cast<const char*>(pak.data()), pak.size()),
                                error))
@@ -207,6 +241,11 @@ int main(int argc, char** argv) {
   CLI::App* pak2png = app.add_subcommand("pak2png", "draw a picture file as a 320x200 PNG");
   pak2png->add_option("picture", in, "the picture file (.PAK)")->required();
   pak2png->add_option("-o,--output", out, "the PNG file to write")->required();
+  std::string over, like;
+  pak2png->add_option("--over", over, "draw this room picture first, to see an overlay on its room");
+
+  CLI::App* pakinfo = app.add_subcommand("pakinfo", "show a picture file's header, colours and rectangle");
+  pakinfo->add_option("picture", in, "the picture file (.PAK)")->required();
 
   yarnkit::CodeOptions options;
   std::string rect;
@@ -222,6 +261,9 @@ int main(int argc, char** argv) {
   png2pak->add_option("--rect", rect,
                       "X,Y,W,H: the part of the image to code, in pixels (default: all of it)");
   png2pak->add_flag("--double", options.doubling, "store every second pixel and draw each twice as wide");
+  png2pak->add_option(
+      "--like", like,
+      "take the palette and background of this picture file (the room picture of an overlay)");
 
   std::vector<std::string> pictureDirs;
   CLI::App* check = app.add_subcommand("check",
@@ -271,7 +313,8 @@ int main(int argc, char** argv) {
   if (*decompile) return DecompileFile(in, out);
   if (*compile) return CompileFile(in, out, werror);
   if (*diff) return DiffFiles(in, in2, byPosition);
-  if (*pak2png) return PakToPng(in, out);
+  if (*pak2png) return PakToPng(in, out, over);
+  if (*pakinfo) return PakInfo(in);
   if (*check) return CheckFile(in, pictureDirs);
   if (*newProject) {
     std::string error;
@@ -292,7 +335,7 @@ int main(int argc, char** argv) {
         return Fail("--rect takes X,Y,W,H");
       options.rectGiven = true;
     }
-    return PngToPak(in, out, options);
+    return PngToPak(in, out, options, like);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -63,9 +64,12 @@ int Nearest(const Colours& c, yarn::Rgb pixel, long* distance = nullptr) {
 }
 
 // The background and palette whose four colours come nearest to the
-// rectangle's pixels, and whose background colour comes nearest to the
-// pixels around it (the background setting colours the whole screen); a
-// setting given on the command line is kept.
+// image's pixels: the rectangle's, and those around it too, since the
+// settings a picture sets colour the whole screen; an overlay drawn from a
+// picture of its room thus keeps the room's colours. Of settings that fit as
+// well, the one whose background is the colour around the rectangle (on a
+// cleared screen that is what surrounds it). A setting given on the command
+// line is kept.
 Colours ChooseColours(const Image& image, const CodeOptions& o, int x0, int y0, int w, int h) {
   std::map<uint32_t, long> inside, outside;
   for (int y = 0; y < image.height; ++y)
@@ -78,7 +82,7 @@ Colours ChooseColours(const Image& image, const CodeOptions& o, int x0, int y0, 
     return yarn::Rgb{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
   };
   Colours best = ColoursOf(o.background >= 0 ? o.background : 0, o.palette >= 0 ? o.palette : 1);
-  long bestError = -1;
+  long bestError = -1, bestAround = 0;
   for (int palette = 0; palette <= 1; ++palette) {
     if (o.palette >= 0 && palette != o.palette) continue;
     for (int background = 0; background < 256; ++background) {
@@ -90,10 +94,17 @@ Colours ChooseColours(const Image& image, const CodeOptions& o, int x0, int y0, 
         Nearest(c, rgbOf(rgb), &d);
         error += d * count;
       }
-      for (const auto& [rgb, count] : outside) error += Distance(rgbOf(rgb), c.rgb[0]) * count;
-      if (bestError < 0 || error < bestError) {
+      long around = 0;
+      for (const auto& [rgb, count] : outside) {
+        long d = 0;
+        Nearest(c, rgbOf(rgb), &d);
+        error += d * count;
+        around += Distance(rgbOf(rgb), c.rgb[0]) * count;
+      }
+      if (bestError < 0 || error < bestError || (error == bestError && around < bestAround)) {
         best = c;
         bestError = error;
+        bestAround = around;
       }
     }
   }
@@ -130,9 +141,13 @@ std::vector<uint8_t> PakFile(std::span<const uint8_t> body) {
 }
 
 Image DrawBody(std::span<const uint8_t> body) {
+  return DrawBodies({std::vector<uint8_t>(body.begin(), body.end())});
+}
+
+Image DrawBodies(const std::vector<std::vector<uint8_t>>& bodies) {
   yarn::Screen screen;
   screen.SetMode(40);
-  yarn::DecodePicture(body, screen);
+  for (const std::vector<uint8_t>& body : bodies) yarn::DecodePicture(body, screen);
   Image image;
   image.width = kGraphicsWidth;
   image.height = kScreenHeight;
@@ -183,10 +198,34 @@ std::vector<uint8_t> RunLengthCode(std::span<const uint8_t> data) {
   return out;
 }
 
-bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& body, std::string& error) {
+bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& body, std::string& error,
+               std::vector<std::string>* warnings) {
   const int x0 = o.rectGiven ? o.x : 0, y0 = o.rectGiven ? o.y : 0;
   const int w = o.rectGiven ? o.width : std::min(image.width, kGraphicsWidth);
   const int h = o.rectGiven ? o.height : std::min(image.height, kScreenHeight);
+  auto warn = [&](const std::string& text) {
+    if (warnings != nullptr) warnings->push_back(text);
+  };
+  const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+  const int unit = o.doubling ? 8 : 4;
+  // Without a rectangle the image itself must have a picture's shape.
+  if (!o.rectGiven && w % unit != 0) {
+    error = "the image is " + std::to_string(w) + " pixels wide" +
+            (w != image.width ? " (as far as the screen shows it)" : "") +
+            ": a picture's width is a multiple of " + std::to_string(unit) +
+            (o.doubling ? " with --double" : "") +
+            "; crop or pad the image, or code a part of it with --rect X,Y,W,H";
+    return false;
+  }
+  if (!o.rectGiven && h % 2 != 0) {
+    error =
+        "the image is " + std::to_string(h) +
+        " lines high: a picture's height is even; crop or pad the image, or code a part of it with --rect";
+    return false;
+  }
+  if (!o.rectGiven && (image.width > kGraphicsWidth || image.height > kScreenHeight))
+    warn("the " + size + " image is cropped to the screen's 320x200: only its top left " + std::to_string(w) +
+         "x" + std::to_string(h) + " is coded");
   if (w <= 0 || h <= 0 || x0 < 0 || y0 < 0 || x0 + w > image.width || y0 + h > image.height) {
     error = "the rectangle " + std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(w) + "," +
             std::to_string(h) + " does not lie inside the " + std::to_string(image.width) + "x" +
@@ -199,7 +238,6 @@ bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& b
   }
   // Four pixels make a video byte, and every line of the rectangle has its
   // partner in the other half of the memory.
-  const int unit = o.doubling ? 8 : 4;
   if (x0 % 4 != 0 || w % unit != 0) {
     error = "the rectangle's left edge must be a multiple of 4 and its width a multiple of " +
             std::to_string(unit);
@@ -214,6 +252,39 @@ bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& b
     return false;
   }
   const Colours colours = ChooseColours(image, o, x0, y0, w, h);
+  if (o.abovePictureWindow && y0 + h > kPictureWindowLines)
+    warn("the picture reaches line " + std::to_string(y0 + h - 1) + ": lines " +
+         std::to_string(kPictureWindowLines) +
+         " to 199 are the text window, which it would draw over (a room "
+         "picture is 320x160)");
+  {
+    // Pixels the four colours cannot show exactly.
+    long changed = 0, drawn = 0;
+    std::map<uint32_t, int> distinct;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; x += o.doubling ? 2 : 1) {
+        const yarn::Rgb p = image.At(x, y);
+        distinct[static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)] = 1;
+        long d = 0;
+        Nearest(colours, p, &d);
+        ++drawn;
+        if (d != 0) ++changed;
+      }
+    if (changed > 0)
+      warn(std::to_string(changed) + " of " + std::to_string(drawn) + " pixels (of " +
+           std::to_string(distinct.size()) +
+           " colours) are drawn in the nearest of the picture's four colours "
+           "(background " +
+           std::to_string(colours.background) + ", palette " + std::to_string(colours.palette) + ")");
+    if (o.doubling) {
+      long lost = 0;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x + 1 < x0 + w; x += 2)
+          if (!(image.At(x, y) == image.At(x + 1, y))) ++lost;
+      if (lost > 0)
+        warn(std::to_string(lost) + " pixel pairs differ: --double stores only the left pixel of each pair");
+    }
+  }
   const int widthBytes = w / 4;
   std::vector<uint8_t> data;
   for (int half = 0; half < 2; ++half) {
@@ -244,6 +315,43 @@ bool CodeImage(const Image& image, const CodeOptions& o, std::vector<uint8_t>& b
   PutWord(body, 10, (y0 / 2 + h / 2) * kLineBytes);
   PutWord(body, 12, widthBytes);
   return true;
+}
+
+BodyInfo InfoOfBody(std::span<const uint8_t> body) {
+  BodyInfo info;
+  if (body.size() < yarn::kPictureBodyHeaderBytes) return info;
+  auto word = [&](size_t at) { return body[at] | (body[at + 1] << 8); };
+  info.background = body[2];
+  info.palette = body[4];
+  info.doubling = word(6) != 0;
+  const int start = word(8), end = word(10);
+  info.y = start / kLineBytes * 2;
+  info.x = start % kLineBytes * 4;
+  info.width = word(12) * 4;
+  info.height = (end / kLineBytes) * 2 - info.y;
+  return info;
+}
+
+std::string DescribePicture(std::span<const uint8_t> body) {
+  const BodyInfo i = InfoOfBody(body);
+  const Colours c = ColoursOf(i.background, i.palette);
+  auto rgb = [](yarn::Rgb p) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
+    return std::string(text);
+  };
+  std::string out = "body " + std::to_string(body.size()) + " bytes (length word " +
+                    std::to_string(body.size() >= 2 ? body[0] | (body[1] << 8) : 0) + ")\n";
+  out += "background " + std::to_string(i.background) + ", palette " + std::to_string(i.palette) +
+         ": colours " + rgb(c.rgb[0]) + " " + rgb(c.rgb[1]) + " " + rgb(c.rgb[2]) + " " + rgb(c.rgb[3]) +
+         "\n";
+  out += "rectangle " + std::to_string(i.x) + "," + std::to_string(i.y) + "," + std::to_string(i.width) +
+         "," + std::to_string(i.height) + " (x, y, width, height)" +
+         (i.doubling ? ", every second pixel stored and drawn twice as wide" : "") + "\n";
+  if (i.y + i.height > kPictureWindowLines)
+    out += "it reaches into the text window (lines " + std::to_string(kPictureWindowLines) +
+           " on): a title or scene picture, not a room picture or overlay\n";
+  return out;
 }
 
 bool DecodePng(std::span<const uint8_t> file, Image& image, std::string& error) {

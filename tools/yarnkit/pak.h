@@ -33,12 +33,35 @@ struct CodeOptions {
   bool rectGiven = false;
   int x = 0, y = 0, width = 0, height = 0;  // pixels; default the whole image
   bool doubling = false;
+  // A room picture or an overlay: it must keep clear of the text window.
+  bool abovePictureWindow = false;
 };
+
+// The lines of the screen above the text window, where room pictures and
+// overlays are drawn.
+inline constexpr int kPictureWindowLines = 160;
 
 // Codes the rectangle of `image` as a picture body: every pixel mapped to the
 // nearest of the four colours, the run-length code as short as it can be.
-bool CodeImage(const Image& image, const CodeOptions& options, std::vector<uint8_t>& body,
-               std::string& error);
+// With `warnings`, every loss is named there: an image cropped to the screen,
+// pixels whose colour the picture's four cannot show, a room picture or an
+// overlay that reaches into the text window.
+bool CodeImage(const Image& image, const CodeOptions& options, std::vector<uint8_t>& body, std::string& error,
+               std::vector<std::string>* warnings = nullptr);
+
+// What a picture body's header says: its colours and its rectangle.
+struct BodyInfo {
+  int background = 0;
+  int palette = 0;
+  bool doubling = false;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+BodyInfo InfoOfBody(std::span<const uint8_t> body);
+// A few lines describing a picture file's header and rectangle.
+std::string DescribePicture(std::span<const uint8_t> body);
+// The screen after every body has been drawn in turn on a cleared screen (a
+// room picture, then its overlays).
+Image DrawBodies(const std::vector<std::vector<uint8_t>>& bodies);
 
 // The shortest run-length code of `data`: literal runs (control c < 128,
 // c + 1 bytes) and repeat runs (control c >= 128, one byte c - 127 times).
