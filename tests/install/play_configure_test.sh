@@ -14,5 +14,8 @@ if ! cmake -S "$source" -B "$work" -G Ninja -DYARN_BUILD_TESTS=OFF -DCMAKE_DISAB
   echo "the play configuration needs a test tool"; exit 1
 fi
 rm -f "$work.log"
-ninja -C "$work" -t targets all | grep -q '^player:' || { echo "the play configuration has no target player"; exit 1; }
+# The list is read whole: grep -q would close the pipe early and, under
+# pipefail, ninja's broken pipe would fail the test at random.
+targets=$(ninja -C "$work" -t targets all)
+grep -q '^player:' <<< "$targets" || { echo "the play configuration has no target player"; exit 1; }
 echo "the play configuration needs no test tool"
