@@ -73,6 +73,7 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
        "this entry is never reached: the entry on line 8"},
       {"on look if ( here lamp do look\n", "8:12", "the group opened here is never closed"},
       {"room cellar \"cellar\" picture 1000\non look do look\n", "8:30", "picture 1000 loads R000.PAK"},
+      {"on look do show_scene 1200\n", "8:23", "picture 1200 loads S200.PAK"},
       {"noun lamp\non look do look\n", "8:1", "the word LAMP is in noun 1 (line 4) already"},
       {"verb grab take\non look do look\n", "8:1", "the word TAKE is in verb 2 (line 3) already"},
       {"verb z\non look do look\n", "8:1", "the interpreter takes the line Z for itself"},

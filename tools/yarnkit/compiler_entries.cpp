@@ -272,7 +272,9 @@ void Compiler::Actions(Entry& e) {
           if (a.opcode == yarn::OP_ReplaceCommand) {
             a.args.push_back(WordRef(i == 0 ? WordList::Verb : WordList::Noun, 32767, false));
           } else {
+            const Token& argument = AtEnd() ? t : Peek();
             a.args.push_back(Argument(kinds[i], false));
+            if (a.opcode == yarn::OP_ShowScene) CheckPicture(argument, a.args.back(), 'S');
           }
         }
       }
