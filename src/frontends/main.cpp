@@ -110,6 +110,17 @@ const FrontEndEntry& ChooseFrontEnd(const yarn::OptionValues& options) {
   return *FindFrontEnd("plain");
 }
 
+// What is wrong with FILE as a --record or --transcript, known before the
+// game starts: the walkthrough being played, or anything but a regular file
+// (a named pipe would hold the program up, a directory cannot be written).
+std::string OutputFileProblem(const std::string& path) {
+  if (path.empty()) return {};
+  if (yarn::IsStandardInput(path)) return "is standard input (the walkthrough being played)";
+  std::string problem;
+  if (yarn::IsReadableKind(path, problem) || problem == "does not exist") return {};
+  return problem;
+}
+
 // A directory holds a game when a database is there, or the development
 // marker (whose start-up asks where the database is).
 bool HoldsGame(yarn::FileSystem& files) {
@@ -160,18 +171,19 @@ int main(int argc, char** argv) {
   std::string saves = options.Text(OptionId::SaveDir);
   if (saves.empty() && options.Enabled(OptionId::Demo)) saves = yarn::DemoSaveDirectory();
   const std::string saveDirectory = yarn::AbsolutePath(saves);
-  if (!recordPath.empty()) {
-    std::string problem;
-    if (yarn::IsStandardInput(recordPath))
-      problem = "is standard input (the walkthrough being played)";
-    else if (!yarn::IsReadableKind(recordPath, problem) && problem == "does not exist")
-      problem.clear();
-    if (!problem.empty()) {
-      std::cerr << "yarnspin: cannot write the record " << yarn::PrintableText(options.Text(OptionId::Record))
-                << ": it " << problem << '\n';
-      return kUsageError;
-    }
-  }
+  // The transcript too; the two cannot share a file.
+  const std::string transcriptPath = yarn::AbsolutePath(options.Text(OptionId::Transcript));
+  const auto refuse = [](const char* what, const std::string& given, const std::string& problem) {
+    std::cerr << "yarnspin: cannot write the " << what << ' ' << yarn::PrintableText(given) << ": it "
+              << problem << '\n';
+    return kUsageError;
+  };
+  if (const std::string problem = OutputFileProblem(recordPath); !problem.empty())
+    return refuse("record", options.Text(OptionId::Record), problem);
+  if (const std::string problem = OutputFileProblem(transcriptPath); !problem.empty())
+    return refuse("transcript", options.Text(OptionId::Transcript), problem);
+  if (!transcriptPath.empty() && (transcriptPath == recordPath || yarn::SameFile(transcriptPath, recordPath)))
+    return refuse("transcript", options.Text(OptionId::Transcript), "is the --record file too");
 
   yarn::LinuxFileSystem files;
   std::string game = parsed.game;
@@ -186,21 +198,6 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
     game = *demo;
-  }
-
-  const std::string& transcriptPath = options.Text(OptionId::Transcript);
-  std::ofstream transcriptFile;
-  if (!transcriptPath.empty() && yarn::IsStandardInput(transcriptPath)) {
-    std::cerr << "yarnspin: cannot write the transcript " << yarn::PrintableText(transcriptPath)
-              << ": it is standard input (the walkthrough being played)\n";
-    return kUsageError;
-  }
-  if (!transcriptPath.empty()) {
-    transcriptFile.open(transcriptPath, std::ios::binary | std::ios::trunc);
-    if (!transcriptFile) {
-      std::cerr << "yarnspin: cannot write the transcript " << yarn::PrintableText(transcriptPath) << '\n';
-      return kUsageError;
-    }
   }
 
   yarn::RunOptions runOptions;
@@ -286,17 +283,17 @@ int main(int argc, char** argv) {
   // The game has started once a database has been loaded: the loader names
   // the file before reading it, and no line is read between that and the end
   // of the load.
-  if (!recordPath.empty())
-    recorder.emplace(
-        ui->keyboard(), recordPath,
-        [&started] { return started != nullptr && !started->DatabaseName.empty(); }, warn);
+  const auto gameStarted = [&started] { return started != nullptr && !started->DatabaseName.empty(); };
+  if (!recordPath.empty()) recorder.emplace(ui->keyboard(), recordPath, gameStarted, warn);
   yarn::Keyboard& recorded = recorder ? static_cast<yarn::Keyboard&>(*recorder) : ui->keyboard();
+  std::optional<yarn::TranscriptFile> transcriptFile;
   std::optional<yarn::Tape> transcript;
   std::optional<yarn::TranscriptKeyboard> transcribed;
-  if (transcriptFile.is_open()) {
-    transcript.emplace(transcriptFile, yarn::TapeKind::Transcript);
+  if (!transcriptPath.empty()) {
+    transcriptFile.emplace(transcriptPath, gameStarted, warn);
+    transcript.emplace(transcriptFile->stream(), yarn::TapeKind::Transcript);
     screen.SetTranscript(&*transcript);
-    transcribed.emplace(recorded, *transcript);
+    transcribed.emplace(recorded, *transcript, *transcriptFile);
   }
   yarn::Keyboard& keyboard = transcribed ? static_cast<yarn::Keyboard&>(*transcribed) : recorded;
   yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, ui->sound(), ui->timer(), printer, files},
@@ -307,8 +304,8 @@ int main(int argc, char** argv) {
   const int status = Run(interpreter);
   if (recorder) recorder->Close();
   screen.SetTranscript(nullptr);
-  if (transcriptFile.is_open() && !transcriptFile.flush())
-    warn("cannot write the transcript " + transcriptPath);
+  if (transcript) transcript->Flush();
+  if (transcriptFile) transcriptFile->Close();
   printer.Close();
   ui->Close();
   for (const std::string& line : heldWarnings) std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';

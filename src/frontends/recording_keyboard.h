@@ -6,6 +6,8 @@
 // The file is opened (and emptied) only once the game has started, so that a
 // run that never gets so far (a missing or broken game) leaves an old record
 // as it was; the lines typed before that are kept and written first.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -45,10 +47,10 @@ class RecordingKeyboard : public Keyboard {
  private:
   bool Open() {
     out_.open(path_, std::ios::binary | std::ios::trunc);
-    if (!out_) Fail("cannot be opened");
+    if (!out_) Fail(std::string("cannot be opened: ") + std::strerror(errno));
     return out_.is_open();
   }
-  void Fail(const char* problem) {
+  void Fail(const std::string& problem) {
     failed_ = true;
     pending_.clear();
     if (report_) report_("record " + path_ + ": " + problem + "; the rest of the record is lost");

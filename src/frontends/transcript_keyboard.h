@@ -1,6 +1,17 @@
 #pragma once
 // --transcript: the transcript tape is told of every line the player types,
 // with the line as it was finally entered, whatever editing went before.
+//
+// Like the record, the file is opened (and emptied) only once the game has
+// started, so that a run that never gets so far (a missing or broken game)
+// leaves an old file as it was; what the tape wrote before that is kept and
+// written first.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "platform/screen.h"
@@ -9,10 +20,62 @@
 
 namespace yarn {
 
+class TranscriptFile {
+ public:
+  using Report = std::function<void(const std::string& line)>;
+  TranscriptFile(std::string path, std::function<bool()> started, Report report)
+      : path_(std::move(path)), started_(std::move(started)), report_(std::move(report)) {}
+  TranscriptFile(const TranscriptFile&) = delete;
+  TranscriptFile& operator=(const TranscriptFile&) = delete;
+
+  // What the transcript tape writes to.
+  std::ostream& stream() { return stream_; }
+
+  // Opens the file once the game has started, with what was written so far.
+  void OpenOnceStarted() {
+    if (opened_ || !started_()) return;
+    opened_ = true;
+    if (file_.open(path_, std::ios::out | std::ios::binary | std::ios::trunc) == nullptr) {
+      // Nothing more is kept: the stream without a buffer takes no writes.
+      const int error = errno;
+      stream_.rdbuf(nullptr);
+      Fail(std::string("cannot be opened: ") + std::strerror(error));
+      return;
+    }
+    const std::string before = pending_.str();
+    pending_.str(std::string());
+    stream_.rdbuf(&file_);
+    stream_.write(before.data(), static_cast<std::streamsize>(before.size()));
+  }
+
+  // At the end of the run: writes what is left, and says so when it could not.
+  void Close() {
+    if (!opened_ || failed_) return;
+    if (!stream_.flush() || file_.close() == nullptr) Fail("cannot be written");
+  }
+
+ private:
+  void Fail(const std::string& problem) {
+    failed_ = true;
+    if (report_) report_("transcript " + path_ + ": " + problem + "; the transcript is lost");
+  }
+
+  std::string path_;
+  std::function<bool()> started_;
+  Report report_;
+  std::stringbuf pending_;  // what the tape wrote before the game started
+  std::filebuf file_;
+  std::ostream stream_{&pending_};
+  bool opened_ = false;
+  bool failed_ = false;
+};
+
 class TranscriptKeyboard : public Keyboard {
  public:
-  TranscriptKeyboard(Keyboard& keyboard, Tape& transcript) : keyboard_(keyboard), transcript_(transcript) {}
+  TranscriptKeyboard(Keyboard& keyboard, Tape& transcript, TranscriptFile& file)
+      : keyboard_(keyboard), transcript_(transcript), file_(file) {}
   bool ReadLine(Screen& screen, std::string& line) override {
+    file_.OpenOnceStarted();
     transcript_.BeginTypedLine(screen);
     const bool read = keyboard_.ReadLine(screen, line);
     transcript_.EndTypedLine(screen, line, read);
@@ -25,6 +88,7 @@ class TranscriptKeyboard : public Keyboard {
  private:
   Keyboard& keyboard_;
   Tape& transcript_;
+  TranscriptFile& file_;
 };
 
 }  // namespace yarn

@@ -51,6 +51,24 @@ status=0
 "$exe" --transcript=replay.txt . <replay.txt >/dev/null 2>err.txt || status=$?
 [ "$status" = 2 ] || fail "a transcript over standard input gave status $status"
 cmp -s input.txt replay.txt || fail "the transcript replaced the walkthrough on standard input"
+# The transcript is kept the same way: opened only once the game has started,
+# never standard input, a named pipe or the record.
+echo "old transcript" >transcript.txt
+"$exe" --transcript=transcript.txt missing </dev/null >/dev/null 2>&1 && fail "a missing game was played"
+echo 80 | "$exe" --transcript=transcript.txt broken >/dev/null 2>&1 && fail "a broken database was played"
+[ "$(cat transcript.txt)" = "old transcript" ] || fail "a run that never started emptied the transcript"
+ln -s record.txt record.link
+mkfifo transcript.fifo
+for args in "--transcript=record.txt --record=record.txt" "--transcript=record.link --record=record.txt" \
+  "--transcript=transcript.fifo"; do
+  status=0
+  # shellcheck disable=SC2086
+  timeout 20 "$exe" $args . <input.txt >/dev/null 2>err.txt || status=$?
+  [ "$status" = 2 ] || fail "$args gave status $status (124 is a hang)"
+  grep -qE "cannot write the transcript .*: it (is the --record file too|is a named pipe)" err.txt ||
+    fail "$args: no reason for refusing the transcript: $(cat err.txt)"
+done
+[ "$(cat record.txt)" = "old record" ] || fail "a transcript refused as the record emptied the record"
 # A game that starts records every line typed, the answers before the load too.
 "$exe" --record=record.txt . <input.txt >/dev/null 2>&1
 diff -u input.txt record.txt || fail "the record is not the walkthrough"
