@@ -5,10 +5,12 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <vector>
+
+#include "platform/file_io.h"
 
 namespace yarn {
 
@@ -137,7 +139,7 @@ const OptionSpec& Option(OptionId id) {
 }
 
 std::string CheckOptionValue(const OptionSpec& spec, std::string_view value) {
-  const std::string shown(value);
+  const std::string shown = value.empty() ? std::string("an empty value") : std::string(value);
   switch (spec.kind) {
     case K::Text:
       return {};
@@ -273,8 +275,30 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
   app.add_option("GAME", parsed.game, "A game directory or a database file (default: the current directory)");
   app.set_version_flag("--version", std::string(version));
 
+  // CLI11 reads "--NAME=" as the option without its value and takes the next
+  // argument for it (--config= GAME would read GAME as the configuration
+  // file). Such an argument is taken here instead: NAME gets the empty value.
+  std::vector<char*> arguments;
+  std::array<bool, count> emptyGiven{};
+  bool positionalOnly = false;
+  for (int a = 0; a < argc; ++a) {
+    const std::string_view argument = argv[a];
+    if (a > 0 && !positionalOnly && argument == "--") positionalOnly = true;
+    const OptionSpec* emptied = nullptr;
+    if (a > 0 && !positionalOnly && argument.size() > 3 && argument.starts_with("--") &&
+        argument.back() == '=')
+      for (const OptionSpec& spec : kOptions)
+        if (spec.kind != K::Flag && spec.kind != K::Switch &&
+            argument.substr(2, argument.size() - 3) == spec.name)
+          emptied = &spec;
+    if (emptied != nullptr)
+      emptyGiven[static_cast<std::size_t>(emptied->id)] = true;
+    else
+      arguments.push_back(argv[a]);
+  }
+
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::CallForHelp& e) {
     parsed.exitStatus = app.exit(e);
     return parsed;
@@ -291,7 +315,14 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
     const std::size_t i = static_cast<std::size_t>(spec.id);
     if (negated[i] != nullptr && negated[i]->count() > 0)
       parsed.values.Set(spec.id, "no");
-    else if (added[i]->count() == 0)
+    else if (added[i]->count() == 0 && emptyGiven[i]) {
+      if (const std::string fault = CheckOptionValue(spec, ""); !fault.empty()) {
+        std::cerr << "yarnspin: --" << spec.name << ": " << fault << " (yarnspin --help lists the options)\n";
+        parsed.exitStatus = 2;
+        return parsed;
+      }
+      parsed.values.Set(spec.id, "");
+    } else if (added[i]->count() == 0)
       continue;
     else if (spec.kind == K::Flag || spec.kind == K::Switch)
       parsed.values.Set(spec.id, flags[i] ? "yes" : "no");
@@ -302,14 +333,18 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
   bool mustExist = false;
   const std::string path = ConfigPathToRead(parsed.values, mustExist);
   if (!path.empty()) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file && mustExist) {
-      std::cerr << "yarnspin: cannot read the configuration file " << path << '\n';
-      parsed.exitStatus = 2;
-      return parsed;
-    }
-    if (file) {
-      const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // Read as the game's files are: a named pipe, a device or a directory is
+    // refused at once, and no more than a game file's limit is read.
+    std::string text;
+    std::string problem;
+    if (!ReadRegularFile(path, kLargestGameFile, text, problem)) {
+      // Without --config, a missing file is the usual case: no defaults.
+      if (mustExist || problem != "does not exist") {
+        std::cerr << "yarnspin: cannot read the configuration file " << path << ": " << problem << '\n';
+        parsed.exitStatus = 2;
+        return parsed;
+      }
+    } else {
       std::string error;
       OptionValues fromFile;
       if (!ReadConfig(text, fromFile, error)) {

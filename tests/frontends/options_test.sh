@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_error() {
   local args=$1 message=$2 status=0
   # shellcheck disable=SC2086
-  "$exe" --frontend=plain $args "$game" < /dev/null > "$work/out" 2> "$work/err" || status=$?
+  timeout 20 "$exe" --frontend=plain $args "$game" < /dev/null > "$work/out" 2> "$work/err" || status=$?
   [ "$status" = 2 ] || fail "$args: exit status $status, expected 2"
   grep -qF -- "$message" "$work/err" || fail "$args: expected '$message' on standard error, got: $(cat "$work/err")"
   [ ! -s "$work/out" ] || fail "$args: something was played: $(head -3 "$work/out")"
@@ -31,6 +31,13 @@ expect_error "--scale=2.5" "--scale: 2.5 is not a whole number"
 expect_error "--aspect=wide" "--aspect: wide is not one of square, 4:3"
 expect_error "--frontend=paper" "--frontend: paper is not one of plain, terminal, window"
 expect_error "--config=$work/missing" "cannot read the configuration file $work/missing"
+# An empty value is a value, and the argument after it is not taken for it.
+expect_error "--delay-unit=" "--delay-unit: an empty value is not a number"
+expect_error "--columns=" "--columns: an empty value is not one of 40, 80, -1"
+# A configuration file of the wrong kind is refused, never read from or waited on.
+expect_error "--config=$work" "cannot read the configuration file $work: is a directory"
+mkfifo "$work/fifo"
+expect_error "--config=$work/fifo" "cannot read the configuration file $work/fifo: is a named pipe"
 
 # A directory without a database is refused at once, naming it.
 mkdir "$work/empty"
@@ -63,7 +70,16 @@ expect_error "" "$config: line 1: not a name=value line"
 printf 'columns=80\n' > "$work/other"
 printf 'look\n' | "$exe" --frontend=plain --config="$work/other" "$game" > "$work/other-out" 2>&1
 cmp -s "$work/typed" "$work/other-out" || fail "--config=FILE was not read"
+# --config= reads none, and the game named after it is still the game.
+printf 'columns=40\n' > "$config"
+printf '80\nlook\n' | "$exe" --frontend=plain --config= "$game" > "$work/none" 2>&1
+cmp -s "$work/typed" "$work/none" || fail "--config= GAME: $(diff "$work/typed" "$work/none")"
 rm "$config"
+printf '80\nlook\n' | "$exe" --frontend=plain --record= "$game" > "$work/none" 2>&1
+cmp -s "$work/typed" "$work/none" || fail "--record= GAME: $(diff "$work/typed" "$work/none")"
+mkdir "$config"
+expect_error "" "cannot read the configuration file $config: is a directory"
+rmdir "$config"
 
 # A terminal ncurses cannot drive: the plain front-end, with one line saying so.
 printf 'look\n' | TERM=dumb "$exe" --frontend=terminal --columns=80 "$game" > "$work/dumb" 2> "$work/err"
