@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/stamped_array.h"
+
 namespace yarn {
 
 inline constexpr int kPictureBufferBytes = 10002;
@@ -13,24 +15,27 @@ inline constexpr int kPictureCacheStarts = 21;
 
 struct PictureState {
   // Word 0 (bytes 0 and 1, little-endian) is the length word; 0 = no picture.
-  std::array<uint8_t, kPictureBufferBytes> PictureBuffer{};
+  // Copied only where changed (undo keeps a copy before every line).
+  StampedArray<uint8_t, kPictureBufferBytes> PictureBuffer;
   std::string PictureName;
   std::string LoadedPictureName;
-  std::array<uint16_t, kPictureCacheWords> PictureCache{};
+  StampedArray<uint16_t, kPictureCacheWords> PictureCache;
   std::array<int16_t, kPictureCacheStarts> PictureCacheStart{};
   int PictureCacheFill = 0;
   int PictureCacheCount = 0;
 
   uint16_t BufferWord(int index) const {
     size_t i = static_cast<size_t>(index) * 2;
-    if (i + 1 >= PictureBuffer.size()) return 0;
-    return static_cast<uint16_t>(PictureBuffer[i] | (PictureBuffer[i + 1] << 8));
+    const std::array<uint8_t, kPictureBufferBytes>& buffer = PictureBuffer;
+    if (i + 1 >= buffer.size()) return 0;
+    return static_cast<uint16_t>(buffer[i] | (buffer[i + 1] << 8));
   }
   void SetBufferWord(int index, uint16_t value) {
     size_t i = static_cast<size_t>(index) * 2;
     if (i + 1 >= PictureBuffer.size()) return;
-    PictureBuffer[i] = static_cast<uint8_t>(value & 0xFF);
-    PictureBuffer[i + 1] = static_cast<uint8_t>(value >> 8);
+    std::array<uint8_t, kPictureBufferBytes>& buffer = PictureBuffer;
+    buffer[i] = static_cast<uint8_t>(value & 0xFF);
+    buffer[i + 1] = static_cast<uint8_t>(value >> 8);
   }
 };
 

@@ -84,7 +84,8 @@ void Screen::Write(std::string_view text) {
     std::copy_n(text.begin(), n, Cells(row_).begin() + Index(column_));
     if (graphics_)
       for (size_t k = 0; k < n; ++k)
-        DrawCgaCell(video_, row_, column_ + static_cast<int>(k), static_cast<unsigned char>(text[k]));
+        DrawCgaCell(video_.Values(), row_, column_ + static_cast<int>(k),
+                    static_cast<unsigned char>(text[k]));
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
     ++version_;
@@ -179,13 +180,14 @@ void Screen::ScrollUp() {
   // Row 1 leaves; its cells become the blank row 24.
   top_ = static_cast<int>(Slot(2));
   Cells(kLastScrollRow).fill(' ');
-  if (graphics_) ScrollCgaRows(video_);
+  if (graphics_) ScrollCgaRows(video_.Values());
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->AfterScroll();
 }
 
 void Screen::DrawCell(int row, int column) {
-  if (graphics_) DrawCgaCell(video_, row, column, static_cast<unsigned char>(Cells(row)[Index(column)]));
+  if (graphics_)
+    DrawCgaCell(video_.Values(), row, column, static_cast<unsigned char>(Cells(row)[Index(column)]));
 }
 
 void EchoTypedLine(Screen& screen, std::string_view line) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/video_layout.h"
+#include "util/stamped_array.h"
 
 namespace yarn {
 
@@ -67,11 +68,11 @@ class Screen {
   std::string_view RowView(int row) const;
 
   // Colour-graphics memory and its two colour settings.
-  std::array<uint8_t, kVideoBytes>& Video() { return video_; }
-  const std::array<uint8_t, kVideoBytes>& Video() const { return video_; }
+  std::array<uint8_t, kVideoBytes>& Video() { return video_.Values(); }
+  const std::array<uint8_t, kVideoBytes>& Video() const { return video_.Values(); }
   // The 2-bit colour value of pixel (x, y), the leftmost pixel in the high bits.
   int Pixel(int x, int y) const {
-    return (video_[ScanLineOffset(y) + static_cast<size_t>(x >> 2)] >> (6 - 2 * (x & 3))) & 3;
+    return (video_.Values()[ScanLineOffset(y) + static_cast<size_t>(x >> 2)] >> (6 - 2 * (x & 3))) & 3;
   }
   void SetBackground(uint8_t value);
   void SetPalette(uint8_t value);
@@ -119,7 +120,9 @@ class Screen {
   int column_ = 1;
   std::array<std::array<char, kMaxColumns>, kRows> cells_{};
   int top_ = 0;  // the slot of row 1
-  std::array<uint8_t, kVideoBytes> video_{};
+  // Copied only where changed: undo keeps a copy of the screen before every
+  // line, and in 80 columns the memory never changes.
+  StampedArray<uint8_t, kVideoBytes> video_;
   uint8_t background_ = 0;
   uint8_t palette_ = 1;
   uint64_t version_ = 0;
