@@ -119,6 +119,8 @@ TEST(YarnkitChecks, MessagesThatPointAtTheSlip) {
       {"on look do say \"caf\xe9\"\n", "8:20", "the byte 0xE9 is not UTF-8"},
       {"on look do say \"5 \xe2\x82\xac\"\n", "8:19",
        "the character '\xe2\x82\xac' (U+20AC) is not in the screen's"},
+      {"on take lampp do look\n", "8:9", "unknown noun word 'LAMPP': did you mean LAMP?"},
+      {"on look do take lmap\n", "8:17", "unknown item 'lmap': did you mean 'lamp'?"},
       {"verb caf\xc3\xa9\n", "8:9", "the character '\xc3\xa9' (U+00E9) cannot stand in a word"},
   };
   for (const Case& c : cases) {

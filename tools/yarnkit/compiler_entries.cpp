@@ -41,24 +41,6 @@ const char* KindName(char kind) {
 // Words of an entry's head that a slip of the pen turns into a noun.
 const char* const kClauseKeywords[] = {"if", "do", "prep", "partp", "adverb", "qualifier"};
 
-// One letter changed, added, dropped or two swapped.
-bool NearlyTheSame(std::string_view a, std::string_view b) {
-  if (a == b) return false;
-  if (a.size() == b.size()) {
-    size_t diff = 0, first = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (a[i] != b[i] && diff++ == 0) first = i;
-    if (diff == 1) return true;
-    return diff == 2 && first + 1 < a.size() && a[first] == b[first + 1] && a[first + 1] == b[first];
-  }
-  if (a.size() + 1 != b.size() && b.size() + 1 != a.size()) return false;
-  const std::string_view& shorter = a.size() < b.size() ? a : b;
-  const std::string_view& longer = a.size() < b.size() ? b : a;
-  size_t i = 0;
-  while (i < shorter.size() && shorter[i] == longer[i]) ++i;
-  return shorter.substr(i) == longer.substr(i + 1);
-}
-
 // What a word that stands in the wrong place may have been meant as.
 std::string Hint(const std::string& word) {
   for (const char* k : kClauseKeywords)

@@ -42,7 +42,15 @@ std::string Range(long lo, long hi) {
 int Compiler::Lookup(NamedTable& table, const Token& at) {
   if (pass_ == Pass::Collect) return 0;
   auto it = table.byName.find(at.text);
-  if (it == table.byName.end()) Fail(at, std::string("unknown ") + table.kind + " '" + at.text + "'");
+  if (it == table.byName.end()) {
+    std::string message = std::string("unknown ") + table.kind + " '" + at.text + "'";
+    for (const auto& [name, index] : table.byName)
+      if (NearlyTheSame(at.text, name)) {
+        message += ": did you mean '" + name + "'?";
+        break;
+      }
+    Fail(at, message);
+  }
   return table.things[it->second].number;
 }
 
@@ -96,7 +104,18 @@ int Compiler::WordRef(WordList list, long hi, bool specials) {
   const auto& texts = wordTexts_[static_cast<int>(list)];
   const int found =
       FindWordEntry(texts, static_cast<int>(texts.size()) - 1, word, list == WordList::Noun ? 1 : 0);
-  if (found < 0) Fail(t, std::string("unknown ") + ListName(list) + " word '" + word + "'");
+  if (found < 0) {
+    std::string message = std::string("unknown ") + ListName(list) + " word '" + word + "'";
+    for (const std::string& entry : texts) {
+      for (const std::string& w : WordElements(entry))
+        if (NearlyTheSame(word, w)) {
+          message += ": did you mean " + w + "?";
+          break;
+        }
+      if (message.back() == '?') break;
+    }
+    Fail(t, message);
+  }
   if (found > hi)
     Fail(t, std::string(ListName(list)) + " " + std::to_string(found) + " is above " + std::to_string(hi) +
                 " here");
