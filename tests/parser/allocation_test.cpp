@@ -10,10 +10,19 @@
 #include <new>
 #include <string>
 
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+#include <vector>
 #include "core/undo.h"
 #include "frontends/scrollback.h"
+
+#include "core/interpreter.h"
 #include "parser/parser.h"
 #include "parser/parser_fixture.h"
+#include "platform/linux_files.h"
+#include "platform/tape.h"
+#include "play/run.h"
 
 namespace {
 std::atomic<long> allocationCount{0};
@@ -146,6 +155,84 @@ TEST(ScrollbackAllocation, TextLeavingTheScreenAllocatesNothing) {
   EXPECT_EQ(made, 0);
   EXPECT_EQ(scrollback->Kept(), Scrollback::kCapacity);
   screen.SetHistory(nullptr);
+}
+
+// Takes the tape and drops it, as a terminal would, without growing.
+class DiscardingBuffer : public std::streambuf {
+ public:
+  long written = 0;
+
+ protected:
+  int overflow(int c) override {
+    ++written;
+    return c;
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    written += n;
+    return n;
+  }
+};
+
+// Types the lines one by one and notes the allocations made so far at each.
+class CountingKeyboard : public Keyboard {
+ public:
+  explicit CountingKeyboard(std::vector<std::string> lines) : lines_(std::move(lines)) {
+    counts.reserve(lines_.size() + 1);
+  }
+  bool ReadLine(Screen& screen, std::string& line) override {
+    counts.push_back(allocationCount);
+    if (next_ >= lines_.size()) return false;
+    line.assign(lines_[next_++]);
+    EchoTypedLine(screen, line);
+    return true;
+  }
+  bool KeyWaiting() override { return false; }
+  bool WaitKey() override { return true; }
+  std::vector<long> counts;
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+// The demo's steady round (the benchmark's): once every room of it has been
+// seen, a round allocates nothing, in 80 columns and with pictures in 40.
+TEST(TurnAllocation, TheDemosSteadyRoundAllocatesNothing) {
+  const std::filesystem::path demo = YARN_BINARY_DIR "/games/demo";
+  if (!std::filesystem::exists(demo / "YRN01A.DAT")) GTEST_SKIP() << "the demo is not built";
+  const std::vector<std::string> round = {"n", "n",    "examine wheel", "s", "w",    "e",
+                                          "s", "look", "read note",     "i", "help", "eat lantern"};
+  for (int columns : {80, 40}) {
+    SCOPED_TRACE(columns);
+    std::vector<std::string> lines = {"n"};  // no saved game
+    for (int k = 0; k < 4; ++k) lines.insert(lines.end(), round.begin(), round.end());
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(demo);
+    DiscardingBuffer sink;
+    std::ostream out(&sink);
+    Screen screen;
+    Tape tape(out);
+    screen.SetTape(&tape);
+    CountingKeyboard keyboard(lines);
+    test::CountingSound sound;
+    test::NoTimer timer;
+    test::MemoryPrinter printer;
+    LinuxFileSystem files;
+    RunOptions options;
+    options.Columns = static_cast<int16_t>(columns);
+    Interpreter interpreter(Platform{screen, keyboard, sound, timer, printer, files}, options);
+    yarn::Run(interpreter);
+    screen.SetTape(nullptr);
+    std::filesystem::current_path(home);
+    // Read 0 is the saved-game question (the columns come from the options);
+    // the rounds start at read 1, and the last read finds the input's end.
+    ASSERT_EQ(keyboard.counts.size(), lines.size() + 1);
+    EXPECT_GT(sink.written, 4 * 1000) << "the rounds were not played";
+    const size_t settled = 1 + 2 * round.size();
+    EXPECT_EQ(keyboard.counts.back() - keyboard.counts[settled], 0)
+        << "allocations in the last two rounds; the first two made "
+        << keyboard.counts[settled] - keyboard.counts[1];
+  }
 }
 
 }  // namespace
