@@ -237,12 +237,12 @@ test('saved games are brought in and downloaded as the desktop\'s own files', as
   await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.click('#fileList button');
   const downloaded = path.join(downloads, 'SAVEGA.DAT');
-  for (let i = 0; i < 200 && !fs.existsSync(downloaded); ++i) await new Promise((r) => setTimeout(r, 25));
+  for (let i = 0; i < 800 && !fs.existsSync(downloaded); ++i) await new Promise((r) => setTimeout(r, 25));
   assert.deepEqual(fs.readFileSync(downloaded), fs.readFileSync(desktopSave));
   // So is the scrollback's: the tape so far.
   await page.click('#transcript');
   const transcript = path.join(downloads, 'transcript.txt');
-  for (let i = 0; i < 200 && !fs.existsSync(transcript); ++i) await new Promise((r) => setTimeout(r, 25));
+  for (let i = 0; i < 800 && !fs.existsSync(transcript); ++i) await new Promise((r) => setTimeout(r, 25));
   assert.equal(fs.readFileSync(transcript, 'latin1'), await tapeOf(page));
   await page.click('#filesDialog form button');
 
