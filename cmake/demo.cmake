@@ -50,3 +50,5 @@ add_custom_target(demo ALL DEPENDS ${YARN_DEMO_FILES})
 # The walkthrough as a transcript test, played by yarnkit test.
 add_test(NAME demo.walkthrough
   COMMAND $<TARGET_FILE:yarnkit> test ${YARN_DEMO_DIR} ${YARN_DEMO_SOURCE}/walkthrough.test)
+# The test blocks of the source itself.
+add_test(NAME demo.source_tests COMMAND $<TARGET_FILE:yarnkit> test ${YARN_DEMO_DIR} ${YARN_DEMO_SOURCE}/demo.yarn)
