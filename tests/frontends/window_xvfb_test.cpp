@@ -178,6 +178,9 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
                        {"windowed.ppm", {30, 25, 640, 400}}});
 
   // The beeps before the two key waits: 800 Hz square waves, 16-bit mono.
+  // The second cuts off what is left of the first; it is heard whole, as
+  // the window plays a queued beep to its end before it closes, however
+  // slowly the audio thread takes its samples.
   std::ifstream audio(run.dir / "audio.raw", std::ios::binary);
   std::vector<int16_t> sound;  // the samples that are not silence
   for (int16_t s = 0; audio.read(reinterpret_cast<char*>(&s), sizeof s);)

@@ -11,6 +11,7 @@ constexpr int kToneMs = 120;
 // Soft edges, so that the square wave starts and stops without a click.
 constexpr int kEdgeMs = 4;
 constexpr int16_t kAmplitude = 6000;
+constexpr Uint32 kDrainLimitMs = 3000;
 
 }  // namespace
 
@@ -42,6 +43,12 @@ SdlBeep::SdlBeep() {
 
 SdlBeep::~SdlBeep() {
   if (device_ == 0) return;
+  // A beep still queued is played to its end before the device closes, so
+  // that a game ending right after a key wait does not cut it off. The
+  // bound only keeps a device that has stopped taking samples from holding
+  // up the end.
+  const Uint32 start = SDL_GetTicks();
+  while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks() - start < kDrainLimitMs) SDL_Delay(5);
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
