@@ -81,13 +81,14 @@ package: deps-package
 package-check: package
 	bash tests/install/package_test.sh build-package
 
-# Builds and installs under PREFIX (/usr/local unless given; DESTDIR
-# honoured). The prefix is configured too, since the manual pages and the
+# Sets up what is missing, builds and installs under PREFIX (/usr/local
+# unless given; DESTDIR honoured), with nothing of the tests, in the play
+# configuration. The prefix is configured too, since the manual pages and the
 # desktop entry name the installed paths.
 PREFIX ?= /usr/local
-install:
-	cmake --preset default -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build --preset default -j $(JOBS)
+install: deps-package
+	cmake --preset play -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build build -j $(JOBS)
 	cmake --install build
 
 # The benchmark set (docs/performance.md): instructions (with valgrind),
