@@ -41,6 +41,18 @@ void ExpectFirst(const std::vector<CompileError>& found, const Case& c, bool war
   EXPECT_EQ(std::to_string(match->line) + ":" + std::to_string(match->column), c.where) << match->Text();
 }
 
+// Each case fails to compile with its error, or compiles with its warning.
+template <size_t N>
+void ExpectEach(const Case (&cases)[N], bool warnings) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    bool compiled = !warnings;
+    const std::vector<CompileError> found = Diagnose(c.source, compiled);
+    EXPECT_EQ(compiled, warnings) << ErrorsText(found);
+    ExpectFirst(found, c, warnings);
+  }
+}
+
 TEST(YarnkitChecks, SourcesThatWouldStopTheGameAreErrors) {
   const Case cases[] = {
       {"!", "1:1", "the game has no action entries"},
@@ -55,13 +67,7 @@ TEST(YarnkitChecks, SourcesThatWouldStopTheGameAreErrors) {
       {"on look if ( ( ( ( ( ( ( here lamp ) ) ) ) ) ) ) do look\n", "8:24", "a seventh group open at once"},
       {"start 9\non look do look\n", "8:7", "the start room 9 is not in the room table"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    bool compiled = true;
-    const std::vector<CompileError> found = Diagnose(c.source, compiled);
-    EXPECT_FALSE(compiled);
-    ExpectFirst(found, c, false);
-  }
+  ExpectEach(cases, false);
 }
 
 TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
@@ -79,13 +85,7 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
       {"verb z\non look do look\n", "8:1", "the interpreter takes the line Z for itself"},
       {"verb pon\non look do look\n", "8:1", "the player can never type the verb PON alone"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    bool compiled = false;
-    const std::vector<CompileError> found = Diagnose(c.source, compiled);
-    EXPECT_TRUE(compiled) << ErrorsText(found);
-    ExpectFirst(found, c, true);
-  }
+  ExpectEach(cases, true);
 }
 
 // Entries that look alike but do run: no warning.
@@ -123,13 +123,7 @@ TEST(YarnkitChecks, MessagesThatPointAtTheSlip) {
       {"on look do take lmap\n", "8:17", "unknown item 'lmap': did you mean 'lamp'?"},
       {"verb caf\xc3\xa9\n", "8:9", "the character '\xc3\xa9' (U+00E9) cannot stand in a word"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
-    bool compiled = true;
-    const std::vector<CompileError> found = Diagnose(c.source, compiled);
-    EXPECT_FALSE(compiled);
-    ExpectFirst(found, c, false);
-  }
+  ExpectEach(cases, false);
 }
 
 // What the language shows as valid compiles to a game that works.

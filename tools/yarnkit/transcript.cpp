@@ -319,10 +319,6 @@ std::string BlessTranscript(const Transcript& t, const PlayResult& played) {
   return out;
 }
 
-}  // namespace yarnkit
-
-namespace yarnkit {
-
 int RunTranscriptTests(const std::string& gameDir, const std::vector<std::string>& files, bool bless,
                        std::string& usageError) {
   struct Loaded {
