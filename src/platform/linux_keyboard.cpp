@@ -2,6 +2,10 @@
 // terminal escapes and control characters, and echoed as if typed.
 #include "platform/linux_keyboard.h"
 
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <istream>
 #include <string_view>
@@ -33,6 +37,16 @@ size_t EscapeLength(std::string_view text, size_t at) {
 }
 
 }  // namespace
+
+bool TerminalEchoesInput() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  struct stat in;
+  struct stat out;
+  if (fstat(STDIN_FILENO, &in) != 0 || fstat(STDOUT_FILENO, &out) != 0 || in.st_rdev != out.st_rdev)
+    return false;
+  struct termios settings;
+  return tcgetattr(STDIN_FILENO, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+}
 
 void KeepTypedCharacters(std::string& line) {
   // The kept characters are never more than those read, so the line is

@@ -17,6 +17,11 @@ namespace yarn {
 // The line holds at most 255 characters; those typed beyond are refused.
 void KeepTypedCharacters(std::string& line);
 
+// True when standard input and standard output are one terminal that echoes
+// what is typed: the player sees each line typed, and its line end, without
+// the program writing them.
+bool TerminalEchoesInput();
+
 class StreamKeyboard : public Keyboard {
  public:
   explicit StreamKeyboard(std::istream& in) : in_(in) {}

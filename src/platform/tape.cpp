@@ -177,12 +177,17 @@ void Tape::EndTypedLine(const Screen& screen, std::string_view line, bool ended)
 }
 
 void Tape::EchoChar(char c) {
-  Put(Shown(c));
+  if (!terminalEchoes_) Put(Shown(c));
 }
 
 void Tape::EndLineInput(const Screen&) {
   if (!inInput_) return;
-  EndLine();
+  if (terminalEchoes_) {
+    nonBlankSinceErase_ = true;
+    inInput_ = false;
+  } else {
+    EndLine();
+  }
   // The stream holds every line read with its echo (a reader of the stream
   // tells the replies apart by it); flushing waits for the next read.
   Drain();

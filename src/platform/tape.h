@@ -43,6 +43,10 @@ class Tape {
   void BeforeErase(const Screen& screen, int first, int last);
   void BeginLineInput(const Screen& screen);
   void EchoChar(char c);  // a character of the typed line as echoed
+  // Screen: while set, the line being read is shown by the terminal the tape
+  // goes to (it echoes what is typed), so the tape leaves out its echo and its
+  // line end rather than show the line twice.
+  void SetTerminalEchoes(bool echoes) { terminalEchoes_ = echoes; }
   void EndLineInput(const Screen& screen);
   void Finish(const Screen& screen);
   bool InLineInput() const { return inInput_; }
@@ -86,6 +90,7 @@ class Tape {
   std::array<bool, 26> written_{};
   bool nonBlankSinceErase_ = false;
   bool inInput_ = false;
+  bool terminalEchoes_ = false;
 };
 
 }  // namespace yarn

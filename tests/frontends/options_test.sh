@@ -2,7 +2,8 @@
 # The options as a player meets them, through the program itself: errors that
 # say what is wrong, --columns answering the question, a directory without a
 # game refused before any question, the configuration file (and the command
-# line winning over it), and TERM=dumb falling back to the plain front-end.
+# line winning over it), and TERM=dumb falling back to the plain front-end,
+# where each line typed shows once.
 #
 # Usage: options_test.sh YARNSPIN GAME_DIR
 set -uo pipefail
@@ -87,6 +88,27 @@ if ! grep -qF "not available in this build" "$work/err"; then
   grep -qF "playing in the plain front-end" "$work/err" || fail "TERM=dumb: $(cat "$work/err")"
   [ "$(wc -l < "$work/err")" = 1 ] || fail "TERM=dumb: more than one line: $(cat "$work/err")"
   cmp -s "$work/typed" "$work/dumb" || fail "TERM=dumb: not the plain front-end's tape"
+fi
+
+# Played so at a real terminal, which echoes what is typed, each line typed
+# shows once, after its prompt.
+if command -v tmux > /dev/null; then
+  socket="$work/tmux"
+  tmux -S "$socket" new-session -d -x 80 -y 24 "TERM=dumb '$exe' --columns=80 '$game' 2>/dev/null; sleep 60"
+  screen_holds() {  # screen_holds COUNT TEXT: wait up to 10 s for COUNT lines holding TEXT
+    for _ in $(seq 100); do
+      [ "$(tmux -S "$socket" capture-pane -p -S -100 | grep -cF -- "$2")" -ge "$1" ] && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  screen_holds 1 "I WANT YOU TO" || fail "dumb terminal: no prompt: $(tmux -S "$socket" capture-pane -p)"
+  tmux -S "$socket" send-keys "look" Enter
+  screen_holds 2 "I WANT YOU TO" || fail "dumb terminal: no prompt after look"
+  tmux -S "$socket" capture-pane -p -S -100 > "$work/dumb-screen"
+  tmux -S "$socket" kill-server
+  [ "$(grep -c "I WANT YOU TO look$" "$work/dumb-screen")" = 1 ] || fail "dumb terminal: $(cat "$work/dumb-screen")"
+  if grep -qx "look" "$work/dumb-screen"; then fail "dumb terminal: the line typed shows twice"; fi
 fi
 
 [ "$failures" = 0 ] && echo "options: all checks passed"

@@ -128,6 +128,23 @@ TEST(Tape, RowsTheEchoWrapsOntoCountAsWritten) {
   }
 }
 
+// Played at a terminal that echoes, the line typed and its line end are the
+// terminal's: the tape writes the prompt and then only what follows, also
+// where the echo wrapped onto the next row. A line not typed there (the
+// columns answer given on the command line) is still written.
+TEST(Tape, ALineTheTerminalEchoesIsNotWrittenTwice) {
+  TapeRig rig(40);
+  rig.Text(5, "> ");
+  rig.tape.SetTerminalEchoes(true);
+  EchoTypedLine(rig.screen, std::string(45, 'k'));
+  rig.tape.SetTerminalEchoes(false);
+  rig.screen.Write("Reply.");
+  rig.screen.NewLine();
+  rig.screen.Write("? ");
+  EchoTypedLine(rig.screen, "80");
+  EXPECT_EQ(rig.Finish(), "> Reply.\n? 80\n");
+}
+
 TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
   TapeRig rig;
   rig.screen.MoveTo(24, 1);

@@ -29,13 +29,25 @@ std::string OutputProblem(int error) {
 
 // Standard input as the keyboard. Before and after each wait for input it
 // looks whether the tape could be written: a run whose output is lost would
-// otherwise play on unseen to the end of its input.
+// otherwise play on unseen to the end of its input. Played at a terminal
+// (a dumb one, say), the terminal shows each line as it is typed, so the tape
+// does not write it again.
 class CheckedKeyboard : public Keyboard {
  public:
-  CheckedKeyboard(Keyboard& keyboard, const FdOutputBuffer& output) : keyboard_(keyboard), output_(output) {}
+  CheckedKeyboard(Keyboard& keyboard, const FdOutputBuffer& output, std::ostream& out, Tape& tape)
+      : keyboard_(keyboard),
+        output_(output),
+        out_(out),
+        tape_(tape),
+        terminalEchoes_(TerminalEchoesInput()) {}
   bool ReadLine(Screen& screen, std::string& line) override {
     Check();
+    tape_.SetTerminalEchoes(terminalEchoes_);
     const bool read = keyboard_.ReadLine(screen, line);
+    tape_.SetTerminalEchoes(false);
+    // Input ended (Ctrl-D): the terminal showed no line end, so the tape's
+    // next text would follow the prompt on its line.
+    if (!read && terminalEchoes_) out_ << '\n';
     Check();
     return read;
   }
@@ -56,6 +68,9 @@ class CheckedKeyboard : public Keyboard {
 
   Keyboard& keyboard_;
   const FdOutputBuffer& output_;
+  std::ostream& out_;
+  Tape& tape_;
+  bool terminalEchoes_;
 };
 
 class PlainFrontEnd : public FrontEnd {
@@ -85,7 +100,7 @@ class PlainFrontEnd : public FrontEnd {
   std::ostream out_{&output_};
   Tape tape_{out_};
   StreamKeyboard lines_{std::cin};
-  CheckedKeyboard keyboard_{lines_, output_};
+  CheckedKeyboard keyboard_{lines_, output_, out_, tape_};
   SilentSound sound_;
   SleepTimer timer_{0.0};
 };
