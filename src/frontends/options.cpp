@@ -2,8 +2,10 @@
 // its --help, the checks of every value, and the configuration file reader.
 #include "options.h"
 
+#include <locale.h>
 #include <CLI/CLI.hpp>
-#include <charconv>
+
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -138,6 +140,36 @@ const OptionSpec& Option(OptionId id) {
   return kOptions[static_cast<std::size_t>(id)];
 }
 
+namespace {
+
+enum class NumberRead { Read, NotANumber, OutOfRange };
+
+// A decimal number in the C locale's form, whatever the locale: digits with
+// an optional point, sign and exponent (as std::from_chars reads them, which
+// would pull the maths library into yarnspin for its rounding mode). `number`
+// stays 0 unless it is read.
+NumberRead ReadNumber(std::string_view text, double& number) {
+  if (text.empty() || text.size() > 64) return NumberRead::NotANumber;
+  // strtod would also take blanks before the number, a plus sign and
+  // hexadecimal; the options never did.
+  if (text[0] == '+' || text.find_first_of(" \t\n\v\f\rxX") != std::string_view::npos)
+    return NumberRead::NotANumber;
+  const std::string copy(text);
+  locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (c == static_cast<locale_t>(0)) return NumberRead::NotANumber;
+  char* end = nullptr;
+  errno = 0;
+  const double read = strtod_l(copy.c_str(), &end, c);
+  const bool range = errno == ERANGE;
+  freelocale(c);
+  if (end != copy.c_str() + copy.size()) return NumberRead::NotANumber;
+  if (range) return NumberRead::OutOfRange;
+  number = read;
+  return NumberRead::Read;
+}
+
+}  // namespace
+
 std::string CheckOptionValue(const OptionSpec& spec, std::string_view value) {
   const std::string shown = value.empty() ? std::string("an empty value") : std::string(value);
   switch (spec.kind) {
@@ -145,13 +177,11 @@ std::string CheckOptionValue(const OptionSpec& spec, std::string_view value) {
       return {};
     case K::Number: {
       double number = 0;
-      const char* end = value.data() + value.size();
-      const auto result = std::from_chars(value.data(), end, number);
-      if (value.empty() || result.ec == std::errc::invalid_argument || result.ptr != end)
-        return shown + " is not a number";
+      const NumberRead read = ReadNumber(value, number);
+      if (read == NumberRead::NotANumber) return shown + " is not a number";
       if (spec.whole && number != static_cast<double>(static_cast<long long>(number)))
         return shown + " is not a whole number";
-      if (result.ec == std::errc::result_out_of_range || number < spec.low || number > spec.high)
+      if (read == NumberRead::OutOfRange || number < spec.low || number > spec.high)
         return shown + " is out of range (" + FormatNumber(spec.low) + " to " + FormatNumber(spec.high) + ")";
       return {};
     }
@@ -188,7 +218,7 @@ OptionValues::OptionValues() {
 double OptionValues::Number(OptionId id) const {
   const std::string& text = Text(id);
   double number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
+  ReadNumber(text, number);
   return number;
 }
 

@@ -1,10 +1,14 @@
 // Screenshots as PNG files: in graphics mode the 320x200 colour-graphics
 // memory in its colours; in 80 columns the text grid drawn with the 8x8
-// character set, light grey on black, 640x200.
+// character set, light grey on black, 640x200. libpng is opened when a
+// screenshot is written, so that a run without one (headless play above all)
+// loads neither it nor the maths library it needs.
 #include "platform/screenshot.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,21 +51,43 @@ void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {
   }
 }
 
+#define YARN_PNG_TEXT(x) #x
+#define YARN_PNG_NUMBER(x) YARN_PNG_TEXT(x)
+// The shared library of the libpng whose header this is built with.
+constexpr const char* kPngLibrary =
+    "libpng" YARN_PNG_NUMBER(PNG_LIBPNG_VER_DLLNUM) ".so." YARN_PNG_NUMBER(PNG_LIBPNG_VER_SONUM);
+#undef YARN_PNG_NUMBER
+#undef YARN_PNG_TEXT
+
+using WriteToMemory = int (*)(png_imagep, void*, png_alloc_size_t*, int, const void*, png_int_32,
+                              const void*);
+
 // Coded in memory and written beside the target, so that a failure leaves
 // no partial file and any old one as it was.
-bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rgb) {
+bool Encode(WriteToMemory write, const std::string& path, int width, const std::vector<uint8_t>& rgb) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(width);
   png.height = kScreenHeight;
   png.format = PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
-  if (png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr) == 0) return false;
+  if (write(&png, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) return false;
   std::string file(size, '\0');
-  if (png_image_write_to_memory(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) == 0) return false;
+  if (write(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) == 0) return false;
   file.resize(size);
   std::string problem;
   return ReplaceFile(path, file, problem);
+}
+
+bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rgb) {
+  void* library = dlopen(kPngLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return false;
+  void* symbol = dlsym(library, "png_image_write_to_memory");
+  WriteToMemory write = nullptr;
+  if (symbol != nullptr) std::memcpy(&write, &symbol, sizeof write);
+  const bool written = write != nullptr && Encode(write, path, width, rgb);
+  dlclose(library);
+  return written;
 }
 
 }  // namespace
