@@ -19,7 +19,7 @@ namespace {
 using Handler = Continue (*)(Interpreter&);
 
 // Filled once from the opcode table, in opcode order from 52.
-constexpr std::array<Handler, 76> kHandlers = {
+constexpr std::array<Handler, kActionOpcodeCount> kHandlers = {
 #define YARN_X(num, Name, src, args, what) &Op##Name,
     YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
@@ -28,11 +28,11 @@ constexpr std::array<Handler, 76> kHandlers = {
 }  // namespace
 
 Continue RunHandler(Interpreter& in, int opcode) {
-  if (opcode < 52 || opcode > 127) EngineError(in, "not an action opcode");
+  if (!IsActionOpcode(opcode)) EngineError(in, "not an action opcode");
   // The opcode is named in any error its handler raises.
   int outer = in.scan.CurrentOpcode;
   in.scan.CurrentOpcode = opcode;
-  Continue next = kHandlers[static_cast<size_t>(opcode - 52)](in);
+  Continue next = kHandlers[static_cast<size_t>(opcode - kFirstActionOpcode)](in);
   in.scan.CurrentOpcode = outer;
   return next;
 }

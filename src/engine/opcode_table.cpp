@@ -11,7 +11,7 @@ constexpr std::array kOpcodes = {
     YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
 };
-static_assert(kOpcodes.size() == 76, "76 action opcodes, 52 to 127");
+static_assert(kOpcodes.size() == kActionOpcodeCount, "one row for each action opcode, 52 to 127");
 
 constexpr std::array kConditions = {
 #define YARN_X(num, NAME, src, kinds) ConditionInfo{num, #NAME, src, kinds},
@@ -29,8 +29,8 @@ constexpr std::array kControls = {
 }  // namespace
 
 const OpcodeInfo* FindOpcode(int opcode) {
-  if (opcode < 52 || opcode > 127) return nullptr;
-  return &kOpcodes[static_cast<size_t>(opcode - 52)];
+  if (!IsActionOpcode(opcode)) return nullptr;
+  return &kOpcodes[static_cast<size_t>(opcode - kFirstActionOpcode)];
 }
 
 const OpcodeInfo* FindOpcodeByName(std::string_view name) {

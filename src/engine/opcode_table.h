@@ -16,7 +16,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "world/world.h"
+
 namespace yarn {
+
+// The action opcodes lie between the two ranges of message codes: an element
+// of an action area below 52 or from 128 on prints a message.
+inline constexpr int kFirstActionOpcode = kLastLowMessageCode + 1;
+inline constexpr int kLastActionOpcode = kFirstHighMessageCode - 1;
+inline constexpr int kActionOpcodeCount = kLastActionOpcode - kFirstActionOpcode + 1;
+inline constexpr bool IsActionOpcode(int opcode) {
+  return opcode >= kFirstActionOpcode && opcode <= kLastActionOpcode;
+}
 
 // X(opcode, Name, "source name", "argument kinds", "what it does")
 #define YARN_ACTION_OPCODES(X)                                                                     \

@@ -14,6 +14,7 @@
 #include "engine/conditions.h"
 #include "engine/encoding.h"
 #include "engine/handlers.h"
+#include "engine/opcode_table.h"
 #include "text/output.h"
 #include "util/int16.h"
 
@@ -191,7 +192,7 @@ Step RunActions(Interpreter& in) {
     Continue next = Continue::EndOfAction;
     if (opcode != 0) {
       s.CurrentOpcode = opcode;
-      if (opcode < 52 || opcode >= 128) {
+      if (!IsActionOpcode(opcode)) {
         PrintCode(in, opcode);
       } else {
         TraceNumber(in, "ACT:", opcode);

@@ -81,8 +81,7 @@ bool ForEachSavedValue(const Interpreter& in, State& state, Visit&& visit) {
 bool FitsTheGame(const World& world, const GameState& now, const GameState& restored) {
   auto check = [](bool valid, int16_t value, int16_t current) { return valid || value == current; };
   const int16_t addressee = restored.AddresseeCode;
-  if (!check(world.ValidMessage(addressee < 52 ? addressee : addressee - 76), addressee, now.AddresseeCode))
-    return false;
+  if (!check(world.ValidMessage(MessageOfCode(addressee)), addressee, now.AddresseeCode)) return false;
   for (int i = 0; i <= world.LastItem(); ++i) {
     const int16_t location = restored.ItemLocation[static_cast<size_t>(i)];
     if (!check(location == ITEM_CARRIED || world.ValidRoom(location), location,
@@ -102,7 +101,8 @@ bool FitsTheGame(const World& world, const GameState& now, const GameState& rest
       if (!check(row[column] == 0 || world.ValidRoom(row[column]), row[column], nowRow[column])) return false;
     }
     const int16_t description = row[ROOM_DESCRIPTION];
-    if (!check(world.ValidMessage(description - 76), description, nowRow[ROOM_DESCRIPTION])) return false;
+    if (!check(world.ValidMessage(MessageOfDescription(description)), description, nowRow[ROOM_DESCRIPTION]))
+      return false;
   }
   return true;
 }

@@ -5,26 +5,19 @@
 namespace yarn {
 
 const std::string* World::MessageText(int code) const {
-  int index;
-  if (code >= 1 && code <= 51) {
-    index = code;
-  } else if (code >= 128) {
-    index = code - 76;
-  } else {
-    return nullptr;
-  }
+  if (code < 1 || (code > kLastLowMessageCode && code < kFirstHighMessageCode)) return nullptr;
+  const int index = MessageOfCode(code);
   return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
 }
 
 const std::string* World::AddresseeText() const {
-  int code = state.AddresseeCode;
-  int index = code < 52 ? code : code - 76;
+  const int index = MessageOfCode(state.AddresseeCode);
   return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
 }
 
 const std::string* World::RoomDescriptionText(int room) const {
   if (!ValidRoom(room)) return nullptr;
-  int index = state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION] - 76;
+  const int index = MessageOfDescription(state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION]);
   return ValidMessage(index) ? &db.Messages[static_cast<size_t>(index)] : nullptr;
 }
 

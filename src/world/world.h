@@ -82,6 +82,26 @@ enum : int {
   ROOM_PICTURE
 };
 
+// Message codes. Codes 1 to 51 name Messages[code] and codes from 128 name
+// Messages[code - 76] (52 to 127 are the action opcodes between them); a room
+// description code names Messages[code - 76].
+inline constexpr int kLastLowMessageCode = 51;
+inline constexpr int kFirstHighMessageCode = 128;
+inline constexpr int kMessageCodeShift = 76;
+// The message a message code names, for a code of either range.
+constexpr int MessageOfCode(int code) {
+  return code <= kLastLowMessageCode ? code : code - kMessageCodeShift;
+}
+constexpr int CodeOfMessage(int index) {
+  return index <= kLastLowMessageCode ? index : index + kMessageCodeShift;
+}
+constexpr int MessageOfDescription(int code) {
+  return code - kMessageCodeShift;
+}
+constexpr int DescriptionOfMessage(int index) {
+  return index + kMessageCodeShift;
+}
+
 // The highest index of a table that lies inside both the header's table end
 // and the table's capacity, for loops over a whole table.
 inline int LastIndex(int16_t headerValue, int capacity) {

@@ -145,11 +145,11 @@ int Compiler::MessageCode(int index, MessageUse use, long hi, const Token& at) {
                   std::to_string(lastMessage_) + ")");
   long code = 0;
   if (use == MessageUse::Description) {
-    code = index + 76L;
+    code = yarn::DescriptionOfMessage(index);
   } else {
     if (use == MessageUse::Say && index == 0)
       Fail(at, "message 0 cannot be printed by an action (code 0 does nothing)");
-    code = index < 52 ? index : index + 76L;
+    code = yarn::CodeOfMessage(index);
   }
   if (code > hi)
     Fail(at, "message " + std::to_string(index) + " gives the code " + std::to_string(code) + ", above " +

@@ -58,7 +58,7 @@ class SourceNamer : public ArgNamer {
   std::string Prep(int value) const override { return QualifierWord(db_.PrepositionWords, lastPrep_, value); }
   std::string Adverb(int value) const override { return QualifierWord(db_.AdverbWords, lastAdverb_, value); }
   std::string Say(int code) const override {
-    const int index = code < 128 ? code : code - 76;
+    const int index = yarn::MessageOfCode(code);
     if (InlineText(index)) return QuoteText(db_.Messages[static_cast<size_t>(index)]);
     return Message(index);
   }
@@ -80,11 +80,12 @@ class SourceNamer : public ArgNamer {
     return std::to_string(index);
   }
   std::string DescriptionCode(int code) const override {
-    return code >= 76 ? Message(code - 76) : "code " + std::to_string(code);
+    const int index = yarn::MessageOfDescription(code);
+    return index >= 0 ? Message(index) : "code " + std::to_string(code);
   }
   std::string MessageCode(int code) const override {
-    if (code < 52) return Message(code);
-    if (code >= 128) return Message(code - 76);
+    if (code <= yarn::kLastLowMessageCode || code >= yarn::kFirstHighMessageCode)
+      return Message(yarn::MessageOfCode(code));
     return "code " + std::to_string(code);
   }
   std::string NounWord(int noun, bool zeroIsAny) const {
@@ -155,8 +156,8 @@ class SourceNamer : public ArgNamer {
 
   int DescriptionIndex(int room) const {
     const int code = w_.state.RoomTable[static_cast<size_t>(room)][yarn::ROOM_DESCRIPTION];
-    const int index = code - 76;
-    return code >= 76 && index <= lastMessage_ ? index : -1;
+    const int index = yarn::MessageOfDescription(code);
+    return index >= 0 && index <= lastMessage_ ? index : -1;
   }
 
   void NameRooms() {

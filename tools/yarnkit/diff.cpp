@@ -153,8 +153,8 @@ class NameNamer : public ArgNamer {
       if (b.number == value) return b.name;
     return std::to_string(value);
   }
-  std::string DescriptionCode(int code) const override { return Text(code - 76); }
-  std::string MessageCode(int code) const override { return code < 52 ? Text(code) : Text(code - 76); }
+  std::string DescriptionCode(int code) const override { return Text(yarn::MessageOfDescription(code)); }
+  std::string MessageCode(int code) const override { return Text(yarn::MessageOfCode(code)); }
   std::string Verb(int v) const override { return Word(w_.db.VerbWords, w_.db.header.MaxVerb, v); }
   std::string Noun(int n) const override { return Word(w_.db.NounWords, w_.db.header.MaxNoun, n); }
   std::string Prep(int v) const override {
@@ -301,7 +301,8 @@ void CompareMessages(Differ& d, const World& a, const World& b, const yarn::Sour
     // A room's description is compared with its room.
     std::set<int> descriptions;
     for (int r = 0; r <= yarn::LastIndex(w.db.header.MaxRoom, yarn::kRoomCapacity); ++r)
-      descriptions.insert(w.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION] - 76);
+      descriptions.insert(
+          yarn::MessageOfDescription(w.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION]));
     for (int m = 0; m <= yarn::LastIndex(w.db.header.MaxMessage, yarn::kMessageCapacity); ++m) {
       const std::string& text = w.db.Messages[static_cast<size_t>(m)];
       if (auto it = map.messages.find(m); it != map.messages.end())

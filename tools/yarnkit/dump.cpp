@@ -26,7 +26,7 @@ class DumpNamer : public ArgNamer {
     return Word(w_.db.PrepositionWords, w_.db.header.MaxPreposition, v);
   }
   std::string Adverb(int v) const override { return Word(w_.db.AdverbWords, w_.db.header.MaxAdverb, v); }
-  std::string Say(int code) const override { return Message(code < 128 ? code : code - 76); }
+  std::string Say(int code) const override { return Message(yarn::MessageOfCode(code)); }
   std::string VerbNumber(int v) const override { return Verb(v); }
   std::string NounNumber(int n) const override { return Noun(n); }
 
@@ -46,12 +46,12 @@ class DumpNamer : public ArgNamer {
     return std::to_string(index) + " " + QuoteText(w_.db.Messages[static_cast<size_t>(index)]);
   }
   std::string DescriptionCode(int code) const override {
-    if (code < 76) return "code " + std::to_string(code) + " (not a description code)";
-    return "code " + std::to_string(code) + " = message " + Message(code - 76);
+    const int index = yarn::MessageOfDescription(code);
+    if (index < 0) return "code " + std::to_string(code) + " (not a description code)";
+    return "code " + std::to_string(code) + " = message " + Message(index);
   }
   std::string MessageCode(int code) const override {
-    if (code < 52) return "code " + std::to_string(code) + " = message " + Message(code);
-    return "code " + std::to_string(code) + " = message " + Message(code - 76);
+    return "code " + std::to_string(code) + " = message " + Message(yarn::MessageOfCode(code));
   }
   template <typename Table>
   static std::string Word(const Table& table, int16_t last, int value) {
