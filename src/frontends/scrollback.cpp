@@ -73,10 +73,18 @@ std::string_view Scrollback::Line(const Screen& screen, size_t index) const {
 }
 
 size_t Scrollback::Rows(const Screen& screen, size_t width) const {
+  return RowsFrom(screen, width, 0);
+}
+
+size_t Scrollback::ScreenRows(const Screen& screen, size_t width) const {
+  return RowsFrom(screen, width, count_);
+}
+
+size_t Scrollback::RowsFrom(const Screen& screen, size_t width, size_t firstLine) const {
   width = std::max<size_t>(width, 1);
   size_t rows = 0;
   const size_t lines = Lines(screen);
-  for (size_t i = 0; i < lines; ++i)
+  for (size_t i = firstLine; i < lines; ++i)
     rows += std::max<size_t>(1, (Line(screen, i).size() + width - 1) / width);
   return rows;
 }
@@ -93,7 +101,7 @@ std::string_view Scrollback::Row(const Screen& screen, size_t width, size_t inde
   return {};
 }
 
-bool ScrollbackReader::Scroll(size_t total, int lines, int height) {
+bool ScrollbackReader::Scroll(size_t total, int lines, int height, size_t onScreen) {
   const size_t rows = static_cast<size_t>(std::max(height, 1));
   const size_t lowest = total > rows ? total - rows : 0;  // the top that shows the newest line last
   bool entered = false;
@@ -104,7 +112,10 @@ bool ScrollbackReader::Scroll(size_t total, int lines, int height) {
     top_ = lowest;
   }
   if (lines < 0) {
-    const size_t up = static_cast<size_t>(-static_cast<long>(lines));
+    size_t up = static_cast<size_t>(-static_cast<long>(lines));
+    // Rows that left the screen are not skipped: the first page up from a
+    // screen showing fewer rows than the view starts just above them.
+    if (entered) up = std::min(up, onScreen > 0 ? onScreen - 1 : 0);
     if (top_ == 0) return entered;
     top_ = top_ > up ? top_ - up : 0;
     return true;

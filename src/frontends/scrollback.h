@@ -34,10 +34,15 @@ class Scrollback : public ScreenHistory {
   // takes as many rows as it needs (the 80-column lines before a change to
   // 40 columns, or a terminal narrower than the screen).
   size_t Rows(const Screen& screen, size_t width) const;
+  // How many of the last of those rows are the screen's own, still in view
+  // while the game's screen is shown.
+  size_t ScreenRows(const Screen& screen, size_t width) const;
   std::string_view Row(const Screen& screen, size_t width, size_t index) const;
 
  private:
   std::string_view KeptLine(size_t index) const;
+  // The rows of the lines from `firstLine` on.
+  size_t RowsFrom(const Screen& screen, size_t width, size_t firstLine) const;
 
   std::array<std::array<char, Screen::kMaxColumns>, kCapacity> text_{};
   std::array<uint8_t, kCapacity> length_{};
@@ -56,10 +61,12 @@ class ScrollbackReader {
   bool Reading() const { return reading_; }
   size_t Top() const { return top_; }
   // Moves the view by `lines` (negative: towards older text) through `total`
-  // rows for a view of `height` rows; starting from the game's screen the
-  // view first shows the newest `height` rows. False when there was nowhere
-  // to go.
-  bool Scroll(size_t total, int lines, int height);
+  // rows for a view of `height` rows. The last `onScreen` rows are the ones
+  // the game's screen shows: paging up from it goes no further than to show
+  // the rows just above them (with their first as the one row kept in view),
+  // so that in the four-row text window the first page is what has just left
+  // it. False when there was nowhere to go.
+  bool Scroll(size_t total, int lines, int height, size_t onScreen);
   // A page for a view of `height` rows: all but one line of it.
   static int Page(int height) { return height > 2 ? height - 1 : 1; }
   void Stop() { reading_ = false; }

@@ -90,22 +90,24 @@ TEST(Scrollback, DropsTheOldestWhenFull) {
 // past the newest goes back to the game's screen.
 TEST(Scrollback, ReaderPagesWithinWhatIsKept) {
   Rig rig(80);
-  for (int i = 1; i <= 40; ++i) rig.Line("line " + std::to_string(i));  // 16 kept, 24 on the screen
+  for (int i = 1; i <= 40; ++i) rig.Line("line " + std::to_string(i));  // 17 kept, 23 on the screen
   const size_t total = rig.scrollback.Rows(rig.screen, 80);
   ASSERT_EQ(total, 40u);
+  const size_t onScreen = rig.scrollback.ScreenRows(rig.screen, 80);
+  ASSERT_EQ(onScreen, 23u);
   ScrollbackReader reader;
   const int height = 23;
-  EXPECT_FALSE(reader.Scroll(total, 3, height)) << "down while not reading";
-  EXPECT_TRUE(reader.Scroll(total, -ScrollbackReader::Page(height), height));
+  EXPECT_FALSE(reader.Scroll(total, 3, height, onScreen)) << "down while not reading";
+  EXPECT_TRUE(reader.Scroll(total, -ScrollbackReader::Page(height), height, onScreen));
   EXPECT_TRUE(reader.Reading());
   EXPECT_EQ(reader.Top(), 0u);  // 40 - 23 - 22, as far up as there is
-  EXPECT_FALSE(reader.Scroll(total, -1, height));
-  EXPECT_TRUE(reader.Scroll(total, 3, height));
+  EXPECT_FALSE(reader.Scroll(total, -1, height, onScreen));
+  EXPECT_TRUE(reader.Scroll(total, 3, height, onScreen));
   EXPECT_EQ(reader.Top(), 3u);
-  EXPECT_TRUE(reader.Scroll(total, 14, height));
+  EXPECT_TRUE(reader.Scroll(total, 14, height, onScreen));
   EXPECT_EQ(reader.Top(), 17u);  // the newest line is at the bottom: still reading
   EXPECT_TRUE(reader.Reading());
-  EXPECT_TRUE(reader.Scroll(total, 1, height));
+  EXPECT_TRUE(reader.Scroll(total, 1, height, onScreen));
   EXPECT_FALSE(reader.Reading());
 
   // With less than a view of text the reader still opens (in the graphics
@@ -114,8 +116,38 @@ TEST(Scrollback, ReaderPagesWithinWhatIsKept) {
   small.screen.MoveTo(21, 1);
   small.Line("Hello.");
   ScrollbackReader shortReader;
-  EXPECT_TRUE(shortReader.Scroll(small.scrollback.Rows(small.screen, 40), -3, height));
+  EXPECT_TRUE(shortReader.Scroll(small.scrollback.Rows(small.screen, 40), -3, height,
+                                 small.scrollback.ScreenRows(small.screen, 40)));
   EXPECT_EQ(shortReader.Top(), 0u);
+}
+
+// In 40 columns the game's screen shows only the text window: the first page
+// up ends with what has just left it (and the window's first row), and does
+// not skip it; the next pages go back a page at a time.
+TEST(Scrollback, FirstPageUpShowsWhatJustLeftTheTextWindow) {
+  Rig rig(40);
+  for (int i = 1; i <= 40; ++i) {
+    rig.screen.MoveTo(21, 1);
+    rig.Line("reply " + std::to_string(i));
+    rig.screen.Write("YOU, I WANT YOU TO");
+    rig.screen.EraseRows(21, 24);
+  }
+  rig.screen.MoveTo(21, 1);
+  for (const char* text : {"A cave.", "Exits: north.", "YOU, I WANT YOU TO"}) rig.Line(text);
+  const size_t total = rig.scrollback.Rows(rig.screen, 40);
+  const size_t onScreen = rig.scrollback.ScreenRows(rig.screen, 40);
+  ASSERT_EQ(total, 83u);
+  ASSERT_EQ(onScreen, 3u);
+  ScrollbackReader reader;
+  const int height = 23;
+  ASSERT_TRUE(reader.Scroll(total, -ScrollbackReader::Page(height), height, onScreen));
+  EXPECT_EQ(reader.Top(), total - onScreen + 1 - static_cast<size_t>(height));
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, reader.Top() + height - 1), "A cave.");
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, reader.Top() + height - 2), "YOU, I WANT YOU TO");
+  EXPECT_EQ(rig.scrollback.Row(rig.screen, 40, reader.Top() + height - 3), "reply 40");
+  const size_t first = reader.Top();
+  ASSERT_TRUE(reader.Scroll(total, -ScrollbackReader::Page(height), height, onScreen));
+  EXPECT_EQ(reader.Top(), first - static_cast<size_t>(ScrollbackReader::Page(height)));
 }
 
 }  // namespace

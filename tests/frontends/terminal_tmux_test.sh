@@ -3,7 +3,8 @@
 # session: sends keys, reads the pane and checks the prompt, the line editor
 # (editing keys, history), both modes in terminals of 80x24 and 40 columns by
 # 24 rows (the 80-column screen broken into pieces there), reading back with PageUp and PageDown, the undo key, paging and its
-# cue in 40 columns, the picture area, resizing, Ctrl-D asking before it ends
+# cue in 40 columns (the first page up showing what has just left the text
+# window), the picture area, resizing, Ctrl-D asking before it ends
 # unsaved play, and that the terminal is given back as it was, with the last
 # screenful of text left in it, after the end of the game, a fatal error and
 # Ctrl-C. The lines recorded with --record must replay through the plain
@@ -159,6 +160,22 @@ keys Escape
 wait_for -n "PgUp/PgDn: read back"
 for _ in $(seq 100); do [ "$(block_characters)" -gt 0 ] && break; sleep 0.05; done
 [ "$(block_characters)" -gt 0 ] || fail "the picture is not drawn again after reading back"
+# After more than a view of text, the first PageUp ends with what has just
+# left the text window (the reply before the last), not a view further back.
+for command in look look look look look look "xyzzy lamp" "get lamp"; do
+  keys "$command" Enter
+  for _ in $(seq 200); do
+    case "$(cursor_line)" in *"YOU, I WANT YOU TO") break ;; esac
+    pane | grep -qF "▼" && keys Space
+    sleep 0.05
+  done
+  case "$(cursor_line)" in *"YOU, I WANT YOU TO") ;; *) fail "no prompt after $command" ;; esac
+done
+keys PPage
+wait_for "PgUp/PgDn: read back"
+pane | grep -qF "I Don't know how to XYZZY something!" || fail "the first PageUp skips what has just left the text window"
+keys Escape
+wait_for -n "PgUp/PgDn: read back"
 # A terminal just as wide as the game: the text window at its left edge.
 tm resize-window -t yarn -x 40 -y 24
 for _ in $(seq 100); do pane | grep -q '^YOU, I WANT YOU TO' && break; sleep 0.05; done
@@ -218,6 +235,19 @@ keys 80 Enter
 wait_for "I WANT YOU TO"
 keys look Enter
 wait_for "YOU, I WANT YOU TO look"
+# As the screen scrolls, its pieces move up between terminal rows: no row may
+# keep the end of a longer piece that was there before. The pane must be the
+# same as the one drawn afresh for a terminal of another size.
+keys "get lamp" Enter i Enter "go north" Enter
+wait_for "ok. I see an exit south."
+sleep 0.3
+pane > "$work/pieces.scrolled"
+tm resize-window -t yarn -x 40 -y 25
+tm resize-window -t yarn -x 40 -y 24
+sleep 0.5
+pane > "$work/pieces.redrawn"
+cmp -s "$work/pieces.scrolled" "$work/pieces.redrawn" ||
+  fail "rows keep text of earlier pieces: $(diff "$work/pieces.scrolled" "$work/pieces.redrawn")"
 keys C-c
 wait_file "$work/status.5"
 check_restored 5

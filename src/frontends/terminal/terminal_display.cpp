@@ -233,6 +233,10 @@ void TerminalDisplay::DrawTooSmall(int rows, int columns, int screenColumns) {
 }
 
 void TerminalDisplay::DrawNarrow(const Screen& screen) {
+  // The pieces move between terminal rows as the screen scrolls and are
+  // shorter than the rows: every row is drawn again from blank (curses sends
+  // the terminal only what changed).
+  erase();
   std::array<std::string_view, kScreenRows> rows{};
   for (int row = 1; row <= kScreenRows; ++row) {
     std::string_view text = screen.RowView(row);

@@ -182,8 +182,10 @@ bool TerminalFrontEnd::Reading(const Key& key, Presence presence) {
   const int rows = display_->ReadingRows();
   if (!page)
     reader_.Stop();
-  else if (!reader_.Scroll(scrollback_->Rows(screen_, display_->ReadingWidth(screen_)),
-                           (key.code == KEY_PPAGE ? -1 : 1) * ScrollbackReader::Page(rows), rows))
+  else if (const size_t width = display_->ReadingWidth(screen_);
+           !reader_.Scroll(scrollback_->Rows(screen_, width),
+                           (key.code == KEY_PPAGE ? -1 : 1) * ScrollbackReader::Page(rows), rows,
+                           scrollback_->ScreenRows(screen_, width)))
     display_->Beep();
   display_->Present(screen_, presence);
   return true;

@@ -127,7 +127,9 @@ bool EventLoop::Answer(char c) {
 }
 
 void EventLoop::Read(int lines) {
-  reader_.Scroll(scrollback_.Rows(screen_, static_cast<size_t>(screen_.Columns())), lines, kReadingRows);
+  const auto width = static_cast<size_t>(screen_.Columns());
+  reader_.Scroll(scrollback_.Rows(screen_, width), lines, kReadingRows,
+                 scrollback_.ScreenRows(screen_, width));
 }
 
 void EventLoop::Paste(const char* text) {
