@@ -2,6 +2,7 @@
 // command, name the prompt's addressee, show pictures and pause. Most only set
 // fields of the scan state; the scan acts on them when the action is done.
 #include "core/interpreter.h"
+#include "core/transfer.h"
 #include "engine/opcodes.h"
 #include "engine/scan.h"
 #include "engine/special_functions.h"
@@ -166,16 +167,23 @@ Continue OpNothing120(Interpreter&) {
   return Continue::EndOfAction;
 }
 
-// Pauses; the keyboard is not read while they last.
+// Pauses; the keyboard is not read while they last. When the input has
+// ended meanwhile (the window was closed) the program ends, as it does at the
+// next read, so that a game pausing in a loop cannot outlive its window.
+
+void PauseFor(Interpreter& in, double units) {
+  in.timer.Pause(units);
+  if (in.keyboard.InputEnded()) EndProgram(0);
+}
 
 Continue OpShortPause(Interpreter& in) {
-  in.timer.Pause(kShortPauseUnits);
+  PauseFor(in, kShortPauseUnits);
   return Continue::EndOfAction;
 }
 
 Continue OpPauseVar(Interpreter& in) {
   int16_t units = FetchVar(in);
-  if (units > 0) in.timer.Pause(units);
+  if (units > 0) PauseFor(in, units);
   return Continue::EndOfAction;
 }
 

@@ -29,6 +29,9 @@ class Keyboard {
   // title picture is shown this way). A keyboard that is no person answers
   // at once, taking nothing.
   virtual void WaitKeyFor(int milliseconds) { (void)milliseconds; }
+  // True once no key can ever come again (a closed window). A game that only
+  // pauses and never reads a key learns of it this way after each pause.
+  virtual bool InputEnded() { return false; }
 };
 
 class Sound {

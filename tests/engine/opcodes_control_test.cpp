@@ -113,6 +113,24 @@ TEST(ControlOpcodes, PausesAskForTheirDelayUnits) {
   }
 }
 
+TEST(ControlOpcodes, APauseAfterTheInputEndedEndsTheProgram) {
+  for (int opcode : {88, 93}) {
+    OpcodeRig rig;
+    rig.Var(3) = 2;
+    rig.keyboard.ended = true;
+    try {
+      if (opcode == 93)
+        rig.Run(93, {3});
+      else
+        rig.Run(88);
+      ADD_FAILURE() << opcode << " went on after the input ended";
+    } catch (const Transfer& t) {
+      EXPECT_EQ(t.kind, Transfer::Kind::EndProgram) << opcode;
+      EXPECT_EQ(t.status, 0) << opcode;
+    }
+  }
+}
+
 TEST(ControlOpcodes, SceneLeavesTheRoomPictureStaleAndWaitsForAKey) {
   OpcodeRig rig;
   rig.Run(90, {7});

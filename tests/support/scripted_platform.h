@@ -34,6 +34,8 @@ class ScriptedKeyboard : public Keyboard {
   }
   std::vector<int> timedWaits;  // every WaitKeyFor, in milliseconds
   void WaitKeyFor(int milliseconds) override { timedWaits.push_back(milliseconds); }
+  bool ended = false;  // InputEnded's answer
+  bool InputEnded() override { return ended; }
 };
 
 class CountingSound : public Sound {

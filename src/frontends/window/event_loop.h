@@ -70,6 +70,8 @@ class EventLoop {
   // Handles what has come in without waiting; true when a key is queued or
   // the window has been closed (so that the next wait reports it at once).
   bool KeyWaiting();
+  // True once the window has been closed.
+  bool Closed() const { return closed_; }
   // Handles events, showing the screen, until `ms` milliseconds have passed
   // or the window is closed.
   void Sleep(double ms);

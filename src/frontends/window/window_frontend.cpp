@@ -42,6 +42,7 @@ class WindowKeyboard : public Keyboard {
     return true;
   }
   bool KeyWaiting() override { return loop_.KeyWaiting(); }
+  bool InputEnded() override { return loop_.Closed(); }
   bool WaitKey() override {
     Key key;
     return loop_.NextKey(window::Waiting::Key, key);
