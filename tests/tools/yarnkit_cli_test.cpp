@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -144,6 +145,35 @@ TEST(YarnkitCommandLine, NewMakesAProjectThatWorks) {
   o = Kit("new " + game);
   EXPECT_EQ(o.status, 2);
   EXPECT_NE(o.out.find("exists already"), std::string::npos) << o.out;
+}
+
+// The project's Makefile: `make test` plays the tests of a game that has
+// check findings (scenery never taken is one), and `make check` still fails.
+TEST(YarnkitCommandLine, NewProjectMakeTestRunsWhateverCheckFinds) {
+  if (std::system("make --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
+  const std::string dir = testing::TempDir() + "kit-new-make/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string game = dir + "scenery/";
+  ASSERT_EQ(Kit("new " + game).status, 0);
+  std::string source;
+  ASSERT_TRUE(ReadWholeFile(game + "scenery.yarn", source));
+  const std::string item = "item lamp ";
+  ASSERT_NE(source.find(item), std::string::npos);
+  source.insert(source.find(item), "item birches \"birch trees\" at clearing\n");
+  ASSERT_TRUE(WriteWholeFile(game + "scenery.yarn", source));
+  auto make = [&](const std::string& target) {
+    return WEXITSTATUS(std::system(
+        ("make -s -C " + game + " " + target + " YARNKIT=" + kKit + " >" + dir + target + ".log 2>&1")
+            .c_str()));
+  };
+  EXPECT_NE(make("check"), 0);
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile(dir + "check.log", log));
+  EXPECT_NE(log.find("(birches) is never mentioned"), std::string::npos) << log;
+  EXPECT_EQ(make("test"), 0);
+  ASSERT_TRUE(ReadWholeFile(dir + "test.log", log));
+  EXPECT_NE(log.find("1 passed, 0 failed"), std::string::npos) << log;
 }
 
 // png2pak warns of every loss; --like takes a room picture's colours,

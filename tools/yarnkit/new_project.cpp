@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kSource =
     R"(# @NAME@: a new Yarnspin adventure (the language: docs/yarn-language.md; how a
 # turn runs and the workflow: docs/authoring-guide.md). `make test` compiles it,
-# codes its pictures, checks it and plays the test at the end of this file;
-# `make play` plays it.
+# codes its pictures and plays the test at the end of this file; `make check`
+# lists what the game never does; `make play` plays it.
 game "@GAME@"
 version 1.0
 carry_limit 6
@@ -109,7 +109,9 @@ build/%.PAK: pictures/%.png pictures/pictures.txt
 check: all
 	$(YARNKIT) check @NAME@.yarn
 
-test: check
+# The tests do not wait for an empty check: scenery that is never taken is a
+# finding too, and the list is for reading.
+test: all
 	$(YARNKIT) test build @NAME@.yarn
 
 play: all
