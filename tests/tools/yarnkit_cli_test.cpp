@@ -39,8 +39,8 @@ TEST(YarnkitCommandLine, UsageErrorsExitWithTwoAndOneLine) {
   } cases[] = {
       {"", "yarnkit: no subcommand given"},
       {"frobnicate", "yarnkit: unknown subcommand 'frobnicate'"},
-      {"compile x.yarn", "yarnkit: --output is required"},
-      {"diff a.dat", "yarnkit: b is required"},
+      {"compile x.yarn", "yarnkit: --output is required (yarnkit compile --help shows its arguments)"},
+      {"diff a.dat", "yarnkit: b is required (yarnkit diff --help shows its arguments)"},
       {"png2pak a.png -o b.pak --palette 3", "--palette"},
       {"dump /nonexistent/YRN01A.DAT", "/nonexistent/YRN01A.DAT"},
   };

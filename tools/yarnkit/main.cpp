@@ -298,13 +298,17 @@ int main(int argc, char** argv) {
     return app.exit(e);  // --help
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
+    // A fault in a subcommand's arguments points at that subcommand's help.
+    std::string hint = "yarnkit --help lists the subcommands";
     if (argc < 2) {
       message = "no subcommand given";
     } else if (argv[1][0] != '-' &&
                app.get_subcommands([&](CLI::App* sub) { return sub->get_name() == argv[1]; }).empty()) {
       message = std::string("unknown subcommand '") + argv[1] + "'";
+    } else if (argv[1][0] != '-') {
+      hint = std::string("yarnkit ") + argv[1] + " --help shows its arguments";
     }
-    return Fail(message + " (yarnkit --help lists the subcommands)");
+    return Fail(message + " (" + hint + ")");
   }
 
   if (*packageCommand) return yarnkit::RunPackageCommand(package, web);
