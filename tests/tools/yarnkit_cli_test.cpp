@@ -9,6 +9,7 @@
 #include <string>
 
 #include "yarnkit/kit_files.h"
+#include "yarnkit/pak.h"
 
 namespace yarnkit::test {
 namespace {
@@ -200,6 +201,27 @@ TEST(YarnkitCommandLine, PicturesOfTheDemo) {
   EXPECT_EQ(Kit("pak2png " + dir + "B001.PAK --over " + dir + "R003.PAK -o " + dir + "over.png").status, 0);
   EXPECT_TRUE(std::filesystem::exists(dir + "over.png"));
   EXPECT_EQ(Kit("pakinfo " + dir + "missing.PAK").status, 2);
+  // An overlay drawn alone: a yellow patch fits a yellow background best,
+  // which would turn the room's black one yellow. It is coded, with a warning;
+  // --like codes it with the room's colours and no warning.
+  Image patch;
+  patch.width = 40;
+  patch.height = 20;
+  patch.pixels.assign(40 * 20, yarn::Rgb{255, 255, 85});
+  std::string error;
+  ASSERT_TRUE(WritePng(dir + "patch.png", patch, error)) << error;
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "B009.PAK");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(
+      o.out.find("warning: an overlay sets the whole screen's colours, and background 14, palette 0 fit "
+                 "this image alone: give --like"),
+      std::string::npos)
+      << o.out;
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "B009.PAK --like " + dir + "R003.PAK");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(o.out, "");
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "S009.PAK");
+  EXPECT_EQ(o.out, "");
 }
 
 }  // namespace

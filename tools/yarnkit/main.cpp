@@ -200,6 +200,20 @@ int PngToPak(const std::string& in, const std::string& out, yarnkit::CodeOptions
   std::vector<uint8_t> body;
   std::vector<std::string> warnings;
   if (!yarnkit::CodeImage(image, options, body, error, &warnings)) return Fail(in + ": " + error);
+  // An overlay's settings colour the whole screen. Coded from its rectangle
+  // alone, with nothing of the room around it, the best fit is only this
+  // image's and may well not be the room's.
+  const bool overlay = std::toupper(static_cast<unsigned char>(name.empty() ? ' ' : name[0])) == 'B';
+  const bool nothingAround =
+      !options.rectGiven ||
+      (options.x == 0 && options.y == 0 && options.width == image.width && options.height == image.height);
+  if (overlay && like.empty() && options.background < 0 && nothingAround) {
+    const yarnkit::BodyInfo info = yarnkit::InfoOfBody(body);
+    warnings.push_back("an overlay sets the whole screen's colours, and background " +
+                       std::to_string(info.background) + ", palette " + std::to_string(info.palette & 1) +
+                       " fit this image alone: give --like with its room's picture (--like R001.PAK), or "
+                       "--palette and --background, to keep the room's colours");
+  }
   for (const std::string& w : warnings)
     std::fprintf(stderr, "%s\n", yarnkit::TerminalSafe("yarnkit: " + in + ": warning: " + w).c_str());
   const std::vector<uint8_t> pak = yarnkit::PakFile(body);
