@@ -192,6 +192,40 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
   EXPECT_NEAR(changes / 2.0 / (static_cast<double>(sound.size()) / rate), 800.0, 20.0);
 }
 
+// The samples of a run's sound that are not silence.
+size_t SoundHeard(const fs::path& audioFile) {
+  std::ifstream audio(audioFile, std::ios::binary);
+  size_t heard = 0;
+  for (int16_t s = 0; audio.read(reinterpret_cast<char*>(&s), sizeof s);) heard += s != 0;
+  return heard;
+}
+
+// --no-beep starts with the beep off and F8 turns it off or on again, here
+// pressed at the columns question, before the first key wait.
+TEST(WindowFrontEnd, F8AndNoBeepSilenceTheBeep) {
+  struct Case {
+    const char* name;
+    int display;
+    const char* options;
+    const char* keysBeforeEnter;
+    bool heard;
+  };
+  for (const Case& c :
+       {Case{"beep_f8", 300, "", "key F8\n", false}, Case{"beep_off", 310, "--no-beep", "", false},
+        Case{"beep_off_f8", 320, "--no-beep", "key F8\n", true}}) {
+    const WindowRun run = PlayInWindow(c.name, c.display, "window-pictures",
+                                       std::string("text 40\n") + c.keysBeforeEnter +
+                                           "key Return\nkey Space\nline look\nkey Space\nclose\nkey y\n",
+                                       "1280x1024", c.options);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << std::ifstream(run.dir / "out.txt").rdbuf();
+    const size_t heard = SoundHeard(run.dir / "audio.raw");
+    if (c.heard)
+      EXPECT_GT(heard, 44100u / 10) << c.name;
+    else
+      EXPECT_EQ(heard, 0u) << c.name;
+  }
+}
+
 TEST(WindowFrontEnd, DrawsTheTextScreenInEightyColumns) {
   const WindowRun run =
       PlayInWindow("text", 170, "first-steps", "line 80\nline look\ncapture text.ppm\nclose\nkey y\n");
@@ -258,7 +292,6 @@ TEST(WindowFrontEnd, CtrlQAsksBeforeItEnds) {
   EXPECT_EQ(ReadAll(run.dir / "record.txt"), "80\nlook\ni\n" + undo + undo);
   const Image asking = Captured(run, "asking");
   const Image playing = Captured(run, "playing");
-  // The text screen at 640x400 in the 960x600 window: row 25 is its last 16 lines.
   // The text screen fills the 640x400 window: row 25 is its last 16 lines.
   const int barTop = 24 * 16;
   EXPECT_GT(Lit(asking, 0, barTop, 640, 16), 640 * 16 / 2) << "no question on the bottom row";
