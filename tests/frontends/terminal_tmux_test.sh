@@ -248,6 +248,11 @@ sleep 0.5
 pane > "$work/pieces.redrawn"
 cmp -s "$work/pieces.scrolled" "$work/pieces.redrawn" ||
   fail "rows keep text of earlier pieces: $(diff "$work/pieces.scrolled" "$work/pieces.redrawn")"
+# Too small even for that: the size asked for is the narrowest that plays.
+tm resize-window -t yarn -x 30 -y 20
+wait_for "The game needs 40 x 24,"
+tm resize-window -t yarn -x 40 -y 24
+wait_for "I WANT YOU TO"
 keys C-c
 wait_file "$work/status.5"
 check_restored 5

@@ -191,7 +191,8 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   presence_ = presence;
 
   if (layout_.tooSmall) {
-    DrawTooSmall(rows, columns, screenColumns_);
+    // The text screen also plays broken into lines of 40 columns.
+    DrawTooSmall(rows, columns, graphics_ ? screenColumns_ : std::min(screenColumns_, kNarrowestColumns));
   } else if (reading) {
     DrawReading(screen);
   } else if (layout_.narrow) {
@@ -214,10 +215,10 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   full_ = false;
 }
 
-void TerminalDisplay::DrawTooSmall(int rows, int columns, int screenColumns) {
+void TerminalDisplay::DrawTooSmall(int rows, int columns, int fewestColumns) {
   erase();
   std::array<std::string, 3> lines = {"The game needs ", "the terminal is ", "please make it larger."};
-  AppendNumber(lines[0], screenColumns);
+  AppendNumber(lines[0], fewestColumns);
   lines[0] += " x ";
   AppendNumber(lines[0], kFewestRows);
   lines[0] += ",";

@@ -68,7 +68,7 @@ class TerminalDisplay {
  private:
   TerminalDisplay(::screen* session, ColourDepth depth, bool unicode, PixelProtocol pixels);
   void MeasureCells();
-  void DrawTooSmall(int rows, int columns, int screenColumns);
+  void DrawTooSmall(int rows, int columns, int fewestColumns);
   void DrawReading(const Screen& screen);
   void DrawNarrow(const Screen& screen);
   // `text` in reverse video on the terminal's last rows (as many as it needs,
