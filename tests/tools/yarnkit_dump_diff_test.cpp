@@ -177,6 +177,18 @@ TEST(YarnkitDiff, ByNameAndEntryAnAddedLineIsOneDifference) {
       "if "
       "in_room den do goto den; say \"No.\""};
   EXPECT_EQ(DiffGames(a, b, ma, mb), changed);
+  // A verb added before the last one is one difference, not a renumbered
+  // list; the same verbs in another order are compared by number.
+  after = before;
+  after.replace(after.find("verb jump"), 0, "verb sing\n");
+  ASSERT_TRUE(Compile(after, "b.yarn", b, errors, &mb)) << ErrorsText(errors);
+  EXPECT_EQ(DiffGames(a, b, ma, mb), std::vector<std::string>{"verbs \",SING,\": only in B"});
+  after = before;
+  after.replace(after.find("verb look\nverb jump"), 19, "verb jump\nverb look");
+  ASSERT_TRUE(Compile(after, "b.yarn", b, errors, &mb)) << ErrorsText(errors);
+  const std::vector<std::string> swapped = {"verbs[1]: \",LOOK,\" / \",JUMP,\"",
+                                            "verbs[2]: \",JUMP,\" / \",LOOK,\""};
+  EXPECT_EQ(DiffGames(a, b, ma, mb), swapped);
 }
 
 }  // namespace

@@ -341,7 +341,10 @@ std::vector<std::string> DiffGames(const World& a, const World& b, const yarn::S
   for (const yarn::HeaderNumber& number : yarn::kHeaderNumbers) {
     const std::string name(number.name);
     // The ends of the numbered tables follow from their contents, compared below.
-    if (name == "MaxActionWord" || name == "MaxMessage" || name == "MaxRoom" || name == "MaxItem") continue;
+    if (name == "MaxActionWord" || name == "MaxMessage" || name == "MaxRoom" || name == "MaxItem" ||
+        name == "MaxVerb" || name == "MaxNoun" || name == "MaxPreposition" || name == "MaxAdverb" ||
+        name == "MaxSubstitution")
+      continue;
     const NameNamer namerA(a, ma), namerB(b, mb);
     if (name == "StartRoom" || name == "InitialTreasureRoom") {
       const std::string x = namerA.Room(a.db.header.*number.member),
@@ -351,9 +354,28 @@ std::vector<std::string> DiffGames(const World& a, const World& b, const yarn::S
     }
     d.Value("header " + name, a.db.header.*number.member, b.db.header.*number.member);
   }
+  // Word entries are matched by their texts, so that a word added in the
+  // middle of a list is one difference. Only when the same entries stand in
+  // another order are they compared by number: the order decides which entry
+  // a word the player types selects.
   auto words = [&](const char* name, int16_t la, int16_t lb, const auto& ta, const auto& tb, int capacity) {
-    d.Table(name, yarn::LastIndex(la, capacity), yarn::LastIndex(lb, capacity), ta, tb,
-            [&](const std::string& what, const std::string& x, const std::string& y) { d.Text(what, x, y); });
+    const int lastA = yarn::LastIndex(la, capacity), lastB = yarn::LastIndex(lb, capacity);
+    std::multiset<std::string> sa(ta.begin(), ta.begin() + lastA + 1), sb(tb.begin(), tb.begin() + lastB + 1);
+    if (sa == sb) {
+      d.Table(
+          name, lastA, lastB, ta, tb,
+          [&](const std::string& what, const std::string& x, const std::string& y) { d.Text(what, x, y); });
+      return;
+    }
+    const size_t first = d.lines.size();
+    for (const std::string& t : sa)
+      if (sa.count(t) > sb.count(t))
+        d.lines.push_back(std::string(name) + " " + QuoteText(t) + ": only in A");
+    for (const std::string& t : sb)
+      if (sb.count(t) > sa.count(t))
+        d.lines.push_back(std::string(name) + " " + QuoteText(t) + ": only in B");
+    d.lines.erase(std::unique(d.lines.begin() + static_cast<std::ptrdiff_t>(first), d.lines.end()),
+                  d.lines.end());
   };
   const auto& ha = a.db.header;
   const auto& hb = b.db.header;
