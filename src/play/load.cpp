@@ -61,9 +61,12 @@ void LoadAdventure(Interpreter& in) {
   line += ' ';
   WriteScreenLine(in, line);
 
-  // The map is read into the scratch text once the tables are in.
+  // The map is read into the scratch text once the tables are in; one
+  // written for another build of the database is not used.
+  const std::string stamp = DatabaseStamp(in.FileText);
   if (!in.files.ReadFile(SourceMapName(in.DatabaseName), in.FileText) ||
-      !ParseSourceMap(in.FileText, in.sourceMap))
+      !ParseSourceMap(in.FileText, in.sourceMap) ||
+      (!in.sourceMap.database.empty() && in.sourceMap.database != stamp))
     in.sourceMap = SourceMap{};
 
   in.files.ChangeDirectory(in.settings.PictureDirectory);

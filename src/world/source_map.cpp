@@ -3,6 +3,8 @@
 #include "world/source_map.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 namespace yarn {
@@ -32,6 +34,22 @@ std::string SourceMap::Place(int line) const {
   return source + ":" + std::to_string(line);
 }
 
+std::string DatabaseStamp(std::string_view bytes) {
+  // FNV-1a, 64 bits: enough to tell builds of a game apart.
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%zu %016llx", bytes.size(), static_cast<unsigned long long>(hash));
+  return text;
+}
+
+bool SourceMapFits(const SourceMap& map, std::string_view databaseBytes) {
+  return map.database.empty() || map.database == DatabaseStamp(databaseBytes);
+}
+
 std::string SourceMapName(std::string_view databaseName) {
   std::string name(databaseName);
   const size_t dot = name.find_last_of('.');
@@ -43,6 +61,7 @@ std::string SourceMapName(std::string_view databaseName) {
 std::string WriteSourceMap(const SourceMap& map) {
   std::string out(kFirstLine);
   out += "\nsource " + map.source + "\n";
+  if (!map.database.empty()) out += "database " + map.database + "\n";
   for (const SourceMap::EntryPlace& p : map.entries)
     out += "entry " + std::to_string(p.entry) + " " + std::to_string(p.element) + " " +
            std::to_string(p.line) + "\n";
@@ -69,6 +88,10 @@ bool ParseSourceMap(std::string_view text, SourceMap& map) {
     fields >> kind;
     if (kind == "source") {
       std::getline(fields >> std::ws, map.source);
+      continue;
+    }
+    if (kind == "database") {
+      std::getline(fields >> std::ws, map.database);
       continue;
     }
     if (kind == "entry") {

@@ -23,6 +23,9 @@ struct SourceMap {
     int line = 0;
   };
   std::string source;
+  // The size and hash of the database the map was written for
+  // (DatabaseStamp); empty in a map that does not say.
+  std::string database;
   std::vector<EntryPlace> entries;  // in table order
   std::map<int, std::string> rooms, items, messages, flags, vars;
 
@@ -33,6 +36,13 @@ struct SourceMap {
   // "demo.yarn:57", or "" when unknown.
   std::string Place(int line) const;
 };
+
+// "SIZE HASH" of a database file's bytes: a map that names another stamp was
+// written for another build of the game, and its lines would be wrong.
+std::string DatabaseStamp(std::string_view bytes);
+// True when the map may be used with the database of these bytes: it names
+// that database, or none.
+bool SourceMapFits(const SourceMap& map, std::string_view databaseBytes);
 
 // The map's file name for a database's: the extension becomes .MAP.
 std::string SourceMapName(std::string_view databaseName);

@@ -148,6 +148,43 @@ TEST(YarnkitCommandLine, NewMakesAProjectThatWorks) {
   EXPECT_NE(o.out.find("exists already"), std::string::npos) << o.out;
 }
 
+// A source map left beside another build of the database (a copied DAT, an
+// old map) names no source line in a fatal error and no names in dump.
+TEST(YarnkitCommandLine, AStaleSourceMapIsNotUsed) {
+  const std::string dir = testing::TempDir() + "kit-stale-map/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string head = "message 0: you \"YOU\"\nverb look\nverb jump\nroom hall \"hall\"\nvar v\n";
+  const std::string fault = "on jump do set_var 99 v; get_indirect v v\n";
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn", head + "on look do look\n" + fault));
+  ASSERT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
+  std::string oldMap;
+  ASSERT_TRUE(ReadWholeFile(dir + "YRN01A.MAP", oldMap));
+  auto play = [&] {
+    Outcome o;
+    FILE* pipe = popen(
+        ("printf '80\\njump\\n' | " YARN_BINARY_DIR "/yarnspin --frontend=plain " + dir + " 2>&1").c_str(),
+        "r");
+    if (pipe == nullptr) return o;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) o.out.append(buffer, n);
+    pclose(pipe);
+    return o;
+  };
+  EXPECT_NE(play().out.find("g.yarn:7: action table entry 1"), std::string::npos);
+  // One more entry before the faulty one: the old map would say line 7.
+  ASSERT_TRUE(
+      WriteWholeFile(dir + "g.yarn", head + "on look if var_zero v do look\non look do look\n" + fault));
+  ASSERT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
+  EXPECT_NE(play().out.find("g.yarn:8: action table entry 2"), std::string::npos);
+  ASSERT_TRUE(WriteWholeFile(dir + "YRN01A.MAP", oldMap));
+  const std::string out = play().out;
+  EXPECT_EQ(out.find("g.yarn:"), std::string::npos) << out;
+  EXPECT_NE(out.find("action table entry 2"), std::string::npos) << out;
+  EXPECT_EQ(Kit("dump " + dir + "YRN01A.DAT").out.find("g.yarn:"), std::string::npos);
+}
+
 // The project's Makefile: `make test` plays the tests of a game that has
 // check findings (scenery never taken is one), and `make check` still fails.
 TEST(YarnkitCommandLine, NewProjectMakeTestRunsWhateverCheckFinds) {

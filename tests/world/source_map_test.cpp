@@ -31,6 +31,23 @@ TEST(SourceMap, WrittenAndReadBack) {
   EXPECT_EQ(SourceMapName("games/demo/YRN01A.DAT"), "games/demo/YRN01A.MAP");
 }
 
+// A map names the build of the database it was written for; one of another
+// build is not used, and a map that names none fits any.
+TEST(SourceMap, FitsOnlyTheDatabaseItWasWrittenFor) {
+  SourceMap map;
+  map.source = "g.yarn";
+  map.database = DatabaseStamp("the database's bytes");
+  SourceMap back;
+  ASSERT_TRUE(ParseSourceMap(WriteSourceMap(map), back));
+  EXPECT_EQ(back.database, map.database);
+  EXPECT_TRUE(SourceMapFits(back, "the database's bytes"));
+  EXPECT_FALSE(SourceMapFits(back, "the database's bytez"));
+  EXPECT_FALSE(SourceMapFits(back, "the database's bytes and more"));
+  back.database.clear();
+  EXPECT_TRUE(SourceMapFits(back, "anything"));
+  EXPECT_EQ(DatabaseStamp(""), "0 cbf29ce484222325");
+}
+
 TEST(SourceMap, TheCompilerFillsIt) {
   World world;
   SourceMap map;

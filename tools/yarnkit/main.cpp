@@ -46,8 +46,12 @@ std::string BaseName(const std::string& path) {
 yarn::SourceMap MapBeside(const std::string& database) {
   yarn::SourceMap map;
   std::string text;
-  if (yarnkit::ReadWholeFile(yarn::SourceMapName(database), text) && !yarn::ParseSourceMap(text, map))
-    map = yarn::SourceMap{};
+  if (!yarnkit::ReadWholeFile(yarn::SourceMapName(database), text) || !yarn::ParseSourceMap(text, map))
+    return yarn::SourceMap{};
+  // A map of another build of the game would give wrong names.
+  std::string bytes, error;
+  if (!yarnkit::ReadWholeFile(database, bytes, error) || !yarn::SourceMapFits(map, bytes))
+    return yarn::SourceMap{};
   return map;
 }
 
@@ -84,8 +88,10 @@ int CompileFile(const std::string& in, const std::string& out, bool warningsAreE
     warned = warned || e.warning;
   }
   if (!compiled || (warned && warningsAreErrors)) return 1;
-  if (!yarnkit::WriteWholeFile(out, yarn::WriteDatabase(world), error)) return Fail(error);
+  const std::string database = yarn::WriteDatabase(world);
+  if (!yarnkit::WriteWholeFile(out, database, error)) return Fail(error);
   // Beside the database, the map from its tables back to the source.
+  map.database = yarn::DatabaseStamp(database);
   if (!yarnkit::WriteWholeFile(yarn::SourceMapName(out), yarn::WriteSourceMap(map), error))
     return Fail(error);
   return 0;
