@@ -1,6 +1,9 @@
 // What the browser tests share: a small static server for the site on the
 // loopback address, Debian's chromium started headless through puppeteer-core,
 // and playing a game in the page the way the plain front-end's tests feed it.
+//
+// The machines that run the suite are shared and often busy, so every wait is
+// long (kPatience) and ends in a failure that says what the page was doing.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -45,15 +48,27 @@ export function findChromium() {
   return null;
 }
 
-export async function launch() {
+// How long any one wait may take: starting chromium, loading the page, the
+// game's next wait, a download. Far more than any of them needs.
+export const kPatience = Number(process.env.YARN_WEB_PATIENCE_MS) || 180000;
+
+// Starts chromium; what it writes on its standard error goes to `logFile`.
+export async function launch(logFile) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'yarnspin-chromium-'));
+  // Shared memory can be small in a container: chromium keeps its shared
+  // memory in the temporary directory instead.
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                `--user-data-dir=${userDataDir}`];
+                '--disable-dev-shm-usage', `--user-data-dir=${userDataDir}`];
   // The sandbox cannot start for root; nowhere else is it turned off.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
-                                           userDataDir, protocolTimeout: 120000 });
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir,
+                                           timeout: kPatience, protocolTimeout: kPatience });
+  if (logFile) {
+    const log = fs.createWriteStream(logFile);
+    browser.process()?.stderr?.on('data', (chunk) => log.write(chunk));
+    browser.process()?.stdout?.on('data', (chunk) => log.write(chunk));
+  }
   return {
     browser,
     async close() {
@@ -63,13 +78,93 @@ export async function launch() {
   };
 }
 
-// Opens the page and waits until the game waits for its first line.
+// A page in a browser context of its own (so that no test sees another's
+// saved games) that keeps what happened in it for the report of a failure:
+// its console, its errors, requests that failed, a crash.
+export async function freshPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.setDefaultTimeout(kPatience);
+  page.setDefaultNavigationTimeout(kPatience);
+  const events = [];
+  const note = (line) => events.push(`${new Date().toISOString().slice(11, 23)} ${line}`);
+  page.on('console', (message) => note(`console.${message.type()}: ${message.text()}`));
+  page.on('pageerror', (error) => note(`page error: ${error}`));
+  page.on('error', (error) => note(`page crashed: ${error}`));
+  page.on('requestfailed', (request) => note(`request failed: ${request.url()} ${request.failure()?.errorText}`));
+  page.on('response', (response) => { if (response.status() >= 400) note(`${response.status()} ${response.url()}`); });
+  page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) note(`navigated to ${frame.url()}`); });
+  return { page, context, events, close: () => context.close() };
+}
+
+// What the page was doing, for a failure's message: its state, its status
+// line, the end of its tape, and the events freshPage kept.
+export async function pageReport(opened) {
+  const lines = [];
+  try {
+    const seen = await Promise.race([
+      opened.page.evaluate(() => ({
+        url: location.href,
+        state: window.yarnspin ? window.yarnspin.state() : null,
+        status: document.getElementById('status')?.textContent,
+        tape: window.yarnspin ? window.yarnspin.transcript().split('\n').slice(-15).join('\n') : '',
+      })),
+      new Promise((resolve) => setTimeout(() => resolve(null), 10000)),
+    ]);
+    if (seen) {
+      lines.push(`page: ${seen.url}`, `state: ${JSON.stringify(seen.state)}`, `status line: ${seen.status}`,
+                 'the tape ends:', seen.tape);
+    } else {
+      lines.push('the page did not answer');
+    }
+  } catch (error) {
+    lines.push(`the page could not be asked: ${error}`);
+  }
+  lines.push('the page\'s events (the last 40):', ...opened.events.slice(-40));
+  return lines.join('\n');
+}
+
+// Runs `body(opened)` on a fresh page; a failure's message gets the page's
+// report. The page is closed either way.
+export async function withPage(browser, body) {
+  const opened = await freshPage(browser);
+  try {
+    return await body(opened);
+  } catch (error) {
+    const report = await pageReport(opened);
+    // The test runner prints the stack, which holds the message as it was.
+    if (error instanceof Error) error.stack = `${error.stack}\n--- the page at the failure ---\n${report}`;
+    else console.error(`--- the page at the failure ---\n${report}`);
+    throw error;
+  } finally {
+    await opened.close().catch(() => {});
+  }
+}
+
+// Waits until the game waits for its first line.
+export async function started(page) {
+  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0);
+}
+
+// Opens the page and waits until the game waits for its first line; the
+// errors the page throws from then on are gathered in the array returned.
 export async function open(page, url) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0, { timeout: 30000 });
+  await started(page);
   return problems;
+}
+
+// Waits for `file` to be downloaded whole (chromium writes a download under
+// another name and renames it when it is complete).
+export async function downloaded(file) {
+  const deadline = Date.now() + kPatience;
+  while (!fs.existsSync(file)) {
+    if (Date.now() > deadline) throw new Error(`${path.basename(file)} was not downloaded in ${kPatience} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  return fs.readFileSync(file);
 }
 
 // Waits for the game's next wait after `seen` (lines and key waits so far).
@@ -81,7 +176,7 @@ async function nextWait(page, seen) {
     if (s.waiting === 'line' && s.lines > lines) return s;
     if (s.waiting === 'key' && s.keyWaits > keys) return s;
     return false;
-  }, { polling: 10, timeout: 30000 }, seen.lines, seen.keyWaits);
+  }, { polling: 10 }, seen.lines, seen.keyWaits);
   return handle.jsonValue();
 }
 

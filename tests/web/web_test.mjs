@@ -11,7 +11,8 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { comparable, launch, open, play, playPlain, readLines, serve } from './support.mjs';
+import { comparable, downloaded, launch, open, play, playPlain, readLines, serve, started, withPage }
+  from './support.mjs';
 
 const site = process.env.YARN_SITE;
 const build = process.env.YARN_BUILD;
@@ -27,7 +28,7 @@ let base;
 
 before(async () => {
   ({ server, base } = await serve({ '/fixtures/': fixtures, '/': site }));
-  chromium = await launch();
+  chromium = await launch(process.env.YARN_CHROMIUM_LOG);
 });
 
 after(async () => {
@@ -36,42 +37,34 @@ after(async () => {
   fs.rmSync(fixtures, { recursive: true, force: true });
 });
 
-// A page in a browser context of its own, so that no test sees another's
-// saved games.
-async function freshPage() {
-  const context = await chromium.browser.createBrowserContext();
-  const page = await context.newPage();
-  return { page, close: () => context.close() };
-}
-
 async function tapeOf(page) {
   return page.evaluate(() => window.yarnspin.transcript());
 }
 
 test('the demo walkthrough typed into the page gives the plain front-end\'s tape', async () => {
-  const { page, close } = await freshPage();
-  const problems = await open(page, `${base}/?delay=0`);
-  // At a key wait the rows the tape has not reached yet are already in the
-  // scrollback (and so with screen readers), marked as not yet seen.
-  const unseenAtKeyWaits = [];
-  const end = await play(page, readLines(path.join(games, 'demo', 'input.txt')), undefined, async () => {
-    unseenAtKeyWaits.push(await page.$$eval('#log .unseen', (rows) => rows.map((row) => row.textContent)));
+  await withPage(chromium.browser, async ({ page }) => {
+    const problems = await open(page, `${base}/?delay=0`);
+    // At a key wait the rows the tape has not reached yet are already in the
+    // scrollback (and so with screen readers), marked as not yet seen.
+    const unseenAtKeyWaits = [];
+    const end = await play(page, readLines(path.join(games, 'demo', 'input.txt')), undefined, async () => {
+      unseenAtKeyWaits.push(await page.$$eval('#log .unseen', (rows) => rows.map((row) => row.textContent)));
+    });
+    assert.equal(end.ended, true, 'the game ends after the walkthrough');
+    assert.equal(end.status, 0);
+    assert.equal(end.beeps, end.keyWaits, 'a beep before every key wait');
+    const tape = await tapeOf(page);
+    assert.equal(comparable(tape), fs.readFileSync(path.join(games, 'demo', 'expected.txt'), 'latin1'));
+    assert.deepEqual(problems, []);
+    assert.ok(unseenAtKeyWaits.length > 0 && unseenAtKeyWaits.every((rows) => rows.length > 0));
+    const tapeLines = tape.split('\n');
+    assert.ok(unseenAtKeyWaits.flat().every((row) => tapeLines.some((line) => line.startsWith(row))),
+              'each came on the tape later (a row may have grown after the key)');
+    // In the end the scrollback holds the tape, line for line, once.
+    const logLines = await page.$$eval('#log > div', (rows) => rows.map((row) => row.textContent));
+    assert.deepEqual(logLines, tape.replace(/\n$/, '').split('\n'));
+    assert.equal(await page.$$eval('#log .unseen', (rows) => rows.length), 0);
   });
-  assert.equal(end.ended, true, 'the game ends after the walkthrough');
-  assert.equal(end.status, 0);
-  assert.equal(end.beeps, end.keyWaits, 'a beep before every key wait');
-  const tape = await tapeOf(page);
-  assert.equal(comparable(tape), fs.readFileSync(path.join(games, 'demo', 'expected.txt'), 'latin1'));
-  assert.deepEqual(problems, []);
-  assert.ok(unseenAtKeyWaits.length > 0 && unseenAtKeyWaits.every((rows) => rows.length > 0));
-  const tapeLines = tape.split('\n');
-  assert.ok(unseenAtKeyWaits.flat().every((row) => tapeLines.some((line) => line.startsWith(row))),
-            'each came on the tape later (a row may have grown after the key)');
-  // In the end the scrollback holds the tape, line for line, once.
-  const logLines = await page.$$eval('#log > div', (rows) => rows.map((row) => row.textContent));
-  assert.deepEqual(logLines, tape.replace(/\n$/, '').split('\n'));
-  assert.equal(await page.$$eval('#log .unseen', (rows) => rows.length), 0);
-  await close();
 });
 
 // The canvas at a line read against the plain front-end's --screenshot
@@ -89,27 +82,27 @@ for (const moment of moments) {
     fs.rmSync(plain.dir, { recursive: true, force: true });
     assert.ok(fs.existsSync(path.join(fixtures, shot)), 'the plain front-end wrote its screenshot');
 
-    const { page, close } = await freshPage();
-    await open(page, `${base}/?delay=0${moment.query ? `&${moment.query}` : ''}`);
-    // The address answered the columns question: that line is not typed.
-    await play(page, moment.query ? lines.slice(1) : lines);
-    const compared = await page.evaluate(async (url) => {
-      const image = new Image();
-      image.src = url;
-      await image.decode();
-      const expected = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
-      const context = expected.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const want = context.getImageData(0, 0, image.width, image.height).data;
-      const screen = document.getElementById('screen');
-      const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
-      let differing = 0;
-      if (got.length === want.length) for (let i = 0; i < got.length; ++i) if (got[i] !== want[i]) ++differing;
-      return { want: [image.width, image.height], got: [screen.width, screen.height], differing };
-    }, `${base}/fixtures/${shot}`);
-    assert.deepEqual(compared.got, compared.want);
-    assert.equal(compared.differing, 0, 'every pixel the same');
-    await close();
+    await withPage(chromium.browser, async ({ page }) => {
+      await open(page, `${base}/?delay=0${moment.query ? `&${moment.query}` : ''}`);
+      // The address answered the columns question: that line is not typed.
+      await play(page, moment.query ? lines.slice(1) : lines);
+      const compared = await page.evaluate(async (url) => {
+        const image = new Image();
+        image.src = url;
+        await image.decode();
+        const expected = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+        const context = expected.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const want = context.getImageData(0, 0, image.width, image.height).data;
+        const screen = document.getElementById('screen');
+        const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+        let differing = 0;
+        if (got.length === want.length) for (let i = 0; i < got.length; ++i) if (got[i] !== want[i]) ++differing;
+        return { want: [image.width, image.height], got: [screen.width, screen.height], differing };
+      }, `${base}/fixtures/${shot}`);
+      assert.deepEqual(compared.got, compared.want);
+      assert.equal(compared.differing, 0, 'every pixel the same');
+    });
   });
 }
 
@@ -120,22 +113,22 @@ test('a game saved in the page survives a reload and restores the same game', as
   const first = playPlain(yarnspin, demo, `${upToSave.join('\n')}\n`);
   const second = playPlain(yarnspin, demo, `${afterRestore.join('\n')}\n`, [], first.dir);
 
-  const { page, close } = await freshPage();
-  await open(page, `${base}/?delay=0`);
-  await play(page, upToSave);
-  await page.evaluate(() => window.yarnspin.settled());
-  const stored = await page.evaluate(() => window.yarnspin.storedFiles());
-  const saved = stored.find((file) => file.name === 'SAVEGA.DAT');
-  assert.ok(saved, 'SAVEGA.DAT is kept in the browser');
-  assert.deepEqual(Buffer.from(saved.data), fs.readFileSync(path.join(first.dir, 'SAVEGA.DAT')),
-                   'the same bytes as the desktop\'s saved game');
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    await play(page, upToSave);
+    await page.evaluate(() => window.yarnspin.settled());
+    const stored = await page.evaluate(() => window.yarnspin.storedFiles());
+    const saved = stored.find((file) => file.name === 'SAVEGA.DAT');
+    assert.ok(saved, 'SAVEGA.DAT is kept in the browser');
+    assert.deepEqual(Buffer.from(saved.data), fs.readFileSync(path.join(first.dir, 'SAVEGA.DAT')),
+                     'the same bytes as the desktop\'s saved game');
 
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0);
-  await play(page, afterRestore);
-  assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
-  fs.rmSync(first.dir, { recursive: true, force: true });
-  await close();
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    await play(page, afterRestore);
+    assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
+    fs.rmSync(first.dir, { recursive: true, force: true });
+  });
 });
 
 // Opens a game with the page's file picker, or by dropping the files on the
@@ -157,20 +150,20 @@ async function openFiles(page, files, how) {
     }, files.map((file) => `${base}/fixtures/${path.basename(file)}`));
   }
   await loaded;
-  await page.waitForFunction(() => window.yarnspin && window.yarnspin.state().lines > 0, { timeout: 30000 });
+  await started(page);
   return page.evaluate(() => window.yarnspin.state().game);
 }
 
 for (const how of ['picker', 'drop']) {
   test(`a game opened from its files (${how}) plays as in the plain front-end`, async () => {
     const dir = path.join(games, 'first-steps');
-    const { page, close } = await freshPage();
-    await open(page, `${base}/?delay=0`);
-    const id = await openFiles(page, [path.join(dir, 'YRN01A.DAT')], how);
-    assert.match(id, /^local:/);
-    await play(page, readLines(path.join(dir, 'input.txt')));
-    assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(dir, 'expected.txt'), 'latin1'));
-    await close();
+    await withPage(chromium.browser, async ({ page }) => {
+      await open(page, `${base}/?delay=0`);
+      const id = await openFiles(page, [path.join(dir, 'YRN01A.DAT')], how);
+      assert.match(id, /^local:/);
+      await play(page, readLines(path.join(dir, 'input.txt')));
+      assert.equal(comparable(await tapeOf(page)), fs.readFileSync(path.join(dir, 'expected.txt'), 'latin1'));
+    });
   });
 }
 
@@ -189,13 +182,13 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
   const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`);
   fs.rmSync(plain.dir, { recursive: true, force: true });
 
-  const { page, close } = await freshPage();
-  await open(page, `${base}/?delay=0`);
-  const id = await openFiles(page, [zip], 'picker');
-  assert.match(id, /^local:/);
-  await play(page, lines);
-  assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
-  await close();
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    const id = await openFiles(page, [zip], 'picker');
+    assert.match(id, /^local:/);
+    await play(page, lines);
+    assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  });
 });
 
 test('F2 undoes the last move: the typed form of undo entered, as the terminal\'s undo key does', async () => {
@@ -204,15 +197,15 @@ test('F2 undoes the last move: the typed form of undo entered, as the terminal\'
   assert.match(plain.tape, /Undone: N\n[^]*snug cottage/, 'the plain front-end undid the move');
   fs.rmSync(plain.dir, { recursive: true, force: true });
 
-  const { page, close } = await freshPage();
-  await open(page, `${base}/?delay=0`);
-  const seen = { lines: 0, keyWaits: 0 };
-  const waiting = await play(page, before, seen);
-  await page.keyboard.press('F2');
-  seen.lines = waiting.lines;
-  await play(page, ['look'], seen);
-  assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
-  await close();
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    const seen = { lines: 0, keyWaits: 0 };
+    const waiting = await play(page, before, seen);
+    await page.keyboard.press('F2');
+    seen.lines = waiting.lines;
+    await play(page, ['look'], seen);
+    assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  });
 });
 
 test('saved games are brought in and downloaded as the desktop\'s own files', async () => {
@@ -223,34 +216,34 @@ test('saved games are brought in and downloaded as the desktop\'s own files', as
   const desktopSave = path.join(first.dir, 'SAVEGA.DAT');
   const second = playPlain(yarnspin, demo, `${afterRestore.join('\n')}\n`, [], first.dir);
 
-  const { page, close } = await freshPage();
-  await open(page, `${base}/?delay=0`);
-  await page.click('#files');
-  const upload = await page.$('#upload');
-  await upload.uploadFile(desktopSave);
-  await page.waitForFunction(() => document.querySelectorAll('#fileList button').length === 1);
-  assert.match(await page.$eval('#fileList', (list) => list.textContent), /SAVEGA\.DAT/);
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    await page.click('#files');
+    const upload = await page.$('#upload');
+    await upload.uploadFile(desktopSave);
+    await page.waitForFunction(() => document.querySelectorAll('#fileList button').length === 1);
+    // Listed once, though the dialogue's first list was still being drawn.
+    const listed = await page.$eval('#fileList', (list) => list.textContent);
+    assert.match(listed, /SAVEGA\.DAT/);
+    assert.doesNotMatch(listed, /None yet/);
 
-  // Its download is the same bytes.
-  const downloads = fs.mkdtempSync(path.join(fixtures, 'downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.click('#fileList button');
-  const downloaded = path.join(downloads, 'SAVEGA.DAT');
-  for (let i = 0; i < 800 && !fs.existsSync(downloaded); ++i) await new Promise((r) => setTimeout(r, 25));
-  assert.deepEqual(fs.readFileSync(downloaded), fs.readFileSync(desktopSave));
-  // So is the scrollback's: the tape so far.
-  await page.click('#transcript');
-  const transcript = path.join(downloads, 'transcript.txt');
-  for (let i = 0; i < 800 && !fs.existsSync(transcript); ++i) await new Promise((r) => setTimeout(r, 25));
-  assert.equal(fs.readFileSync(transcript, 'latin1'), await tapeOf(page));
-  await page.click('#filesDialog form button');
+    // Its download is the same bytes.
+    const downloads = fs.mkdtempSync(path.join(fixtures, 'downloads-'));
+    const session = await page.createCDPSession();
+    await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#fileList button');
+    assert.deepEqual(await downloaded(path.join(downloads, 'SAVEGA.DAT')), fs.readFileSync(desktopSave));
+    // So is the scrollback's: the tape so far.
+    await page.click('#transcript');
+    const transcript = await downloaded(path.join(downloads, 'transcript.txt'));
+    assert.equal(transcript.toString('latin1'), await tapeOf(page));
+    await page.click('#filesDialog form button');
 
-  // The game restores it as the desktop program does.
-  await play(page, afterRestore);
-  assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
-  fs.rmSync(first.dir, { recursive: true, force: true });
-  await close();
+    // The game restores it as the desktop program does.
+    await play(page, afterRestore);
+    assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
+    fs.rmSync(first.dir, { recursive: true, force: true });
+  });
 });
 
 test('the printer echo is kept in the browser as the desktop\'s LPT1.TXT', async () => {
@@ -260,13 +253,13 @@ test('the printer echo is kept in the browser as the desktop\'s LPT1.TXT', async
   fs.rmSync(plain.dir, { recursive: true, force: true });
   assert.ok(desktop.length > 0);
 
-  const { page, close } = await freshPage();
-  await open(page, `${base}/?delay=0`);
-  await play(page, lines);
-  await page.evaluate(() => window.yarnspin.settled());
-  const stored = await page.evaluate(() => window.yarnspin.storedFiles());
-  const printed = stored.find((file) => file.name === 'LPT1.TXT');
-  assert.ok(printed, 'LPT1.TXT is kept in the browser');
-  assert.deepEqual(Buffer.from(printed.data), desktop);
-  await close();
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    await play(page, lines);
+    await page.evaluate(() => window.yarnspin.settled());
+    const stored = await page.evaluate(() => window.yarnspin.storedFiles());
+    const printed = stored.find((file) => file.name === 'LPT1.TXT');
+    assert.ok(printed, 'LPT1.TXT is kept in the browser');
+    assert.deepEqual(Buffer.from(printed.data), desktop);
+  });
 });

@@ -454,11 +454,16 @@
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
+  // The list is drawn by the latest call only: one that began earlier (the
+  // dialogue opened, then a file brought in) and ends later draws nothing.
+  let filesShown = 0;
   async function showFiles() {
+    const mine = ++filesShown;
     await persisting;
+    const stored = game ? await YarnStore.gameFiles(game.id) : [];
+    if (mine !== filesShown) return;
     const list = $('fileList');
     list.textContent = '';
-    const stored = game ? await YarnStore.gameFiles(game.id) : [];
     if (!stored.length) list.appendChild(Object.assign(document.createElement('li'), { textContent: 'None yet.' }));
     for (const file of stored.sort((a, b) => (a.name < b.name ? -1 : 1))) {
       const li = document.createElement('li');
