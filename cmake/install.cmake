@@ -5,6 +5,7 @@
 #   libexec/yarnspin/yarnspin-terminal, yarnspin-window (cmake/frontends.cmake)
 #   bin/yarnkit
 #   share/yarnspin/games/demo/              the demo adventure, as built
+#   share/yarnspin/web/                     the web runtime, when one is built (cmake/web.cmake)
 #   share/man/man6/yarnspin.6, man1/yarnkit.1
 #   share/bash-completion/completions/yarnspin, yarnkit
 #   share/applications/yarnspin.desktop, share/icons/hicolor/*/apps/yarnspin.*

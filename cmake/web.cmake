@@ -1,16 +1,35 @@
 # The web front-end is built with emscripten in a build of its own
 # (src/frontends/web; `make web`), never as part of this one. Here: where
-# `yarnkit package --web` looks for that build's runtime by default, and the
-# browser tests, which build it and are skipped, with the reason, when
-# emscripten, chromium or the npm packages are not installed.
+# `yarnkit package --web` looks for that build's runtime by default, its
+# installation when it has been built, and the browser tests, which build it
+# and are skipped, with the reason, when emscripten, chromium or the npm
+# packages are not installed.
 option(YARN_WEB_TESTS "Build the web front-end and test it in chromium" ON)
+set(YARN_INSTALL_WEBDIR "${CMAKE_INSTALL_DATADIR}/yarnspin/web")
+file(RELATIVE_PATH YARN_WEB_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/yarnspin/web")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/tools/yarnkit/package.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS YARNKIT_WEB_RUNTIME="${CMAKE_SOURCE_DIR}/build-web/runtime")
+  COMPILE_DEFINITIONS YARNKIT_BUILD_DIR="${CMAKE_BINARY_DIR}" YARNKIT_WEB_RUNTIME="${CMAKE_SOURCE_DIR}/build-web/runtime"
+                      YARNKIT_WEB_FROM_BINDIR="${YARN_WEB_FROM_BINDIR}")
+
+# `cmake --install` (and so the Debian package) takes the web runtime along
+# into share/yarnspin/web when one has been built by then: the one `make web`
+# built, or else the one this build's browser tests built. Without one the
+# installation says so and goes on: emscripten is never needed to install.
+if(TARGET yarnkit)
+  install(CODE "set(YARN_WEB_RUNTIMES \"${CMAKE_SOURCE_DIR}/build-web/runtime;${CMAKE_BINARY_DIR}/web/runtime\")
+    set(YARN_WEB_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${YARN_INSTALL_WEBDIR}\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/install_web_runtime.cmake\")" COMPONENT player)
+endif()
 if(YARN_WEB_TESTS AND TARGET yarnkit AND TARGET demo)
   add_test(NAME web.browser
     COMMAND ${CMAKE_COMMAND} -E env YARN_WERROR=$<IF:$<BOOL:${YARN_WERROR}>,ON,OFF>
             bash ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(web.browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 PROCESSORS 4)
+  # The installation test installs the runtime these tests build, so it runs
+  # after them (and finds none when they were skipped).
+  if(TEST install.tree)
+    set_tests_properties(install.tree PROPERTIES DEPENDS web.browser)
+  endif()
   # Said here too, as ctest shows a skipped test's reason only with -V.
   find_program(YARN_EMCMAKE emcmake)
   find_program(YARN_CHROMIUM NAMES chromium chromium-browser)

@@ -2,8 +2,8 @@
 # Installs the build with `cmake --install` under a DESTDIR and a prefix of its
 # own and checks the installed tree: every file in its place, the manual pages
 # naming every option of --help, a valid desktop entry, the demo played by the
-# installed program (also after the whole tree is moved), and the message when
-# there is no game.
+# installed program (also after the whole tree is moved), the message when
+# there is no game, and the web runtime found by the installed yarnkit.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -80,6 +80,37 @@ for program in "$root"/moved/libexec/yarnspin/yarnspin-*; do
 done
 
 compgen -G "$root/moved/share/yarnspin/games/demo/SAVEG*" > /dev/null && fail "a game was saved in the installed demo"
+
+# The web runtime: installed when one was built (by `make web`, or by this
+# build's browser tests), and found by the installed yarnkit relative to
+# itself; without it, yarnkit says to give --runtime.
+runtime_built=""
+for dir in "$source/build-web/runtime" "$build/web/runtime"; do
+  if [ -z "$runtime_built" ] && [ -f "$dir/index.html" ] && [ -f "$dir/yarnspin.js" ] &&
+     [ -f "$dir/yarnspin.wasm" ] && [ -f "$dir/yarnspin-page.js" ]; then
+    runtime_built=$dir
+  fi
+done
+web=$root/moved/share/yarnspin/web
+package_demo() { (cd "$root" && "$root/moved/bin/yarnkit" package --web "$root/moved/share/yarnspin/games/demo" -o "$1"); }
+if [ -n "$runtime_built" ]; then
+  for file in "$runtime_built"/*; do
+    cmp -s "$file" "$web/$(basename "$file")" || fail "the web runtime's $(basename "$file") is not installed"
+  done
+  package_demo "$root/site" > "$root/package.log" 2>&1 || fail "yarnkit package --web: $(cat "$root/package.log")"
+  for file in index.html yarnspin.wasm game/files.json game/YRN01A.DAT; do
+    [ -f "$root/site/$file" ] || fail "the packaged site has no $file"
+  done
+  cmp -s "$web/yarnspin.wasm" "$root/site/yarnspin.wasm" || fail "the site's yarnspin.wasm is not the installed one"
+  rm -r "$web"
+else
+  [ ! -e "$web" ] || fail "share/yarnspin/web is installed with no web runtime built"
+fi
+status=0
+package_demo "$root/nosite" > "$root/package.log" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "yarnkit package --web with no runtime: status $status"
+grep -q -- "no web runtime found (looked in $web).*--runtime" "$root/package.log" ||
+  fail "with no web runtime yarnkit does not say where it looked and --runtime: $(cat "$root/package.log")"
 
 # No game named and none here: it says so, names the demo and plays nothing.
 mkdir "$root/empty"

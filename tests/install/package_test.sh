@@ -5,7 +5,7 @@
 # program links (and each dependency satisfied here), the front-end libraries
 # kept out of yarnspin's dependencies, and, with every package unpacked into
 # an empty root, the demo's walkthrough played by each unpacked program in the
-# plain front-end.
+# plain front-end, and the unpacked yarnkit's web runtime.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -99,4 +99,22 @@ for program in "$root"/all/usr/libexec/yarnspin/yarnspin-*; do
   bash tests/install/play_demo.sh "$program" tests/games/demo
 done
 compgen -G "$root/all/usr/share/yarnspin/games/demo/SAVEG*" > /dev/null && fail "a game was saved in the installed demo"
+
+# The web runtime is in the package when one had been built (make web)
+# before it was made; the unpacked yarnkit finds it beside itself, or says
+# to give --runtime.
+web=$root/all/usr/share/yarnspin/web
+status=0
+"$root/all/usr/bin/yarnkit" package --web "$root/all/usr/share/yarnspin/games/demo" -o "$root/site" > "$root/package.log" 2>&1 ||
+  status=$?
+if [ -f "$web/yarnspin.wasm" ]; then
+  [ "$status" = 0 ] || fail "yarnkit package --web with the packaged runtime: $(cat "$root/package.log")"
+  cmp -s "$web/yarnspin.wasm" "$root/site/yarnspin.wasm" || fail "the site's yarnspin.wasm is not the packaged one"
+  [ -f "$root/site/game/YRN01A.DAT" ] || fail "the packaged site has no game"
+  echo "package test: the web runtime is in the package"
+else
+  [ "$status" = 2 ] && grep -q -- "--runtime" "$root/package.log" ||
+    fail "yarnkit package --web with no runtime: status $status, $(cat "$root/package.log")"
+  echo "package test: no web runtime in the package (none was built): yarnkit package --web needs --runtime"
+fi
 echo "package test: all checks passed"

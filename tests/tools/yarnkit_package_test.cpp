@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "yarnkit/kit_files.h"
 #include "yarnkit/package.h"
@@ -75,6 +76,34 @@ TEST_F(YarnkitPackage, RefusesWhatCannotMakeASite) {
   EXPECT_FALSE(PackageWebSite(package_, error));
   EXPECT_NE(error.find("no game database"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(root_ / "site"));
+}
+
+// Without --runtime: the first place that has the whole runtime; none, and
+// the message names where it looked and --runtime.
+TEST_F(YarnkitPackage, FindsTheRuntimeInTheFirstPlaceThatHasItWhole) {
+  Write("partial/index.html", "index.html");
+  const std::string nowhere = (root_ / "nowhere").string();
+  const std::string partial = (root_ / "partial").string();
+  std::string runtime;
+  std::string error;
+  ASSERT_TRUE(FindWebRuntime({nowhere, partial, package_.runtimeDir}, runtime, error)) << error;
+  EXPECT_EQ(runtime, package_.runtimeDir);
+
+  EXPECT_FALSE(FindWebRuntime({nowhere, partial}, runtime, error));
+  for (const std::string& named : {nowhere, partial, std::string("--runtime")})
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+}
+
+TEST(YarnkitWebRuntime, IsLookedForInTheBuildTreeThenBesideTheInstalledProgram) {
+  // Installed: relative to yarnkit's own directory, wherever the tree is.
+  EXPECT_EQ(WebRuntimePlaces("/opt/yarn/bin"), std::vector<std::string>{"/opt/yarn/share/yarnspin/web"});
+  EXPECT_TRUE(WebRuntimePlaces("").empty());
+  // In the build tree: what `make web` builds, then what the browser tests
+  // built, then the installed place.
+  const std::vector<std::string> places = WebRuntimePlaces(YARN_BINARY_DIR);
+  ASSERT_EQ(places.size(), 3u);
+  EXPECT_EQ(fs::path(places[0]), fs::path(YARN_SOURCE_DIR) / "build-web" / "runtime");
+  EXPECT_EQ(fs::path(places[1]), fs::path(YARN_BINARY_DIR) / "web" / "runtime");
 }
 
 }  // namespace

@@ -10,10 +10,21 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/program_path.h"
 #include "yarnkit/kit_files.h"
 
+// Where the web runtime is looked for when none is given. From the build
+// tree (yarnkit in YARNKIT_BUILD_DIR): the one `make web` builds, then the one
+// the build's own browser tests built. Installed: YARNKIT_WEB_FROM_BINDIR,
+// relative to yarnkit's directory (the build sets both from its layout).
+#ifndef YARNKIT_BUILD_DIR
+#define YARNKIT_BUILD_DIR ""
+#endif
 #ifndef YARNKIT_WEB_RUNTIME
 #define YARNKIT_WEB_RUNTIME "build-web/runtime"
+#endif
+#ifndef YARNKIT_WEB_FROM_BINDIR
+#define YARNKIT_WEB_FROM_BINDIR "../share/yarnspin/web"
 #endif
 
 namespace yarnkit {
@@ -53,6 +64,14 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
+// The first runtime file missing from `dir`, or nullptr when it has them all.
+const char* MissingRuntimeFile(const fs::path& dir) {
+  std::error_code failed;
+  for (const char* name : kRuntimeFiles)
+    if (!fs::is_regular_file(dir / name, failed)) return name;
+  return nullptr;
+}
+
 bool CopyInto(const fs::path& from, const fs::path& dir, std::string& error) {
   std::error_code failed;
   fs::copy_file(from, dir / from.filename(), fs::copy_options::overwrite_existing, failed);
@@ -62,19 +81,41 @@ bool CopyInto(const fs::path& from, const fs::path& dir, std::string& error) {
 
 }  // namespace
 
-std::string DefaultWebRuntime() {
-  return YARNKIT_WEB_RUNTIME;
+std::vector<std::string> WebRuntimePlaces(const std::string& executableDir) {
+  std::vector<std::string> places;
+  if (executableDir.empty()) return places;
+  std::error_code failed;
+  const std::string buildDir = YARNKIT_BUILD_DIR;
+  if (!buildDir.empty() && fs::equivalent(executableDir, buildDir, failed)) {
+    places.push_back(YARNKIT_WEB_RUNTIME);
+    places.push_back((fs::path(buildDir) / "web" / "runtime").string());
+  }
+  places.push_back((fs::path(executableDir) / YARNKIT_WEB_FROM_BINDIR).lexically_normal().string());
+  return places;
+}
+
+bool FindWebRuntime(const std::vector<std::string>& places, std::string& runtime, std::string& error) {
+  for (const std::string& place : places) {
+    if (MissingRuntimeFile(place) == nullptr) {
+      runtime = place;
+      return true;
+    }
+  }
+  std::string looked;
+  for (const std::string& place : places) looked += (looked.empty() ? "" : ", ") + place;
+  error =
+      "no web runtime found" + (looked.empty() ? std::string() : " (looked in " + looked + ")") +
+      ": build it with `make web` (`cmake --install` then installs it with yarnkit), or give --runtime DIR";
+  return false;
 }
 
 bool PackageWebSite(const WebPackage& package, std::string& error) {
   std::error_code failed;
   const fs::path runtime(package.runtimeDir);
-  for (const char* name : kRuntimeFiles) {
-    if (!fs::is_regular_file(runtime / name, failed)) {
-      error = "no web runtime in " + runtime.string() + " (" + name +
-              " is missing): build it with `make web`, or give --runtime";
-      return false;
-    }
+  if (const char* missing = MissingRuntimeFile(runtime)) {
+    error = "no web runtime in " + runtime.string() + " (" + missing +
+            " is missing): build it with `make web`, or give --runtime DIR";
+    return false;
   }
   std::vector<std::string> files;
   bool database = false;
@@ -129,18 +170,21 @@ CLI::App* AddPackageCommand(CLI::App& app, WebPackage& package, bool& web) {
   command->add_flag("--web", web, "a static web site that plays the game in the browser");
   command->add_option("game", package.gameDir, "the game's directory (its .DAT and .PAK files)")->required();
   command->add_option("-o,--output", package.outputDir, "the directory of the site")->required();
-  package.runtimeDir = DefaultWebRuntime();
-  command->add_option("--runtime", package.runtimeDir, "the web runtime `make web` built")
-      ->capture_default_str();
+  command->add_option(
+      "--runtime", package.runtimeDir,
+      "the web runtime: index.html, yarnspin.js, yarnspin.wasm and the page's files (default: "
+      "the one `make web` built, or the one installed with yarnkit in share/yarnspin/web)");
   command->add_option("--id", package.id,
                       "names the game's saved games in the browser (default: the directory)");
   command->add_option("--title", package.title, "the game's name on the page (default: the id)");
   return command;
 }
 
-int RunPackageCommand(const WebPackage& package, bool web) {
+int RunPackageCommand(WebPackage package, bool web) {
   std::string error;
   if (!web) error = "package: only --web exists";
+  if (error.empty() && package.runtimeDir.empty())
+    FindWebRuntime(WebRuntimePlaces(yarn::ExecutableDirectory()), package.runtimeDir, error);
   if (error.empty() && PackageWebSite(package, error)) return 0;
   std::fprintf(stderr, "yarnkit: %s\n", error.c_str());
   return 2;

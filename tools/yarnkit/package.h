@@ -4,6 +4,7 @@
 // to WebAssembly (the web runtime that `make web` builds), and in game/ the
 // game's database and picture files with files.json naming them.
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -14,7 +15,7 @@ namespace yarnkit {
 struct WebPackage {
   std::string gameDir;     // holds the YRNnnX.DAT and its .PAK files
   std::string outputDir;   // the site; made when missing
-  std::string runtimeDir;  // the built page, yarnspin.js and yarnspin.wasm
+  std::string runtimeDir;  // the built page, yarnspin.js and yarnspin.wasm (empty: looked for)
   std::string id;          // names the game's saved games in the browser (default: the directory's name)
   std::string title;       // shown on the page (default: the id)
 };
@@ -22,12 +23,17 @@ struct WebPackage {
 // Writes the site; false with `error` set when it cannot.
 bool PackageWebSite(const WebPackage& package, std::string& error);
 
-// Where the web runtime is when none is given: the one `make web` builds.
-std::string DefaultWebRuntime();
+// Where the web runtime is looked for when none is given, for a yarnkit in
+// `executableDir`: in its build tree the one `make web` builds (and the one
+// the build's browser tests built), and the one installed with it.
+std::vector<std::string> WebRuntimePlaces(const std::string& executableDir);
+// The first of `places` holding a whole runtime, in `runtime`; false with
+// `error` (naming the places and --runtime) when none does.
+bool FindWebRuntime(const std::vector<std::string>& places, std::string& runtime, std::string& error);
 
 // The `package` subcommand: its options fill `package` and `web`.
 CLI::App* AddPackageCommand(CLI::App& app, WebPackage& package, bool& web);
 // Runs it after parsing; the exit status.
-int RunPackageCommand(const WebPackage& package, bool web);
+int RunPackageCommand(WebPackage package, bool web);
 
 }  // namespace yarnkit
