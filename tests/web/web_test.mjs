@@ -167,6 +167,31 @@ for (const how of ['picker', 'drop']) {
   });
 }
 
+// The PC's own characters (½, ░, é...) reach the tape byte for byte as the
+// plain front-end writes them, and the scrollback (and screen readers) as the
+// characters they are; é, a control code for a terminal, is "?" in both.
+test('the PC\'s characters: the plain front-end\'s tape, and themselves in the scrollback', async () => {
+  const game = fs.mkdtempSync(path.join(fixtures, 'pc-characters-'));
+  const compiled = spawnSync(path.join(build, 'yarnkit'), ['compile', '--Werror', path.join(source, 'tests', 'web',
+    'pc-characters.yarn'), '-o', path.join(game, 'YRN01A.DAT')], { encoding: 'utf8' });
+  assert.equal(compiled.status, 0, compiled.stderr);
+  const lines = ['40', 'read sign', 'look'];
+  const plain = playPlain(yarnspin, game, `${lines.join('\n')}\n`);
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+  assert.match(plain.tape, /\xb0\xb1\xb2 with a sign: \xab price, caf\?/, 'the plain front-end wrote the bytes');
+
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    await openFiles(page, [path.join(game, 'YRN01A.DAT')], 'picker');
+    await play(page, lines);
+    const tape = await tapeOf(page);
+    assert.equal(comparable(tape), comparable(plain.tape));
+    const logText = await page.$eval('#log', (log) => log.textContent);
+    assert.match(logText, /A study ░▒▓ with a sign: ½ price, caf\?/);
+    assert.match(logText, /It says: «w\?lcome» ±1 ²/);
+  });
+});
+
 test('a game opened from a zip of its files plays as in the plain front-end', async () => {
   const zip = path.join(fixtures, 'demo.zip');
   const made = spawnSync('python3', ['-c', `

@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/interpreter.h"
@@ -12,6 +14,7 @@
 
 #include "frontends/window/frame.h"
 #include "frontends/window/scaling.h"
+#include "util/printable.h"
 
 namespace yarn::web {
 namespace {
@@ -45,11 +48,14 @@ EM_ASYNC_JS(void, page_pause, (double ms), {
 EM_JS(void, page_beep, (), {
   Module.yarnPage.beep();
 });
+// The tape's bytes go to the page one character per byte (its code unit is
+// the byte), as the plain front-end writes them; the page shows them as the
+// PC's characters.
 EM_JS(void, page_tape, (const char* text, int length), {
-  Module.yarnPage.tape(UTF8ArrayToString(HEAPU8, text, length), length);
+  Module.yarnPage.tape(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)), length);
 });
 EM_JS(void, page_unseen_row, (const char* text, int length), {
-  Module.yarnPage.unseenRow(UTF8ArrayToString(HEAPU8, text, length));
+  Module.yarnPage.unseenRow(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)));
 });
 EM_JS(void, page_files_changed, (int unsaved), {
   Module.yarnPage.filesChanged(!!unsaved);
@@ -62,7 +68,8 @@ EM_JS(void, page_problem, (const char* line), {
 });
 // clang-format on
 
-// The tape's cells are the PC's characters; the page gets them byte for byte.
+// The tape's cells are the PC's characters; the page gets them byte for byte
+// (at most the stream buffer's 1024 at a time).
 void SendTape(const char* text, size_t length) {
   if (length > 0) page_tape(text, static_cast<int>(length));
 }
@@ -149,11 +156,17 @@ bool PageKeyboard::WaitKey() {
   BeforeWait(false);
   // The rows the tape has not written yet are what the player reads before
   // the key; the page tells them to screen readers now.
+  // They go as the tape will write them: a control character as "?".
+  std::array<char, Screen::kMaxColumns> shown{};
   for (int row = 1; row <= Screen::kRows; ++row) {
     if (tape_.RowWritten(row)) continue;
     const std::string_view text = screen_.RowView(row);
     const size_t end = text.find_last_not_of(' ');
-    if (end != std::string_view::npos) page_unseen_row(text.data(), static_cast<int>(end + 1));
+    if (end == std::string_view::npos) continue;
+    const size_t length = std::min(end + 1, shown.size());
+    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), shown.begin(),
+                   ShownOnTerminal);
+    page_unseen_row(shown.data(), static_cast<int>(length));
   }
   return page_next_key(kWaitKey) != kEndOfInput;
 }
