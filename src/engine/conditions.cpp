@@ -130,8 +130,8 @@ bool Test_COND_NOT_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) {
 }
 bool Test_COND_ANY_AT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
   int16_t place = i == 0 ? ITEM_CARRIED : i;
-  int last = in.world.db.header.MaxItem;
-  for (int x = 0; x <= last && x < kItemCapacity; ++x)
+  const int last = LastIndex(in.world.db.header.MaxItem, kItemCapacity);
+  for (int x = 0; x <= last; ++x)
     if (in.world.state.ItemLocation[static_cast<size_t>(x)] == place) return true;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "yarnkit/compiler.h"
+#include "yarnkit/decompiler.h"
 #include "yarnkit/kit_files.h"
 #include "yarnkit/transcript.h"
 #include "yarnkit_fixtures.h"
@@ -86,6 +87,23 @@ TEST(YarnkitCompiler, NamesBecomeNumbers) {
       // on look do look; say 1
       1, 3, 0, 128, 0, 76, 1};
   EXPECT_EQ(Table(w), expected);
+}
+
+// The header numbers with no meaning of their own are set by "headerN",
+// each into its own field, and decompiled the same way.
+TEST(YarnkitCompiler, ReservedHeaderNumbers) {
+  const yarn::World w = CompileOk(std::string(kSmallGame) + "header14 -3\nheader15 7\nheader17 32767\n");
+  EXPECT_EQ(w.db.header.HeaderReserved14, -3);
+  EXPECT_EQ(w.db.header.HeaderReserved15, 7);
+  EXPECT_EQ(w.db.header.HeaderReserved17, 32767);
+  const std::string source = Decompile(w, "T");
+  EXPECT_NE(source.find("header14 -3\nheader15 7\nheader17 32767\n"), std::string::npos) << source;
+
+  yarn::World unset = CompileOk(kSmallGame);
+  EXPECT_EQ(Decompile(unset, "T").find("header1"), std::string::npos);
+  yarn::World bad;
+  std::vector<CompileError> errors;
+  EXPECT_FALSE(Compile(std::string(kSmallGame) + "header16 1\n", "t.yarn", bad, errors));
 }
 
 // The entry that the description of the encoding takes apart.

@@ -44,10 +44,12 @@ std::vector<uint8_t> DenseBody() {
 bool FileBody(const char* path, std::vector<uint8_t>& body) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-  if (file.size() < 7 || file[0] != 0xFD) return false;
-  const size_t n = file[5] | (file[6] << 8);
-  if (file.size() - 7 < n) return false;
-  body.assign(file.begin() + 7, file.begin() + 7 + static_cast<std::ptrdiff_t>(n));
+  constexpr size_t header = yarn::kPictureFileHeaderBytes;
+  if (file.size() < header || file[0] != yarn::kPictureFileMark) return false;
+  const size_t n = file[header - 2] | (file[header - 1] << 8);
+  if (file.size() - header < n) return false;
+  const auto start = file.begin() + static_cast<std::ptrdiff_t>(header);
+  body.assign(start, start + static_cast<std::ptrdiff_t>(n));
   return true;
 }
 

@@ -34,10 +34,6 @@ const std::map<int, std::string>& ValueRoles() {
   return roles;
 }
 
-bool Special(int v) {
-  return v == kNounArgument || v == kSecondNounArgument || v == kWithArgument;
-}
-
 std::string Named(const char* kind, int number, const std::map<int, std::string>& names,
                   const std::string& fallback = "") {
   std::string out = std::string(kind) + " " + std::to_string(number);
@@ -101,7 +97,7 @@ CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
         const int v = g == 0 ? c.argument : c.argument2;
         const char kind = info->groups[g];
         if (kind == 'i') itemsNamed.insert(v);
-        if (kind == 'g' && !Special(v)) flagsTested.insert(v);
+        if (kind == 'g' && !yarn::IsCommandArgument(v)) flagsTested.insert(v);
         if (kind == 'v') varsTested.insert(v);
       }
       if (info->name == "in_room") where.insert(c.argument);
@@ -115,7 +111,7 @@ CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
         const int v = a.args[i];
         const char role = roles != ValueRoles().end() && i < roles->second.size() ? roles->second[i] : 'r';
         if (kind == 'i') {
-          if (Special(v)) {
+          if (yarn::IsCommandArgument(v)) {
             if (a.opcode == yarn::OP_Take || a.opcode == yarn::OP_Carry) anyItemTaken = true;
           } else {
             itemsNamed.insert(v);

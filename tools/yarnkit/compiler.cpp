@@ -125,7 +125,7 @@ void Compiler::Statement() {
     Fail(first, "a statement begins with a keyword, not '" + first.text + "'");
   const std::string& k = first.text;
   if (k == "game" || k == "version" || k == "carry_limit" || k == "start" || k == "treasure" ||
-      k == "header14" || k == "header15" || k == "header17") {
+      ReservedHeaderMember(k) != nullptr) {
     Header(k);
   } else if (k == "last") {
     Last();
@@ -363,8 +363,7 @@ void Compiler::Header(const std::string& k) {
     if (emit) h.InitialTreasureRoom = v;
   } else {
     const auto v = static_cast<int16_t>(Number("the value", -32768, 32767));
-    if (emit)
-      (k == "header14" ? h.HeaderReserved14 : k == "header15" ? h.HeaderReserved15 : h.HeaderReserved17) = v;
+    if (emit) h.*ReservedHeaderMember(k) = v;
   }
 }
 

@@ -193,11 +193,10 @@ int Compiler::Argument(char kind, bool inCondition) {
   const long hi = inCondition ? 1023 : 32767;
   const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
   const bool emit = pass_ == Pass::Emit;
-  auto special = [](int v) { return v == kNounArgument || v == kSecondNounArgument || v == kWithArgument; };
   switch (kind) {
     case 'i': {
       const int v = ItemRef(0, hi, true);
-      if (emit && v > lastItem_ && !special(v))
+      if (emit && v > lastItem_ && !yarn::IsCommandArgument(v))
         Check(at, "item " + std::to_string(v) + " is not in the item table (" +
                       (lastItem_ < 0 ? std::string("the game has no items")
                                      : "items 0.." + std::to_string(lastItem_)) +
@@ -209,7 +208,7 @@ int Compiler::Argument(char kind, bool inCondition) {
     case 'g':
     case 'f': {
       const int v = FlagRef(hi, kind == 'g');
-      if (emit && v >= yarn::kFlagCount && !(kind == 'g' && special(v)))
+      if (emit && v >= yarn::kFlagCount && !(kind == 'g' && yarn::IsCommandArgument(v)))
         Check(at, "flag " + std::to_string(v) + " is outside the flags 0.." +
                       std::to_string(yarn::kFlagCount - 1));
       return v;

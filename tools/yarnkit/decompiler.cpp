@@ -345,9 +345,8 @@ std::string Decompile(const World& world, std::string_view databaseName, const y
   out += "carry_limit " + std::to_string(h.InitialCarryLimit) + "\n";
   out += "start " + names.Room(h.StartRoom) + "\n";
   out += "treasure " + names.Room(h.InitialTreasureRoom) + "\n";
-  if (h.HeaderReserved14 != 0) out += "header14 " + std::to_string(h.HeaderReserved14) + "\n";
-  if (h.HeaderReserved15 != 0) out += "header15 " + std::to_string(h.HeaderReserved15) + "\n";
-  if (h.HeaderReserved17 != 0) out += "header17 " + std::to_string(h.HeaderReserved17) + "\n";
+  for (const ReservedHeaderField& field : ReservedHeaderFields())
+    if (h.*field.member != 0) out += field.keyword + " " + std::to_string(h.*field.member) + "\n";
 
   out += "\n# Vocabulary\n";
   WordList(out, "verb", "verbs", db.VerbWords, names.lastVerb_, false);

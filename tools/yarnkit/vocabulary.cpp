@@ -177,4 +177,22 @@ const std::vector<BuiltinName>& BuiltinVars() {
   return names;
 }
 
+const std::vector<ReservedHeaderField>& ReservedHeaderFields() {
+  static const std::vector<ReservedHeaderField> fields = [] {
+    constexpr std::string_view prefix = "HeaderReserved";
+    std::vector<ReservedHeaderField> list;
+    for (const yarn::HeaderNumber& number : yarn::kHeaderNumbers)
+      if (number.name.starts_with(prefix))
+        list.push_back({"header" + std::string(number.name.substr(prefix.size())), number.member});
+    return list;
+  }();
+  return fields;
+}
+
+int16_t yarn::DatabaseHeader::*ReservedHeaderMember(std::string_view keyword) {
+  for (const ReservedHeaderField& field : ReservedHeaderFields())
+    if (field.keyword == keyword) return field.member;
+  return nullptr;
+}
+
 }  // namespace yarnkit

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "world/world.h"
+
 namespace yarnkit {
 
 // The elements of a comma-enclosed entry: ",TAKE,GET," gives TAKE and GET.
@@ -58,5 +60,16 @@ struct BuiltinName {
 // The interpreter's own flags and variables by name.
 const std::vector<BuiltinName>& BuiltinFlags();
 const std::vector<BuiltinName>& BuiltinVars();
+
+struct ReservedHeaderField {
+  std::string keyword;
+  int16_t yarn::DatabaseHeader::*member;
+};
+// The header's numbers that are neither a table end nor a named setting, in
+// file order, with the statements that set them: the header list's
+// HeaderReservedN is written "headerN".
+const std::vector<ReservedHeaderField>& ReservedHeaderFields();
+// The member a "headerN" statement sets; null for any other keyword.
+int16_t yarn::DatabaseHeader::*ReservedHeaderMember(std::string_view keyword);
 
 }  // namespace yarnkit
