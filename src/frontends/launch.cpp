@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/program_path.h"
+
 // Set by the build: the front-end directory relative to the directory of the
 // installed yarnspin, and its absolute path under the installation prefix.
 #ifndef YARN_FRONTEND_RELATIVE_DIR
@@ -25,16 +27,6 @@ bool IsProgram(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
 
-// The directory of the running program, "" when /proc does not say.
-std::string OwnDirectory() {
-  char buffer[4096];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return {};
-  const std::string path(buffer, static_cast<std::size_t>(length));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::string FindFrontEndProgram(std::string_view name) {
@@ -43,8 +35,8 @@ std::string FindFrontEndProgram(std::string_view name) {
     const std::string path = std::string(dir) + "/" + file;
     return IsProgram(path) ? path : std::string{};
   }
-  const std::string own = OwnDirectory();
-  if (!own.empty()) {
+  if (const std::string dir = ExecutableDirectory(); !dir.empty()) {
+    const std::string own = dir + "/";
     for (const std::string& path : {own + file, own + YARN_FRONTEND_RELATIVE_DIR "/" + file})
       if (IsProgram(path)) return path;
   }
