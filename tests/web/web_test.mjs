@@ -216,6 +216,45 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
   });
 });
 
+// At a key wait the cue shows and a click on the screen continues; the
+// screen is scaled by whole numbers, with square pixels or as the 4:3 picture
+// (F12), to fit or by the chosen size, as in the window.
+test('a click continues at a key wait; the screen scales by whole numbers, square or 4:3', async () => {
+  await withPage(chromium.browser, async ({ page }) => {
+    await page.setViewport({ width: 1400, height: 1000 });
+    await open(page, `${base}/?delay=0`);
+    await play(page, ['40', 'n']);
+    const seen = await page.evaluate(() => window.yarnspin.state());
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((keys) => window.yarnspin.state().waiting === 'key' &&
+                                 window.yarnspin.state().keyWaits > keys, {}, seen.keyWaits);
+    assert.equal(await page.$eval('#cue', (cue) => cue.hidden), false, 'the cue shows at a key wait');
+    const keyWaits = (await page.evaluate(() => window.yarnspin.state())).keyWaits;
+    await page.click('#stage');
+    await page.waitForFunction((keys) => {
+      const s = window.yarnspin.state();
+      return s.waiting === 'line' || s.keyWaits > keys;
+    }, {}, keyWaits);
+
+    const size = () => page.$eval('#screen', (canvas) => [canvas.width, canvas.height,
+      parseInt(canvas.style.width, 10), parseInt(canvas.style.height, 10)]);
+    const [width, height, squareW, squareH] = await size();
+    assert.deepEqual([width, height], [320, 200], 'the picture screen, pixel for pixel');
+    assert.ok(squareW >= width && squareW % width === 0 && squareW / width === squareH / height,
+              `square pixels at a whole-number scale: ${squareW}x${squareH}`);
+    await page.keyboard.press('F12');
+    const [, , monitorW, monitorH] = await size();
+    assert.ok(monitorH % height === 0 && monitorW === Math.floor((monitorH * 4 + 1) / 3),
+              `4:3 at a whole-number height: ${monitorW}x${monitorH}`);
+    assert.equal(await page.$eval('#aspect', (button) => button.textContent), '4:3');
+    await page.select('#scale', '2');
+    assert.deepEqual((await size()).slice(2), [533, 400], '4:3 at twice the height');
+    await page.click('#aspect');
+    assert.deepEqual((await size()).slice(2), [640, 400], 'square pixels at twice the size');
+  });
+});
+
 test('F2 undoes the last move: the typed form of undo entered, as the terminal\'s undo key does', async () => {
   const before = ['40', 'n', 'n'];
   const plain = playPlain(yarnspin, demo, `${[...before, '!UNDO', 'look'].join('\n')}\n`);
