@@ -67,6 +67,44 @@ class RectangleWriter {
     return true;
   }
 
+  // Draws `count` bytes, from `data` or, when that is null, `value` again and
+  // again, exactly as `count` calls of Put would; the pieces that stay inside
+  // a line and the memory go in at once. False once nothing more may be drawn.
+  bool PutRun(const uint8_t* data, uint8_t value, int count) {
+    const uint16_t repeated = kDoubled[value];
+    while (count > 0) {
+      if (doubling_ && left_ > 0) {
+        // Each Put takes two of the line's bytes; the last may take one more.
+        const int k = std::min(count, (left_ + 1) / 2);
+        if (pos_ + 1 >= 0 && pos_ + 2 * k < kVideoBytes) {
+          uint8_t* to = video_.data() + pos_ + 1;
+          if (data != nullptr) {
+            for (int j = 0; j < k; ++j) {
+              const uint16_t wide = kDoubled[data[j]];
+              to[2 * j] = static_cast<uint8_t>(wide >> 8);
+              to[2 * j + 1] = static_cast<uint8_t>(wide & 0xFF);
+            }
+            data += k;
+          } else {
+            const auto high = static_cast<uint8_t>(repeated >> 8);
+            const auto low = static_cast<uint8_t>(repeated & 0xFF);
+            for (int j = 0; j < k; ++j) {
+              to[2 * j] = high;
+              to[2 * j + 1] = low;
+            }
+          }
+          pos_ += 2 * k;
+          left_ -= 2 * k;
+          count -= k;
+          continue;
+        }
+      }
+      if (!Put(data != nullptr ? *data++ : value)) return false;
+      --count;
+    }
+    return true;
+  }
+
  private:
   // The position has just passed the line's last byte. With doubling and an
   // odd width a line takes one byte more than W, and the next line then
@@ -96,25 +134,23 @@ uint16_t WordAt(std::span<const uint8_t> body, size_t index) {
   return static_cast<uint16_t>(body[index] | (body[index + 1] << 8));
 }
 
-// With doubling every coded byte becomes two video bytes: byte by byte.
+// With doubling every coded byte becomes two video bytes.
 void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
   RectangleWriter out(video, true, WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+  const uint8_t* data = body.data();
   const size_t size = body.size();
   size_t i = kPictureBodyHeaderBytes;
   while (i < size) {
-    const uint8_t c = body[i++];
+    const uint8_t c = data[i++];
     if (i > limit) break;
     if (c < 128) {
       // A literal run is not held to the length word, only to the body.
-      bool drawing = true;
-      for (int n = 0; n <= c && drawing; ++n) drawing = i < size && out.Put(body[i++]);
-      if (!drawing) break;
+      const int n = static_cast<int>(std::min<size_t>(c + 1u, size - i));
+      if (!out.PutRun(data + i, 0, n) || n < c + 1) break;
+      i += static_cast<size_t>(n);
     } else {
       if (i >= size) break;
-      const uint8_t data = body[i++];
-      bool drawing = true;
-      for (int n = 0; n <= c - 128 && drawing; ++n) drawing = out.Put(data);
-      if (!drawing) break;
+      if (!out.PutRun(nullptr, data[i++], c - 127)) break;
     }
   }
 }

@@ -125,9 +125,9 @@ skip_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$padding" 'BEGIN { print
 row "skipping one never-matching entry" "$skip_ir" "$skip_us" ""
 
 decodes=$(( commands >= 1000 ? 1000 : 20 ))
-for picture in R003 dense; do
+for picture in R003 dense dense-doubled; do
   source=$work/demo/$picture.PAK
-  [ "$picture" = dense ] && source=--dense
+  [ "$picture" = R003 ] || source=--$picture
   per_ir=-
   if [ "$use_valgrind" = 1 ]; then
     ia=$(cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/picture_bench" "$source" 1 2>&1 >/dev/null | awk '/Collected/ { print $NF }')

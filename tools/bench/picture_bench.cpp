@@ -3,7 +3,8 @@
 // `picture_bench FILE.PAK COUNT` decodes a picture file; `picture_bench
 // --dense COUNT` a made-up body that fills the picture area with runs of
 // eight literal bytes and eight repeated ones, about as busy as fits the
-// picture buffer.
+// picture buffer; `--dense-doubled COUNT` the same runs with pixel doubling,
+// half as many coded bytes for the same area.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,10 @@ void PutWord(std::vector<uint8_t>& body, size_t at, int value) {
   body[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-std::vector<uint8_t> DenseBody() {
+std::vector<uint8_t> DenseBody(bool doubling) {
   std::vector<uint8_t> body(16, 0);
-  for (int drawn = 0, n = 0; drawn < 2 * kAreaBytes; drawn += 16, ++n) {
+  const int coded = doubling ? kAreaBytes : 2 * kAreaBytes;
+  for (int drawn = 0, n = 0; drawn < coded; drawn += 16, ++n) {
     body.push_back(7);  // eight literal bytes
     for (int k = 0; k < 8; ++k) body.push_back(static_cast<uint8_t>(n * 8 + k));
     body.push_back(128 + 7);  // one byte eight times
@@ -35,6 +37,7 @@ std::vector<uint8_t> DenseBody() {
   }
   PutWord(body, 0, static_cast<int>(body.size()) + 8);
   body[4] = 1;  // palette
+  body[6] = doubling ? 1 : 0;
   PutWord(body, 8, 0);
   PutWord(body, 10, kAreaBytes);
   PutWord(body, 12, 80);
@@ -57,12 +60,12 @@ bool FileBody(const char* path, std::vector<uint8_t>& body) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: picture_bench FILE.PAK|--dense COUNT\n");
+    std::fprintf(stderr, "usage: picture_bench FILE.PAK|--dense|--dense-doubled COUNT\n");
     return 2;
   }
   std::vector<uint8_t> body;
-  if (std::string(argv[1]) == "--dense") {
-    body = DenseBody();
+  if (std::string(argv[1]) == "--dense" || std::string(argv[1]) == "--dense-doubled") {
+    body = DenseBody(std::string(argv[1]) == "--dense-doubled");
   } else if (!FileBody(argv[1], body)) {
     std::fprintf(stderr, "picture_bench: cannot read the picture %s\n", argv[1]);
     return 1;
