@@ -9,7 +9,6 @@
 #include <iostream>
 #include <ostream>
 
-#include "core/transfer.h"
 #include "platform/fd_output.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_services.h"
@@ -41,30 +40,24 @@ class CheckedKeyboard : public Keyboard {
         tape_(tape),
         terminalEchoes_(TerminalEchoesInput()) {}
   bool ReadLine(Screen& screen, std::string& line) override {
-    Check();
+    if (OutputLost()) return false;
     tape_.SetTerminalEchoes(terminalEchoes_);
     const bool read = keyboard_.ReadLine(screen, line);
     tape_.SetTerminalEchoes(false);
     // Input ended (Ctrl-D): the terminal showed no line end, so the tape's
     // next text would follow the prompt on its line.
     if (!read && terminalEchoes_) out_ << '\n';
-    Check();
-    return read;
+    return read && !OutputLost();
   }
   bool KeyWaiting() override { return keyboard_.KeyWaiting(); }
-  bool WaitKey() override {
-    Check();
-    return keyboard_.WaitKey();
-  }
+  bool WaitKey() override { return !OutputLost() && keyboard_.WaitKey(); }
+  bool InputEnded() override { return OutputLost(); }
 
  private:
-  void Check() const {
-    const int error = output_.Error();
-    if (error == 0) return;
-    // A closed pipe ends the run quietly; anything else says why.
-    if (error == EPIPE) EndProgram(kClosedPipeStatus);
-    throw Transfer{Transfer::Kind::Fatal, kOutputFailedStatus, OutputProblem(error)};
-  }
+  // A tape that can no longer be written ends the input, as a closed window
+  // does; the run's end then reports the failure and its status (a closed
+  // pipe quietly) from the front-end's OutputStatus and OutputMessage.
+  bool OutputLost() const { return output_.Error() != 0; }
 
   Keyboard& keyboard_;
   const FdOutputBuffer& output_;
