@@ -85,6 +85,14 @@ TEST(YarnkitRoundTrip, ValuesOutsideTheirTables) {
              ",L\x9b"
              "AMP\x01,";
        }},
+      {"room and item names that are the language's clause words",
+       [](yarn::World& w) {
+         const char* words[] = {"Do.", "If", "partp", "prep", "adverb", "qualifier"};
+         for (auto& text : w.db.Messages)
+           if (!text.empty()) text = "Do.";
+         int i = 0;
+         for (auto& name : w.db.ItemName) name = words[i++ % 6];
+       }},
       {"bytes above 127 in words",
        [](yarn::World& w) {
          w.db.NounWords[2] =

@@ -146,7 +146,11 @@ class SourceNamer : public ArgNamer {
   }
 
   std::string Unique(std::string name) {
-    static const std::set<std::string> reserved = {"carried", "nowhere", "any", "none", "code", "chr"};
+    // Words the compiler reads in a name's place: the special references and
+    // the clause words of an entry (a room named "do" would end its "goto").
+    static const std::set<std::string> reserved = {"carried", "nowhere", "any",    "none",
+                                                   "code",    "chr",     "if",     "do",
+                                                   "prep",    "partp",   "adverb", "qualifier"};
     if (reserved.count(name) != 0) name += "_";
     std::string candidate = name;
     for (int n = 2; used_.count(candidate) != 0; ++n) candidate = name + "_" + std::to_string(n);
