@@ -21,7 +21,7 @@ namespace {
 using K = OptionKind;
 using I = OptionId;
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {I::Demo, "demo", K::Flag, "", "",
      "Play the demo adventure that is installed with Yarnspin (name no GAME then)", "", 0, 0, false, false,
      false},
@@ -98,27 +98,27 @@ std::string FormatNumber(double value) {
   return out.str();
 }
 
-std::string ChoiceList(const OptionSpec& spec) {
-  std::string list = spec.choices;
+std::string ChoiceList(const OptionEntry& entry) {
+  std::string list = entry.choices;
   for (std::size_t p = list.find('|'); p != std::string::npos; p = list.find('|', p))
     list.replace(p, 1, ", ");
   return list;
 }
 
-std::string HelpText(const OptionSpec& spec) {
-  std::string help = spec.help;
-  if (spec.kind == K::Choice) help += std::string(" (") + ChoiceList(spec) + ")";
-  if (spec.kind != K::Switch && *spec.defaultValue != '\0')
-    help += std::string(" [default: ") + spec.defaultValue + "]";
+std::string HelpText(const OptionEntry& entry) {
+  std::string help = entry.help;
+  if (entry.kind == K::Choice) help += std::string(" (") + ChoiceList(entry) + ")";
+  if (entry.kind != K::Switch && *entry.defaultValue != '\0')
+    help += std::string(" [default: ") + entry.defaultValue + "]";
   return help;
 }
 
 std::string ConfigurableNames() {
   std::string names;
-  for (const OptionSpec& spec : kOptions) {
-    if (!spec.configurable) continue;
+  for (const OptionEntry& entry : kOptions) {
+    if (!entry.configurable) continue;
     if (!names.empty()) names += ", ";
-    names += spec.name;
+    names += entry.name;
   }
   return names;
 }
@@ -133,11 +133,11 @@ std::string ConfigPathToRead(const OptionValues& values, bool& mustExist) {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() {
+std::span<const OptionEntry> OptionTable() {
   return kOptions;
 }
 
-const OptionSpec& Option(OptionId id) {
+const OptionEntry& Option(OptionId id) {
   return kOptions[static_cast<std::size_t>(id)];
 }
 
@@ -171,30 +171,31 @@ NumberRead ReadNumber(std::string_view text, double& number) {
 
 }  // namespace
 
-std::string CheckOptionValue(const OptionSpec& spec, std::string_view value) {
+std::string CheckOptionValue(const OptionEntry& entry, std::string_view value) {
   const std::string shown = value.empty() ? std::string("an empty value") : std::string(value);
-  switch (spec.kind) {
+  switch (entry.kind) {
     case K::Text:
       return {};
     case K::Number: {
       double number = 0;
       const NumberRead read = ReadNumber(value, number);
       if (read == NumberRead::NotANumber) return shown + " is not a number";
-      if (spec.whole && number != static_cast<double>(static_cast<long long>(number)))
+      if (entry.whole && number != static_cast<double>(static_cast<long long>(number)))
         return shown + " is not a whole number";
-      if (read == NumberRead::OutOfRange || number < spec.low || number > spec.high)
-        return shown + " is out of range (" + FormatNumber(spec.low) + " to " + FormatNumber(spec.high) + ")";
+      if (read == NumberRead::OutOfRange || number < entry.low || number > entry.high)
+        return shown + " is out of range (" + FormatNumber(entry.low) + " to " + FormatNumber(entry.high) +
+               ")";
       return {};
     }
     case K::Choice: {
-      std::string_view choices = spec.choices;
+      std::string_view choices = entry.choices;
       for (;;) {
         const std::size_t bar = choices.find('|');
         if (choices.substr(0, bar) == value) return {};
         if (bar == std::string_view::npos) break;
         choices.remove_prefix(bar + 1);
       }
-      return shown + " is not one of " + ChoiceList(spec);
+      return shown + " is not one of " + ChoiceList(entry);
     }
     case K::Flag:
     case K::Switch:
@@ -213,7 +214,7 @@ std::string DefaultConfigPath() {
 }
 
 OptionValues::OptionValues() {
-  for (const OptionSpec& spec : kOptions) values_[Index(spec.id)] = spec.defaultValue;
+  for (const OptionEntry& entry : kOptions) values_[Index(entry.id)] = entry.defaultValue;
 }
 
 double OptionValues::Number(OptionId id) const {
@@ -248,9 +249,9 @@ bool ReadConfig(std::string_view text, OptionValues& values, std::string& error)
     }
     const std::string_view name = Trim(line.substr(0, equals));
     const std::string_view value = Trim(line.substr(equals + 1));
-    const OptionSpec* found = nullptr;
-    for (const OptionSpec& spec : kOptions)
-      if (spec.configurable && name == spec.name) found = &spec;
+    const OptionEntry* found = nullptr;
+    for (const OptionEntry& entry : kOptions)
+      if (entry.configurable && name == entry.name) found = &entry;
     if (found == nullptr) {
       error =
           where + std::string(name) + " is not a setting of the file (those are " + ConfigurableNames() + ")";
@@ -282,25 +283,25 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
   std::array<bool, count> offFlags{};
   std::array<CLI::Option*, count> added{};
   std::array<CLI::Option*, count> negated{};
-  for (const OptionSpec& spec : kOptions) {
-    const std::size_t i = static_cast<std::size_t>(spec.id);
-    const std::string name = std::string("--") + spec.name;
+  for (const OptionEntry& entry : kOptions) {
+    const std::size_t i = static_cast<std::size_t>(entry.id);
+    const std::string name = std::string("--") + entry.name;
     CLI::Option* option = nullptr;
-    if (spec.kind == K::Flag) {
-      option = app.add_flag(name, flags[i], HelpText(spec));
-    } else if (spec.kind == K::Switch) {
+    if (entry.kind == K::Flag) {
+      option = app.add_flag(name, flags[i], HelpText(entry));
+    } else if (entry.kind == K::Switch) {
       // --NAME and --no-NAME; --no-NAME wins when both are given.
-      option = app.add_flag(name, flags[i], HelpText(spec));
-      negated[i] = app.add_flag(std::string("--no-") + spec.name, offFlags[i],
-                                std::string("Turns off --") + spec.name);
-      if (spec.hidden) negated[i]->group("");
+      option = app.add_flag(name, flags[i], HelpText(entry));
+      negated[i] = app.add_flag(std::string("--no-") + entry.name, offFlags[i],
+                                std::string("Turns off --") + entry.name);
+      if (entry.hidden) negated[i]->group("");
     } else {
-      option = app.add_option(name, texts[i], HelpText(spec))->type_name(spec.valueName);
-      const OptionSpec* checked = &spec;
+      option = app.add_option(name, texts[i], HelpText(entry))->type_name(entry.valueName);
+      const OptionEntry* checked = &entry;
       option->check(CLI::Validator(
-          [checked](std::string& value) { return CheckOptionValue(*checked, value); }, "", spec.name));
+          [checked](std::string& value) { return CheckOptionValue(*checked, value); }, "", entry.name));
     }
-    if (spec.hidden) option->group("");
+    if (entry.hidden) option->group("");
     added[i] = option;
   }
   app.add_option("GAME", parsed.game, "A game directory or a database file (default: the current directory)");
@@ -315,13 +316,13 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
   for (int a = 0; a < argc; ++a) {
     const std::string_view argument = argv[a];
     if (a > 0 && !positionalOnly && argument == "--") positionalOnly = true;
-    const OptionSpec* emptied = nullptr;
+    const OptionEntry* emptied = nullptr;
     if (a > 0 && !positionalOnly && argument.size() > 3 && argument.starts_with("--") &&
         argument.back() == '=')
-      for (const OptionSpec& spec : kOptions)
-        if (spec.kind != K::Flag && spec.kind != K::Switch &&
-            argument.substr(2, argument.size() - 3) == spec.name)
-          emptied = &spec;
+      for (const OptionEntry& entry : kOptions)
+        if (entry.kind != K::Flag && entry.kind != K::Switch &&
+            argument.substr(2, argument.size() - 3) == entry.name)
+          emptied = &entry;
     if (emptied != nullptr)
       emptyGiven[static_cast<std::size_t>(emptied->id)] = true;
     else
@@ -342,23 +343,24 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
     return parsed;
   }
 
-  for (const OptionSpec& spec : kOptions) {
-    const std::size_t i = static_cast<std::size_t>(spec.id);
+  for (const OptionEntry& entry : kOptions) {
+    const std::size_t i = static_cast<std::size_t>(entry.id);
     if (negated[i] != nullptr && negated[i]->count() > 0)
-      parsed.values.Set(spec.id, "no");
+      parsed.values.Set(entry.id, "no");
     else if (added[i]->count() == 0 && emptyGiven[i]) {
-      if (const std::string fault = CheckOptionValue(spec, ""); !fault.empty()) {
-        std::cerr << "yarnspin: --" << spec.name << ": " << fault << " (yarnspin --help lists the options)\n";
+      if (const std::string fault = CheckOptionValue(entry, ""); !fault.empty()) {
+        std::cerr << "yarnspin: --" << entry.name << ": " << fault
+                  << " (yarnspin --help lists the options)\n";
         parsed.exitStatus = 2;
         return parsed;
       }
-      parsed.values.Set(spec.id, "");
+      parsed.values.Set(entry.id, "");
     } else if (added[i]->count() == 0)
       continue;
-    else if (spec.kind == K::Flag || spec.kind == K::Switch)
-      parsed.values.Set(spec.id, flags[i] ? "yes" : "no");
+    else if (entry.kind == K::Flag || entry.kind == K::Switch)
+      parsed.values.Set(entry.id, flags[i] ? "yes" : "no");
     else
-      parsed.values.Set(spec.id, texts[i]);
+      parsed.values.Set(entry.id, texts[i]);
   }
 
   bool mustExist = false;
@@ -384,9 +386,9 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
         return parsed;
       }
       // The command line wins.
-      for (const OptionSpec& spec : kOptions)
-        if (fromFile.Given(spec.id) && !parsed.values.Given(spec.id))
-          parsed.values.Set(spec.id, fromFile.Text(spec.id));
+      for (const OptionEntry& entry : kOptions)
+        if (fromFile.Given(entry.id) && !parsed.values.Given(entry.id))
+          parsed.values.Set(entry.id, fromFile.Text(entry.id));
     }
   }
   return parsed;

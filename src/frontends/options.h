@@ -45,7 +45,7 @@ enum class OptionId : std::size_t {
   Count
 };
 
-struct OptionSpec {
+struct OptionEntry {
   OptionId id;
   const char* name;  // without the leading dashes
   OptionKind kind;
@@ -61,12 +61,12 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-std::span<const OptionSpec> OptionTable();
-const OptionSpec& Option(OptionId id);
+std::span<const OptionEntry> OptionTable();
+const OptionEntry& Option(OptionId id);
 
-// Checks `value` against what `spec` allows: an empty result when it is
+// Checks `value` against what `entry` allows: an empty result when it is
 // good, else what is wrong ("abc is not a number").
-std::string CheckOptionValue(const OptionSpec& spec, std::string_view value);
+std::string CheckOptionValue(const OptionEntry& entry, std::string_view value);
 
 // Where the configuration file is looked for: $XDG_CONFIG_HOME/yarnspin/config,
 // or ~/.config/yarnspin/config; empty when neither variable is set.
