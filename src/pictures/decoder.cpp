@@ -134,9 +134,11 @@ uint16_t WordAt(std::span<const uint8_t> body, size_t index) {
   return static_cast<uint16_t>(body[index] | (body[index + 1] << 8));
 }
 
-// With doubling every coded byte becomes two video bytes.
-void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
-  RectangleWriter out(video, true, WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+// Reads the coded runs after the header and hands each to `put` as
+// (literal bytes or null, repeated value, count); stops at the length word's
+// limit, at the body's end or when `put` refuses a run.
+template <typename Put>
+void DecodeBody(std::span<const uint8_t> body, uint32_t limit, Put put) {
   const uint8_t* data = body.data();
   const size_t size = body.size();
   size_t i = kPictureBodyHeaderBytes;
@@ -146,13 +148,20 @@ void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uin
     if (c < 128) {
       // A literal run is not held to the length word, only to the body.
       const int n = static_cast<int>(std::min<size_t>(c + 1u, size - i));
-      if (!out.PutRun(data + i, 0, n) || n < c + 1) break;
+      if (!put(data + i, 0, n) || n < c + 1) break;
       i += static_cast<size_t>(n);
     } else {
       if (i >= size) break;
-      if (!out.PutRun(nullptr, data[i++], c - 127)) break;
+      if (!put(nullptr, data[i++], c - 127)) break;
     }
   }
+}
+
+// With doubling every coded byte becomes two video bytes.
+void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
+  RectangleWriter out(video, true, WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+  DecodeBody(body, limit,
+             [&out](const uint8_t* literal, uint8_t value, int n) { return out.PutRun(literal, value, n); });
 }
 
 // Without doubling a run goes into the memory in pieces, each as much of it
@@ -217,22 +226,10 @@ class RunWriter {
 
 void DecodeRuns(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
   RunWriter out(WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
-  const uint8_t* data = body.data();
-  const size_t size = body.size();
-  size_t i = kPictureBodyHeaderBytes;
-  while (i < size) {
-    const uint8_t c = data[i++];
-    if (i > limit) break;
-    if (c < 128) {
-      // A literal run is not held to the length word, only to the body.
-      const int n = static_cast<int>(std::min<size_t>(c + 1u, size - i));
-      if (!out.Draw(video.data(), data + i, 0, n) || n < c + 1) break;
-      i += static_cast<size_t>(n);
-    } else {
-      if (i >= size) break;
-      if (!out.Draw(video.data(), nullptr, data[i++], c - 127)) break;
-    }
-  }
+  uint8_t* memory = video.data();
+  DecodeBody(body, limit, [&out, memory](const uint8_t* literal, uint8_t value, int n) {
+    return out.Draw(memory, literal, value, n);
+  });
 }
 
 }  // namespace
