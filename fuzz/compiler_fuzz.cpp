@@ -10,24 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "world/loader.h"
 #include "world/writer.h"
 #include "yarnkit/compiler.h"
 #include "yarnkit/decompiler.h"
 
-namespace {
-
-[[noreturn]] void Fail(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-  std::abort();
-}
-
-bool SameTables(const yarn::World& a, const yarn::World& b) {
-  return a.db == b.db && a.state.ItemLocation == b.state.ItemLocation &&
-         a.state.ItemFlags == b.state.ItemFlags && a.state.RoomTable == b.state.RoomTable;
-}
-
-}  // namespace
+using fuzz::Fail;
+using fuzz::SameTables;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "world/loader.h"
 #include "yarnkit/compiler.h"
 #include "yarnkit/decompiler.h"
@@ -20,17 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string source = yarnkit::Decompile(*world, "FUZZ.DAT");
   auto compiled = std::make_unique<yarn::World>();
   std::vector<yarnkit::CompileError> errors;
-  if (!yarnkit::Compile(source, "decompiled.yarn", *compiled, errors)) {
-    std::fprintf(stderr, "the decompiled source does not compile: %s\n%s\n",
-                 errors.empty() ? "" : errors.front().Text().c_str(), source.c_str());
-    std::abort();
-  }
-  const yarn::World& a = *world;
-  const yarn::World& b = *compiled;
-  if (!(a.db == b.db && a.state.ItemLocation == b.state.ItemLocation &&
-        a.state.ItemFlags == b.state.ItemFlags && a.state.RoomTable == b.state.RoomTable)) {
-    std::fprintf(stderr, "the decompiled source compiles to other tables:\n%s\n", source.c_str());
-    std::abort();
-  }
+  if (!yarnkit::Compile(source, "decompiled.yarn", *compiled, errors))
+    fuzz::Fail("the decompiled source does not compile",
+               (errors.empty() ? std::string() : errors.front().Text()) + "\n" + source);
+  if (!fuzz::SameTables(*world, *compiled))
+    fuzz::Fail("the decompiled source compiles to other tables", "\n" + source);
   return 0;
 }
