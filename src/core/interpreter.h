@@ -69,6 +69,9 @@ struct Interpreter {
   // A turn has run since the last save or restore (or the start): ending the
   // program now loses play, so an interactive front-end asks first.
   bool PlayedSinceSave = false;
+  // PlayedSinceSave as it was before the line being run: a line that only
+  // ends the game (QUIT) right after a save loses nothing.
+  bool PlayedBeforeLine = false;
 
   // The text that PrintMessage prints next.
   std::string MessageOut;
@@ -103,6 +106,13 @@ struct Interpreter {
   void Notify(std::string_view text) {
     LastNotice.assign(text);
     if (notices != nullptr) notices->Notice(text);
+  }
+
+  // The interactive front-end's notice rows, questions and title (nullptr in
+  // plain play and in tests).
+  Panel* panel = nullptr;
+  void Hint(std::string_view text) {
+    if (panel != nullptr) panel->Hint(text);
   }
 
   // Shorthands for the world's state.

@@ -7,7 +7,8 @@
 namespace yarn {
 
 struct Transfer {
-  enum class Kind { PlayAgain, EndProgram, Fatal };
+  // Resume: the turn in progress was undone; play goes on at the prompt.
+  enum class Kind { PlayAgain, EndProgram, Fatal, Resume };
   Kind kind;
   int status = 0;       // exit status for EndProgram and Fatal
   std::string message;  // the one line a fatal error prints on standard error
@@ -15,6 +16,9 @@ struct Transfer {
 
 [[noreturn]] inline void PlayAgain() {
   throw Transfer{Transfer::Kind::PlayAgain, 0, {}};
+}
+[[noreturn]] inline void ResumePlay() {
+  throw Transfer{Transfer::Kind::Resume, 0, {}};
 }
 [[noreturn]] inline void EndProgram(int status = 0) {
   throw Transfer{Transfer::Kind::EndProgram, status, {}};

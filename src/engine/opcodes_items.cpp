@@ -5,6 +5,7 @@
 #include "core/interpreter.h"
 #include "core/transfer.h"
 #include "engine/opcodes.h"
+#include "parser/parser.h"
 #include "pictures/pictures.h"
 #include "save/save.h"
 #include "text/input.h"
@@ -92,13 +93,26 @@ Continue OpPutInRoom(Interpreter& in) {
 Continue OpGameOver(Interpreter& in) {
   Print(in, "The game is now over. Do you want to play again?");
   std::string answer;
-  AskText(in, "", answer);
-  size_t first = answer.find_first_not_of(' ');
-  if (first != std::string::npos && (answer[first] == 'N' || answer[first] == 'n')) {
-    in.files.ChangeDirectory("\\YARNSPIN");
-    EndProgram(0);
+  for (;;) {
+    in.Hint("Play again? N ends the game; undo (F2, UNDO) takes back the last line and play goes on.");
+    AskText(in, "", answer);
+    UpperCaseMessage(answer);
+    if (AsksUndo(in, answer)) {
+      // The fatal line is taken back: play goes on from before it.
+      if (UndoLastLine(in)) ResumePlay();
+      Print(in, "Do you want to play again?");
+      continue;
+    }
+    size_t first = answer.find_first_not_of(' ');
+    if (first == std::string::npos || answer[first] != 'N') PlayAgain();
+    // Ending loses whatever was played since the last save, unless the
+    // player says so; a no asks about playing again once more.
+    if (in.panel == nullptr || !in.PlayedBeforeLine || !in.PlayedSinceSave || in.panel->Confirm(kQuitQuestion)) {
+      in.files.ChangeDirectory("\\YARNSPIN");
+      EndProgram(0);
+    }
+    Print(in, "Do you want to play again?");
   }
-  PlayAgain();
 }
 
 Continue OpInventory(Interpreter& in) {

@@ -18,9 +18,6 @@ struct Interpreter;
 // undo, as a player could type it in any front-end.
 inline constexpr std::string_view kUndoTyping = kUndoCommand;
 
-// What the interactive front-ends ask before ending unsaved play; Y ends it.
-inline constexpr std::string_view kQuitQuestion = "Quit without saving? (Y/N)";
-
 // Whether ending now would lose play (something was played since the game
 // was last saved or restored), so that the front-end asks first.
 bool PlayedSinceSave(const Interpreter& interpreter);
@@ -48,6 +45,9 @@ class FrontEnd {
   virtual Keyboard& keyboard() = 0;
   virtual Sound& sound() = 0;
   virtual Timer& timer() = 0;
+  // The notice rows, questions, title and keys the front-end offers the game
+  // (nullptr for none: plain play).
+  virtual Panel* panel() { return nullptr; }
   // The game that is about to run, for what the front-end asks of it while
   // it waits for the player (whether play is unsaved).
   virtual void Attach(const Interpreter& interpreter) { (void)interpreter; }

@@ -299,6 +299,7 @@ int main(int argc, char** argv) {
   yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, ui->sound(), ui->timer(), printer, files},
                                 runOptions);
   interpreter.notices = &notices;
+  interpreter.panel = ui->panel();
   ui->Attach(interpreter);
   started = &interpreter;
   const int status = Run(interpreter);

@@ -23,10 +23,20 @@ void DumpWords(Interpreter& in);
 // object a partial name means.
 void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index);
 int16_t LookUpNoun(Interpreter& in, std::string_view word);
+// Whether the game knows `word` (upper case) in any of its word lists: as a
+// verb, noun or partial name, preposition, adverb, or a substituted word.
+bool VocabularyHasWord(const Interpreter& in, std::string_view word);
 
 // Sentence analysis.
 void AnalyseCommand(Interpreter& in);
 void DropLeadingWords(ParserState& parser, int n);
+
+// Whether a typed line (upper case, as typed) asks for undo: the meta command
+// !UNDO, or UNDO alone where the game has no word UNDO of its own.
+bool AsksUndo(const Interpreter& in, std::string_view typed);
+// Puts back the state before the last line that ran a turn and says so
+// ("Undone: ..." or "Nothing to undo."); false when there was nothing.
+bool UndoLastLine(Interpreter& in);
 
 // The parser's entry for a newly typed line (meta commands, preparation,
 // splitting); sets CommandRejected when nothing of the line is to run.

@@ -1,15 +1,19 @@
 // Pre-processing of a newly typed line: the few commands the interpreter
-// handles itself (a comment, the picture switch, the printer switches), then
+// handles itself (a comment, the picture switch, the printer switches, and
+// the player's undo, help and restore), then
 // preparing and splitting the line, the puppet reply and the rule that a
 // command may not begin with a word of the WITH kind. Whatever is handled or
 // refused here sets CommandRejected, and the turn loop simply prompts again.
 #include <string_view>
 
 #include "core/interpreter.h"
+#include "parser/meta_help.h"
 #include "parser/parser.h"
 #include "parser/word_lists.h"
 #include "pictures/pictures.h"
+#include "save/save.h"
 #include "text/output.h"
+#include "text/room.h"
 
 namespace yarn {
 
@@ -17,11 +21,60 @@ namespace {
 
 constexpr int kPrinterWidth = 132;
 
-// Puts back the state before the last line that ran a turn and says so, on
-// a line of its own, as a reply would be.
-void UndoLastLine(Interpreter& in) {
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The player's commands and, where the front-end has keys of its own, its
+// keys: one line each, through the game's text window and its paging.
+void ShowHelp(Interpreter& in) {
+  if (in.screen.Column() != 1) EndLine(in);
+  Print(in, "Commands:");
+  EndLine(in);
+  std::string& out = in.MessageOut;
+  for (const MetaCommandHelp& row : kMetaCommandHelp) {
+    out.assign(row.typed);
+    out += ": ";
+    out += row.does;
+    PrintMessage(in);
+    EndLine(in);
+  }
+  if (in.panel == nullptr) return;
+  std::string_view keys = in.panel->KeyHelp();
+  if (keys.empty()) return;
+  Print(in, "Keys:");
+  EndLine(in);
+  while (!keys.empty()) {
+    const size_t end = keys.find('\n');
+    out.assign(keys.substr(0, end));
+    PrintMessage(in);
+    EndLine(in);
+    keys.remove_prefix(end == std::string_view::npos ? keys.size() : end + 1);
+  }
+}
+
+// Restores an area the player chooses and describes the room; the state
+// before it becomes an undo step, so that undo takes the restore back.
+void RestoreDuringPlay(Interpreter& in) {
+  if (in.screen.Column() != 1) EndLine(in);
+  if (!RestoreChosenArea(in)) return;
+  in.undo.Commit();
+  DescribeRoom(in);
+}
+
+}  // namespace
+
+bool AsksUndo(const Interpreter& in, std::string_view typed) {
+  if (typed == kUndoCommand) return true;
+  return TrimBlanks(typed) == kUndoWord && !VocabularyHasWord(in, kUndoWord);
+}
+
+bool UndoLastLine(Interpreter& in) {
   std::string& undone = in.MessageOut;
-  if (!in.undo.Undo(in, undone)) {
+  const bool done = in.undo.Undo(in, undone);
+  if (!done) {
     Print(in, "Nothing to undo.");
   } else {
     if (in.screen.Column() != 1) EndLine(in);
@@ -29,9 +82,8 @@ void UndoLastLine(Interpreter& in) {
     PrintMessage(in);
   }
   EndLine(in);
+  return done;
 }
-
-}  // namespace
 
 void PreprocessCommand(Interpreter& in) {
   ParserState& parser = in.parser;
@@ -51,12 +103,25 @@ void PreprocessCommand(Interpreter& in) {
     if (picturesOn != 0) {
       ShowRoomPicture(in);
       in.screen.MoveTo(kWindowTop, 1);
+      in.Hint("Z: pictures on (Z again turns them off).");
+    } else {
+      in.Hint("Z: pictures off, the screen cleared (Z again shows them).");
     }
     parser.CommandRejected = true;
     return;
   }
-  if (typed == kUndoCommand) {
+  if (AsksUndo(in, typed)) {
     UndoLastLine(in);
+    parser.CommandRejected = true;
+    return;
+  }
+  if (typed == kHelpCommand) {
+    ShowHelp(in);
+    parser.CommandRejected = true;
+    return;
+  }
+  if (typed == kRestoreCommand) {
+    RestoreDuringPlay(in);
     parser.CommandRejected = true;
     return;
   }

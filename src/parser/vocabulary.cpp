@@ -44,7 +44,27 @@ bool PlayerMeans(Interpreter& in, std::string_view word, int item) {
   }
 }
 
+// Whether any entry from 0 to `last` of `list` holds `word`, as a word or
+// (with `close` '#') as a partial name.
+template <size_t N>
+bool AnyEntryWith(const std::array<std::string, N>& list, int last, std::string_view word, char close = ',') {
+  last = std::min<int>(last, static_cast<int>(N) - 1);
+  for (int e = 0; e <= last; ++e)
+    if (ListHasWord(list[static_cast<size_t>(e)], word, close)) return true;
+  return false;
+}
+
 }  // namespace
+
+bool VocabularyHasWord(const Interpreter& in, std::string_view word) {
+  const AdventureDatabase& db = in.world.db;
+  return AnyEntryWith(db.VerbWords, db.header.MaxVerb, word) ||
+         AnyEntryWith(db.NounWords, db.header.MaxNoun, word) ||
+         AnyEntryWith(db.NounWords, db.header.MaxNoun, word, '#') ||
+         AnyEntryWith(db.PrepositionWords, db.header.MaxPreposition, word) ||
+         AnyEntryWith(db.AdverbWords, db.header.MaxAdverb, word) ||
+         AnyEntryWith(db.SubstitutionList, db.header.MaxSubstitution, word);
+}
 
 void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index) {
   const AdventureDatabase& db = in.world.db;

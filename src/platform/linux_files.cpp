@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -190,6 +191,17 @@ bool LinuxFileSystem::WriteFile(std::string_view name, std::string_view contents
   if (ReplaceFile(target.path, contents, why)) return true;
   problem_ = target.path + ": " + why;
   return false;
+}
+
+std::string LinuxFileSystem::FileDate(std::string_view name) {
+  const Resolved file = Resolve(DosPathToLinux(name));
+  struct stat status {};
+  if (!file.found || stat(file.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  struct tm local {};
+  if (localtime_r(&status.st_mtime, &local) == nullptr) return {};
+  char text[32];
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) return {};
+  return text;
 }
 
 void LinuxFileSystem::ChangeDirectory(std::string_view path) {

@@ -23,6 +23,7 @@ class LinuxFileSystem : public FileSystem {
   // name in another case exists.
   bool WriteFile(std::string_view name, std::string_view contents) override;
   void ChangeDirectory(std::string_view path) override;
+  std::string FileDate(std::string_view name) override;
   std::string_view Problem() const override { return problem_; }
 
  private:

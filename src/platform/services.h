@@ -67,6 +67,29 @@ class Notices {
   virtual void Notice(std::string_view text) = 0;
 };
 
+// What an interactive front-end offers beside the game's screen and keyboard:
+// its notice rows for a passing word that is no part of the game's text (what
+// the undo key does at the death question, what each save area holds), a
+// question before something is lost, the name of the room for a title or
+// status row, and its own keys for the help page. Plain play has none of it:
+// its tape stays exactly the game's screen.
+// What the interactive front-ends ask before ending unsaved play; Y ends it.
+inline constexpr std::string_view kQuitQuestion = "Quit without saving? (Y/N)";
+
+class Panel {
+ public:
+  virtual ~Panel() = default;
+  // Shown on the notice rows until the next key.
+  virtual void Hint(std::string_view text) = 0;
+  // Asks `question` (answered Y or N) on the notice rows; true for yes.
+  virtual bool Confirm(std::string_view question) = 0;
+  // Where the player is, for the window's or terminal's title and a spare
+  // status row; empty before a room is described.
+  virtual void Place(std::string_view room) = 0;
+  // The front-end's keys, one "KEY: what it does" a line, for the help page.
+  virtual std::string_view KeyHelp() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -82,6 +105,12 @@ class FileSystem {
   // Why the last FindFirst, ReadFile or WriteFile found nothing or failed,
   // naming the file ("SAVEGA.DAT: is read-only"); empty when nothing is known.
   virtual std::string_view Problem() const { return {}; }
+  // When the file was last changed, as "YYYY-MM-DD HH:MM" local time; empty
+  // when it cannot be known.
+  virtual std::string FileDate(std::string_view name) {
+    (void)name;
+    return {};
+  }
 };
 
 }  // namespace yarn

@@ -9,6 +9,7 @@
 #include "parser/parser.h"
 #include "text/input.h"
 #include "text/output.h"
+#include "text/room.h"
 
 namespace yarn {
 
@@ -52,7 +53,14 @@ void BeginPlay(Interpreter& in) {
   } else {
     AutomaticPass(in);
   }
-  for (;;) CommandPrompt(in);
+  for (;;) {
+    try {
+      CommandPrompt(in);
+    } catch (const Transfer& transfer) {
+      // A turn undone at the play-again question: the next prompt follows.
+      if (transfer.kind != Transfer::Kind::Resume) throw;
+    }
+  }
 }
 
 void CommandPrompt(Interpreter& in) {
@@ -62,6 +70,8 @@ void CommandPrompt(Interpreter& in) {
   // The state before a new line is what undo puts back; the commands of one
   // line are undone together.
   if (!pending) in.undo.Capture(in);
+  // Where the player is, for the front-end's title (in the dark: nowhere).
+  if (!pending && in.panel != nullptr) in.panel->Place(RoomIsLit(in) ? RoomName(in.world, in.world.state) : "");
   if (!pending && PicturesOn(in)) {
     PageTextWindow(in);
   } else {
@@ -81,6 +91,7 @@ void CommandPrompt(Interpreter& in) {
   }
   CopyCommandToVars(in);
   in.undo.Commit();
+  in.PlayedBeforeLine = in.PlayedSinceSave;
   in.PlayedSinceSave = true;
   ActionScan(in);
   AutomaticPass(in);

@@ -18,6 +18,7 @@
 #include "pictures/pictures.h"
 #include "text/input.h"
 #include "text/output.h"
+#include "text/room.h"
 #include "util/int16.h"
 #include "world/field_reader.h"
 
@@ -122,15 +123,62 @@ void NoticeProblem(Interpreter& in, std::string_view what) {
   in.Notify(notice);
 }
 
+// Reads the area's file into `restored` (a copy of the game's state) and
+// checks it against the game; false, with `restored` partly changed, when the
+// file is missing, short, malformed or not of this game.
+bool ReadArea(Interpreter& in, std::string_view path, GameState& restored) {
+  if (!in.files.ReadFile(path, in.FileText)) return false;
+  FieldReader reader(in.FileText);
+  return ForEachSavedValue(in, restored,
+                           [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; }) &&
+         FitsTheGame(in.world, in.world.state, restored);
+}
+
+// Shows on the front-end's notice rows what each area holds (the room of the
+// saved game and the date of its file); nothing where there is no such room.
+void HintAreas(Interpreter& in) {
+  if (in.panel == nullptr || UsesAreaAOnly(in)) return;
+  std::string hint;
+  const std::string keep = in.SavePath;
+  for (char area = 'A'; area <= 'D'; ++area) {
+    in.SaveFileName[kAreaLetterPosition] = area;
+    std::string path;
+    if (!in.options.SaveDirectory.empty()) (path += in.options.SaveDirectory) += '/';
+    path += in.SaveFileName;
+    GameState saved = in.world.state;
+    if (!hint.empty()) hint += "  ";
+    hint += area;
+    hint += ": ";
+    if (!ReadArea(in, path, saved)) {
+      hint += in.files.FileDate(path).empty() ? "empty" : "not of this game";
+      continue;
+    }
+    hint += RoomName(in.world, saved);
+    const std::string date = in.files.FileDate(path);
+    if (!date.empty()) (hint += ", ") += date;
+  }
+  in.SavePath = keep;
+  in.Hint(hint);
+}
+
+// The save's question; an empty answer (or Escape, which empties the line)
+// is no area at all.
+constexpr std::string_view kNotSaved = "Not saved.";
+
 }  // namespace
 
 void SaveGame(Interpreter& in) {
   Print(in, "Saving game.");
   char area = 'A';
   if (!UsesAreaAOnly(in)) {
+    HintAreas(in);
     do {
       Print(in, "SAVE GAME AREA (A-D)");
       area = AskFirstCharacter(in);
+      if (area == '\0') {
+        Print(in, kNotSaved);
+        return;
+      }
     } while (!IsArea(area));
   }
   UseArea(in, area);
@@ -167,26 +215,39 @@ void RestoreDialogue(Interpreter& in) {
       if (IsArea(chosen)) area = chosen;  // otherwise the dialogue starts again
     }
   }
+  RestoreArea(in, area);
+}
+
+bool RestoreChosenArea(Interpreter& in) {
+  char area = 'A';
+  if (!UsesAreaAOnly(in)) {
+    HintAreas(in);
+    Print(in, "Which save game area (A-D)");
+    area = AskFirstCharacter(in);
+    if (!IsArea(area)) {
+      Print(in, "Not restored.");
+      EndLine(in);
+      return false;
+    }
+  }
+  return RestoreArea(in, area);
+}
+
+bool RestoreArea(Interpreter& in, char area) {
   UseArea(in, area);
 
   // Everything is read into a copy and checked first, so a file that is
   // missing, short, malformed or not of this game changes nothing. Values
   // beyond those needed are ignored.
   GameState restored = in.world.state;
-  bool ok = in.files.ReadFile(in.SavePath, in.FileText);
-  if (ok) {
-    FieldReader reader(in.FileText);
-    ok = ForEachSavedValue(
-        in, restored, [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; });
-  }
-  ok = ok && FitsTheGame(in.world, in.world.state, restored);
-  if (!ok) {
+  if (!ReadArea(in, in.SavePath, restored)) {
     Print(in, kNotFound);
-    return;
+    return false;
   }
   in.world.state = restored;
   in.PlayedSinceSave = false;
   ShowRoomPicture(in);
+  return true;
 }
 
 }  // namespace yarn

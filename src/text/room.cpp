@@ -23,6 +23,18 @@ bool RoomIsLit(const Interpreter& in) {
   return false;
 }
 
+std::string_view RoomName(const World& world, const GameState& state) {
+  const int16_t room = state.Vars[VAR_ROOM];
+  if (!world.ValidRoom(room)) return {};
+  const int index = MessageOfDescription(state.RoomTable[static_cast<size_t>(room)][ROOM_DESCRIPTION]);
+  if (!world.ValidMessage(index)) return {};
+  std::string_view name = world.db.Messages[static_cast<size_t>(index)];
+  if (name.starts_with('*')) name.remove_prefix(1);
+  name = name.substr(0, name.find_first_of(".,;!?"));
+  constexpr size_t kLongest = 32;
+  return name.substr(0, kLongest);
+}
+
 void DescribeRoom(Interpreter& in) {
   EndLine(in);
   if (!RoomIsLit(in)) {

@@ -48,6 +48,57 @@ TEST(PreprocessCommand, HandlesMetaCommandsAndRefusals) {
   }
 }
 
+// UNDO alone undoes unless the game has the word; the rig has no turn to
+// undo, so an undo says "Nothing to undo.".
+TEST(PreprocessCommand, UndoTypedAloneUndoesWhereTheGameHasNoSuchWord) {
+  const std::string nothing = "Nothing to undo.\n";
+  struct Case {
+    const char* typed;
+    std::vector<std::string> verbs;  // extra verb entries of the game
+    std::vector<std::string> substitutions;
+    const char* commands;
+    std::string replies;
+  } cases[] = {
+      {"undo", {}, {}, "refused", nothing},
+      {"UNDO", {}, {}, "refused", nothing},
+      {"  Undo ", {}, {}, "refused", nothing},
+      {"!undo", {}, {}, "refused", nothing},
+      {"undo lamp", {}, {}, "rejected: Noun=LAMP", "I Don't know how to UNDO something!\n"},
+      {"undo. undo", {}, {}, "rejected: ", "I Don't know how to UNDO something!\nI don't know what UNDO means.\n"},
+      // A game with its own UNDO keeps it; !UNDO still undoes.
+      {"undo", {",UNDO,UNTIE,"}, {}, "Verb=UNDO", ""},
+      {"!undo", {",UNDO,UNTIE,"}, {}, "refused", nothing},
+      {"undo", {}, {",UNDO,=?,"}, "refused", "I'm only your puppet! You must figure things out for yourself!"},
+  };
+  for (const Case& c : cases) {
+    ParserRig rig;
+    AdventureDatabase& db = rig->world.db;
+    for (const std::string& verb : c.verbs) db.VerbWords[static_cast<size_t>(++db.header.MaxVerb)] = verb;
+    rig.SetSubstitutions(c.substitutions.empty() ? std::vector<std::string>{","} : c.substitutions);
+    EXPECT_EQ(rig.RunLine(c.typed), c.commands) << c.typed;
+    EXPECT_EQ(rig.Output(), c.replies) << c.typed;
+  }
+}
+
+TEST(PreprocessCommand, HelpListsTheCommandsAndTheFrontEndsKeys) {
+  struct KeysPanel : Panel {
+    void Hint(std::string_view) override {}
+    bool Confirm(std::string_view) override { return true; }
+    void Place(std::string_view) override {}
+    std::string_view KeyHelp() const override { return "F1: this help\nF2: undo"; }
+  } panel;
+  ParserRig plain;
+  EXPECT_EQ(plain.RunLine("!help"), "refused");
+  const std::string listed = plain.Output();
+  for (const char* part : {"Commands:", "UNDO or !UNDO: ", "!RESTORE: ", "Z: ", "PON and POFF: "})
+    EXPECT_NE(listed.find(part), std::string::npos) << part << " in " << listed;
+  EXPECT_EQ(listed.find("Keys:"), std::string::npos) << listed;
+  ParserRig keys;
+  keys->panel = &panel;
+  keys.RunLine("!HELP");
+  EXPECT_NE(keys.Output().find("Keys:\nF1: this help\nF2: undo\n"), std::string::npos) << keys.Output();
+}
+
 TEST(PreprocessCommand, PrinterSwitches) {
   ParserRig rig;
   rig->PrinterEcho = false;

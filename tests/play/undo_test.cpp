@@ -14,6 +14,7 @@
 #include "platform/video_layout.h"
 #include "play/run.h"
 #include "support/scripted_platform.h"
+#include "support/text_helpers.h"
 
 namespace yarn {
 namespace {
@@ -172,6 +173,40 @@ TEST(Undo, TheTapeShowsTheUndoOnceAndNotTheRestoredScreenAgain) {
   EXPECT_EQ(tape.substr(undo),
             "SPINNER, I WANT YOU TO !undo\nUndone: N\nSPINNER, I WANT YOU TO i\n\n"
             "I'm carrying nothing at all.\nSPINNER, I WANT YOU TO\n");
+}
+
+TEST(Undo, AtThePlayAgainQuestionTakesBackTheFatalLine) {
+  if (!DemoBuilt()) GTEST_SKIP() << "the demo adventure is not built";
+  const std::vector<std::string> toTheBridge = {"get tinderbox", "n", "e", "e"};
+  const Played reference = PlayDemo(toTheBridge);
+  for (const char* answer : {"!undo", "undo", " Undo "}) {
+    SCOPED_TRACE(answer);
+    std::vector<std::string> lines = toTheBridge;
+    lines.insert(lines.end(), {"quickly cross the bridge", answer});
+    const Played undone = PlayDemo(lines);
+    ASSERT_NE(undone.tape.find("play again?"), std::string::npos) << undone.tape;
+    EXPECT_NE(undone.tape.find("Undone: QUICKLY CROSS THE BRIDGE"), std::string::npos) << undone.tape;
+    // Play goes on from before the fatal line: no new game was loaded.
+    EXPECT_EQ(undone.observed, reference.observed);
+    EXPECT_EQ(test::Count(undone.tape, "now loading"), 1u) << undone.tape;
+  }
+}
+
+TEST(Undo, TakesBackARestoreDuringPlay) {
+  if (!DemoBuilt()) GTEST_SKIP() << "the demo adventure is not built";
+  test::MemoryFiles saves;
+  PlayDemo({"get tinderbox", "n", "save", "b"}, &saves);
+  const Played before = PlayDemo({"e"}, &saves);
+  const Played restored = PlayDemo({"e", "!restore", "b"}, &saves);
+  EXPECT_NE(restored.tape.find("Which save game area (A-D) ? b"), std::string::npos) << restored.tape;
+  EXPECT_EQ(restored.observed.world.ItemLocation, PlayDemo({"get tinderbox", "n"}).observed.world.ItemLocation);
+  const Played undone = PlayDemo({"e", "!restore", "b", "undo"}, &saves);
+  EXPECT_NE(undone.tape.find("Undone: !RESTORE"), std::string::npos) << undone.tape;
+  EXPECT_EQ(undone.observed.world, before.observed.world);
+  // An answer that is no area restores nothing.
+  const Played refused = PlayDemo({"e", "!restore", ""}, &saves);
+  EXPECT_NE(refused.tape.find("Not restored."), std::string::npos) << refused.tape;
+  EXPECT_EQ(refused.observed.world, before.observed.world);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(Bounds, EveryQuestionEndsTheProgramOnceTheInputHasEnded) {
          LookUpNoun(in, "RED");
        },
        "When you say RED do you mean red bomb ?"},
-      {"save area", {"E", ""}, [](Interpreter& in) { SaveGame(in); }, "SAVE GAME AREA (A-D) ?"},
+      {"save area", {"E", "5"}, [](Interpreter& in) { SaveGame(in); }, "SAVE GAME AREA (A-D) ?"},
       {"restore area",
        {"Y", "E", "Y", "?"},
        [](Interpreter& in) { RestoreDialogue(in); },

@@ -75,7 +75,7 @@ TEST_F(SaveTest, FileHoldsOneNumberALineInTheGivenOrder) {
   s.Vars[63] = 32767;
   s.RoomTable[0][0] = 0;
   s.RoomTable[20][ROOM_DESCRIPTION] = 140;
-  rig.keyboard.lines = {"x", "", "c"};
+  rig.keyboard.lines = {"x", "5", "c"};
   SaveGame(in());
 
   EXPECT_EQ(test::Count(Screen(), "SAVE GAME AREA (A-D)"), 3u) << Screen();

@@ -122,9 +122,37 @@ TerminalDisplay::~TerminalDisplay() {
   Close();
 }
 
+// Terminals known to take a window title (OSC 2) and to keep a stack of
+// titles (CSI 22 t and 23 t) so that the old one comes back at the end.
+bool TakesTitle() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  const std::string_view type(term);
+  for (const std::string_view known : {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "vte"})
+    if (type.starts_with(known)) return true;
+  return false;
+}
+
+void TerminalDisplay::SetStatus(std::string_view text) {
+  if (text == status_) return;
+  status_.assign(text);
+  if (session_ == nullptr || !TakesTitle()) return;
+  std::string sequence;
+  if (!titleSet_) sequence += "\x1b[22;0t";
+  titleSet_ = true;
+  sequence += "\x1b]2;";
+  // Only printable ASCII goes into the sequence.
+  for (const char c : text.empty() ? std::string_view("Yarnspin") : text)
+    sequence += c >= ' ' && c < 127 ? c : '?';
+  if (!text.empty()) sequence += " - Yarnspin";
+  sequence += '\x07';
+  WriteAll(sequence);
+}
+
 void TerminalDisplay::Close() {
   if (session_ == nullptr) return;
   if (pixelsOnScreen_ && picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
+  if (titleSet_) WriteAll("\x1b[23;0t");
   endwin();
   delscreen(session_);
   session_ = nullptr;
@@ -174,11 +202,12 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   const bool reading = scrollback_ != nullptr && reader_ != nullptr && reader_->Reading();
   const size_t top = reading ? reader_->Top() : 0;
-  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_) {
+  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || status_ != shownStatus_) {
     full_ = true;
     shownReading_ = reading;
     shownTop_ = top;
     shownNotice_ = notice_;
+    shownStatus_ = status_;
   }
   if (!full_ && screen.Version() == version_ && presence == presence_) return;
 
@@ -208,6 +237,16 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   if (layout_.narrow && !reading && presence == Presence::WaitingKey) DrawCue(screen);
   if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, notice_);
+  // The room's name on a row the screen leaves spare below it.
+  const bool spareRow = layout_.textTop + (layout_.lastRow - layout_.firstRow + 1) < rows;
+  if (notice_.empty() && !status_.empty() && spareRow && !reading && !layout_.tooSmall && !layout_.narrow) {
+    const int width = std::min(screen.Columns(), terminalColumns_);
+    const std::string_view shown = std::string_view(status_).substr(0, static_cast<size_t>(width));
+    attron(A_DIM);
+    mvaddnstr(rows - 1, layout_.textLeft + (width - static_cast<int>(shown.size())) / 2, shown.data(),
+              static_cast<int>(shown.size()));
+    attroff(A_DIM);
+  }
   PlaceCursor(screen, reading || !notice_.empty() ? Presence::Busy : presence);
   wnoutrefresh(stdscr);
   doupdate();

@@ -58,6 +58,10 @@ class TerminalDisplay {
   // A question or notice shown in reverse video on the terminal's last rows,
   // over whatever is there; empty for none.
   void SetNotice(std::string_view text) { notice_ = text; }
+  // Where the player is: on the terminal's last row when the screen leaves
+  // it spare (and no notice is shown), and in the terminal's title where the
+  // terminal has one. Empty for nothing.
+  void SetStatus(std::string_view text);
   // The terminal's size when last drawn (-1 before).
   int Rows() const { return terminalRows_; }
   bool Unicode() const { return unicode_; }
@@ -115,6 +119,9 @@ class TerminalDisplay {
   size_t shownTop_ = 0;
   std::string notice_;
   std::string shownNotice_;
+  std::string status_;
+  std::string shownStatus_;
+  bool titleSet_ = false;  // the terminal's own title was pushed, to pop at the end
 
   // Pixel pictures: the size of a cell in pixels (0 when the terminal does
   // not say) and the image waiting to go out after the cells.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "frontends/key_help.h"
 #include "frontends/line_editor.h"
 #include "frontends/scrollback.h"
 #include "frontends/terminal/cp437.h"
@@ -54,7 +55,7 @@ class TypeAhead {
   size_t count_ = 0;
 };
 
-class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public Timer {
+class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public Timer, public Panel {
  public:
   TerminalFrontEnd(Screen& screen, std::unique_ptr<TerminalDisplay> display, double delayUnitMs, bool beep)
       : screen_(screen), display_(std::move(display)), delayUnitMs_(delayUnitMs), beep_(beep) {
@@ -71,6 +72,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   Keyboard& keyboard() override { return *this; }
   Sound& sound() override { return *this; }
   Timer& timer() override { return *this; }
+  Panel* panel() override { return this; }
   void Attach(const Interpreter& game) override { game_ = &game; }
   void Close() override;
 
@@ -92,6 +94,14 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   }
   void Pause(double units) override;
 
+  void Hint(std::string_view text) override { ShowNotice(text); }
+  bool Confirm(std::string_view question) override { return AskYes(question); }
+  void Place(std::string_view room) override {
+    display_->SetStatus(room);
+    display_->Present(screen_, Presence::Busy);
+  }
+  std::string_view KeyHelp() const override { return kTerminalKeyHelp; }
+
  private:
   enum class Got { Key, Nothing, Stop };
   // Waits up to `timeoutMs` for a key from the terminal, keeping the terminal
@@ -105,7 +115,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   // key goes back to the game. True when the key was used so.
   bool Reading(const Key& key, Presence presence);
   // Asks `question` on the status line; true for yes (or a stop request).
-  bool Confirm(std::string_view question);
+  bool AskYes(std::string_view question);
   // Leaves the last screenful of the game's text in the terminal.
   void WriteLastText();
   // What a key does to the line; false when it ends the input.
@@ -191,7 +201,7 @@ bool TerminalFrontEnd::Reading(const Key& key, Presence presence) {
   return true;
 }
 
-bool TerminalFrontEnd::Confirm(std::string_view question) {
+bool TerminalFrontEnd::AskYes(std::string_view question) {
   display_->SetNotice(question);
   bool yes = true;
   for (;;) {
@@ -279,9 +289,13 @@ bool TerminalFrontEnd::Edit(Screen& screen, const Key& key, bool& done) {
       case KEY_ENTER:
         edit = EditKey::Enter;
         break;
+      case KEY_F(1):
       case KEY_F(2):
-        // Undo: its typed form, entered as if typed.
-        editor_.Replace(screen, kUndoTyping);
+      case KEY_F(3):
+        // Help, undo and restore: their typed forms, entered as if typed.
+        editor_.Replace(screen, key.code == KEY_F(1)   ? kHelpTyping
+                                : key.code == KEY_F(2) ? kUndoTyping
+                                                       : kRestoreTyping);
         edit = EditKey::Enter;
         break;
       default:
@@ -318,14 +332,20 @@ bool TerminalFrontEnd::Edit(Screen& screen, const Key& key, bool& done) {
       case Control('D'):
         // On an empty line the end of input, as in a shell (asking first
         // when that would lose play); else delete.
-        if (editor_.Empty()) return game_ != nullptr && PlayedSinceSave(*game_) && !Confirm(kQuitQuestion);
+        if (editor_.Empty()) return game_ != nullptr && PlayedSinceSave(*game_) && !AskYes(kQuitQuestion);
         edit = EditKey::Delete;
         break;
       case Control('L'):
         display_->Repaint();
         return true;
       case Control('['):
-        return true;  // a lone Escape
+        // Escape empties the line; on an empty line it answers nothing.
+        if (!editor_.Empty()) {
+          editor_.Replace(screen, "");
+          return true;
+        }
+        edit = EditKey::Enter;
+        break;
       default:
         // The screen holds the PC's characters: printable ASCII is typed, the
         // rest is refused.

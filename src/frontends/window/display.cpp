@@ -93,7 +93,16 @@ std::unique_ptr<Display> Display::Open(Aspect aspect, int scale, const std::stri
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SetWindowIcon(window);
   SDL_SetWindowMinimumSize(window, kGraphicsWidth, kScreenHeight);
-  return std::unique_ptr<Display>(new Display(window, renderer, texture, aspect, scale, w, h));
+  std::unique_ptr<Display> display(new Display(window, renderer, texture, aspect, scale, w, h));
+  display->caption_ = caption;
+  return display;
+}
+
+void Display::SetPlace(std::string_view room) {
+  if (room == place_) return;
+  place_.assign(room);
+  const std::string title = place_.empty() ? caption_ : place_ + " - " + caption_;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 Display::Display(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, Aspect aspect, int scale,

@@ -46,6 +46,8 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
+  // Puts where the player is before the game's name in the window's title.
+  void SetPlace(std::string_view room);
 
   // Draws and presents a frame when the screen, the window or the cursor
   // changed since the last one. `cursor`: show the cursor at its cell.
@@ -89,6 +91,8 @@ class Display {
   void Draw(const Screen& screen, bool cursor);
 
   SDL_Window* window_;
+  std::string caption_;  // the title without the room
+  std::string place_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
   Aspect aspect_;

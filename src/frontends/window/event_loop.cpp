@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "frontends/frontend.h"
+#include "frontends/key_help.h"
 #include "frontends/window/display.h"
 #include "platform/screen.h"
 
@@ -111,19 +112,38 @@ void EventLoop::Handle(const SDL_Event& event) {
 void EventLoop::RequestQuit() {
   // A second request while the question is shown ends without an answer.
   if (asking_ || game_ == nullptr || !PlayedSinceSave(*game_))
+    // (closing during the game's own question ends at once too)
     closed_ = true;
   else
     asking_ = true;
 }
 
 bool EventLoop::Answer(char c) {
-  if (c == 'y' || c == 'Y') {
+  const bool yes = c == 'y' || c == 'Y';
+  if (!yes && c != 'n' && c != 'N' && c != '\x1b') return false;
+  if (!question_.empty())
+    answeredYes_ = yes;
+  else if (yes)
     closed_ = true;
-  } else if (c != 'n' && c != 'N' && c != '\x1b') {
-    return false;
-  }
   asking_ = false;
   return true;
+}
+
+bool EventLoop::Confirm(std::string_view question) {
+  question_ = question;
+  asking_ = true;
+  answeredYes_ = false;
+  while (asking_ && !closed_) {
+    Poll();
+    Show(false, false);
+    if (!asking_ || closed_) break;
+    if (RunScriptStep()) continue;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::min(kIdleMs, HoldMs()))) Handle(event);
+  }
+  asking_ = false;
+  question_ = {};
+  return closed_ || answeredYes_;
 }
 
 void EventLoop::Read(int lines) {
@@ -135,7 +155,7 @@ void EventLoop::Read(int lines) {
 void EventLoop::Paste(const char* text) {
   if (text == nullptr) return;
   for (const char* p = text; *p != '\0' && *p != '\n' && *p != '\r'; ++p)
-    if (*p >= ' ' && *p < 127) Push({true, EditKey::Character, *p});
+    if (*p >= ' ' && *p < 127) Push({.editing = true, .edit = EditKey::Character, .c = *p});
 }
 
 void EventLoop::HandleMouse(const SDL_Event& event) {
@@ -161,7 +181,7 @@ void EventLoop::HandleMouse(const SDL_Event& event) {
 void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  const auto edit = [this](EditKey k) { Push({true, k, 0}); };
+  const auto edit = [this](EditKey k) { Push({.editing = true, .edit = k}); };
   if (IsModifier(key.sym)) return;
   notice_ = {};
   // A printable key the loop takes itself brings its text event after it.
@@ -187,7 +207,15 @@ void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
     return;
   }
   if (key.sym == SDLK_F2 || (ctrl && key.sym == SDLK_z)) {
-    Push({false, EditKey::Character, 0, true});
+    Push({.undo = true});
+    return;
+  }
+  if (key.sym == SDLK_F1 || key.sym == SDLK_F3) {
+    Push({.command = key.sym == SDLK_F1 ? kHelpTyping : kRestoreTyping});
+    return;
+  }
+  if (key.sym == SDLK_ESCAPE) {
+    Push({.escape = true});
     return;
   }
   if (key.sym == SDLK_F8) {
@@ -258,7 +286,7 @@ void EventLoop::HandleText(const char* text) {
   for (const char* p = text; *p != '\0'; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte >= ' ' && byte < 127)
-      Push({true, EditKey::Character, *p});
+      Push({.editing = true, .edit = EditKey::Character, .c = *p});
     else if ((byte & 0xC0) != 0x80)
       Push({});  // a character beyond ASCII is a key, but no text
   }
@@ -277,7 +305,7 @@ void EventLoop::Show(bool cursor, bool cue) {
     overlay.scrollback = &scrollback_;
     overlay.top = reader_.Top();
   }
-  overlay.bar = asking_ ? kQuitQuestion : reading ? kReadingBar : notice_;
+  overlay.bar = asking_ ? (question_.empty() ? kQuitQuestion : question_) : reading ? kReadingBar : notice_;
   overlay.cue = cue && !reading;
   display_.SetOverlay(overlay);
   display_.Show(screen_, cursor && !reading && !asking_);

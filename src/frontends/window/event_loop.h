@@ -9,8 +9,9 @@
 // Beyond the game's own keys the loop takes the window's: Ctrl-C and Ctrl-Q
 // end the program (like closing the window, asking first when play since the
 // last save would be lost), PageUp, PageDown and the mouse wheel read back
-// through the earlier text, F2 and Ctrl-Z undo, F8 mutes the beep, Ctrl-V and
-// the middle button paste, and a click continues a key wait.
+// through the earlier text, F1 shows the help page, F2 and Ctrl-Z undo, F3
+// restores, F8 mutes the beep, Ctrl-V and the middle button paste, and a
+// click continues a key wait.
 #include <SDL.h>
 
 #include <array>
@@ -40,6 +41,9 @@ struct Key {
   EditKey edit = EditKey::Character;
   char c = 0;         // the printable character of EditKey::Character
   bool undo = false;  // the undo key
+  // A key that types a command of the player's (help, restore) and enters it.
+  std::string_view command = {};
+  bool escape = false;  // Escape: empties the line, or enters an empty one
 };
 
 // What a wait is for, which decides its cursor or cue.
@@ -62,6 +66,10 @@ class EventLoop {
     notice_ = ownNotice_;
     Show(false, false);
   }
+
+  // Asks `question` on row 25 until it is answered Y or N (Escape is N);
+  // true for yes, and true when the window is closed meanwhile.
+  bool Confirm(std::string_view question);
 
   // Waits for the next key and takes it into `key`, showing meanwhile a
   // blinking cursor at the screen's cursor for a line, a cue for a key wait.
@@ -109,6 +117,9 @@ class EventLoop {
   uint32_t blinkStart_ = 0;
   bool closed_ = false;
   bool asking_ = false;       // the question before ending is shown
+  // A question of the game's (Confirm) rather than the one before ending.
+  std::string_view question_;
+  bool answeredYes_ = false;
   bool swallowText_ = false;  // the text of a key the loop used itself
   bool muted_ = false;
   std::string_view notice_;  // shown until the next key

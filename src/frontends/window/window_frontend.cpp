@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/key_help.h"
 #include "frontends/window/beep.h"
 #include "frontends/window/display.h"
 #include "frontends/window/event_loop.h"
@@ -30,9 +31,18 @@ class WindowKeyboard : public Keyboard {
     Key key;
     for (;;) {
       if (!loop_.NextKey(window::Waiting::Line, key)) return false;  // the window was closed
-      if (key.undo) {
-        // Undo: its typed form, entered as if typed.
-        editor_.Replace(screen, kUndoTyping);
+      if (key.undo || !key.command.empty()) {
+        // Undo, help and restore: their typed forms, entered as if typed.
+        editor_.Replace(screen, key.undo ? kUndoTyping : key.command);
+        editor_.Press(screen, EditKey::Enter);
+        break;
+      }
+      if (key.escape) {
+        // Escape empties the line; on an empty line it answers nothing.
+        if (!editor_.Empty()) {
+          editor_.Replace(screen, "");
+          continue;
+        }
         editor_.Press(screen, EditKey::Enter);
         break;
       }
@@ -87,7 +97,7 @@ class WindowSound : public Sound {
   window::SdlBeep beep_;
 };
 
-class WindowFrontEnd : public FrontEnd {
+class WindowFrontEnd : public FrontEnd, public Panel {
  public:
   WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display,
                  std::vector<window::ScriptStep> script, double unitMs, bool beep)
@@ -104,6 +114,13 @@ class WindowFrontEnd : public FrontEnd {
   Sound& sound() override { return *sound_; }
   Timer& timer() override { return timer_; }
   void Attach(const Interpreter& game) override { loop_->Attach(game); }
+  Panel* panel() override { return this; }
+  void Hint(std::string_view text) override { ShowNotice(text); }
+  bool Confirm(std::string_view question) override { return loop_ == nullptr || loop_->Confirm(question); }
+  void Place(std::string_view room) override {
+    if (display_ != nullptr) display_->SetPlace(room);
+  }
+  std::string_view KeyHelp() const override { return kWindowKeyHelp; }
   bool ShowNotice(std::string_view text) override {
     if (loop_ == nullptr) return false;
     loop_->ShowNotice(text);

@@ -1,0 +1,31 @@
+#pragma once
+// The player's own commands beyond the game's words, as typed and as the help
+// page and --help list them. The typed forms with "!" cannot collide with a
+// game's words ("!" is blanked before words are looked up); a front-end's key
+// for one of them simply types it.
+#include <string_view>
+
+#include "core/undo.h"
+
+namespace yarn {
+
+inline constexpr std::string_view kHelpCommand = "!HELP";
+inline constexpr std::string_view kRestoreCommand = "!RESTORE";
+// UNDO alone undoes too, unless the game has a word UNDO of its own.
+inline constexpr std::string_view kUndoWord = "UNDO";
+
+struct MetaCommandHelp {
+  std::string_view typed;
+  std::string_view does;
+};
+
+inline constexpr MetaCommandHelp kMetaCommandHelp[] = {
+    {"UNDO or !UNDO", "take back the last line, also a death at the play-again question"},
+    {"!RESTORE", "restore a saved game (A-D); undo takes it back"},
+    {"!HELP", "this list of commands and keys"},
+    {"Z", "pictures off and on (40 columns)"},
+    {"PON and POFF", "printer echo on and off"},
+    {"# remark", "a line that is ignored"},
+};
+
+}  // namespace yarn
