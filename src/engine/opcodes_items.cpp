@@ -107,7 +107,8 @@ Continue OpGameOver(Interpreter& in) {
     if (first == std::string::npos || answer[first] != 'N') PlayAgain();
     // Ending loses whatever was played since the last save, unless the
     // player says so; a no asks about playing again once more.
-    if (in.panel == nullptr || !in.PlayedBeforeLine || !in.PlayedSinceSave || in.panel->Confirm(kQuitQuestion)) {
+    if (in.panel == nullptr || !in.PlayedBeforeLine || !in.PlayedSinceSave ||
+        in.panel->Confirm(kQuitQuestion)) {
       in.files.ChangeDirectory("\\YARNSPIN");
       EndProgram(0);
     }

@@ -71,7 +71,8 @@ void CommandPrompt(Interpreter& in) {
   // line are undone together.
   if (!pending) in.undo.Capture(in);
   // Where the player is, for the front-end's title (in the dark: nowhere).
-  if (!pending && in.panel != nullptr) in.panel->Place(RoomIsLit(in) ? RoomName(in.world, in.world.state) : "");
+  if (!pending && in.panel != nullptr)
+    in.panel->Place(RoomIsLit(in) ? RoomName(in.world, in.world.state) : "");
   if (!pending && PicturesOn(in)) {
     PageTextWindow(in);
   } else {

@@ -129,8 +129,9 @@ void NoticeProblem(Interpreter& in, std::string_view what) {
 bool ReadArea(Interpreter& in, std::string_view path, GameState& restored) {
   if (!in.files.ReadFile(path, in.FileText)) return false;
   FieldReader reader(in.FileText);
-  return ForEachSavedValue(in, restored,
-                           [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; }) &&
+  return ForEachSavedValue(
+             in, restored,
+             [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; }) &&
          FitsTheGame(in.world, in.world.state, restored);
 }
 

@@ -120,7 +120,10 @@ keys n
 wait_for -n "Quit without saving?"
 keys quit Enter
 wait_for "play again?"
+# The game's own quit asks too, as Ctrl-D does.
 keys n Enter
+wait_for "Quit without saving? (Y/N)"
+keys y
 wait_file "$work/status.1"
 [ "$(cat "$work/status.1")" = 0 ] || fail "run 1 ended with status $(cat "$work/status.1")"
 check_restored 1
@@ -256,4 +259,56 @@ wait_for "I WANT YOU TO"
 keys C-c
 wait_file "$work/status.5"
 check_restored 5
+# Run 6: on the demo in 80x26 (a spare row below the screen): the help key,
+# the room's name on the spare row and in the terminal's title, a save
+# question left with Escape, undo at the play-again question, and the
+# restore key with its undo.
+if [ -d "$demo" ]; then
+  mkdir "$work/saves"
+  tm resize-window -t yarn -x 80 -y 26
+  tm respawn-pane -k -t yarn "bash $work/run.sh $demo 6 --save-dir=$work/saves"
+  wait_for "How many columns(40/80)?"
+  keys 80 Enter
+  wait_for "old saved game"
+  keys n Enter
+  wait_for "I WANT YOU TO"
+  keys F1
+  wait_for "UNDO or !UNDO: take back the last line"
+  wait_for "F3: restore a saved game"
+  for command in "get tinderbox" n e e; do keys "$command" Enter; sleep 0.2; done
+  wait_for "A windy ledge above a deep gorge. A plank"
+  for _ in $(seq 100); do tm display -p -t yarn '#{pane_title}' | grep -qF "A windy ledge" && break; sleep 0.05; done
+  tm display -p -t yarn '#{pane_title}' | grep -qF "A windy ledge above a deep gorge" ||
+    fail "the title does not name the room: $(tm display -p -t yarn '#{pane_title}')"
+  [ "$(pane | tail -n 1 | sed 's/^ *//; s/ *$//')" = "A windy ledge above a deep gorge" ] ||
+    fail "the spare row does not name the room: $(pane | tail -n 1)"
+  keys save Enter
+  wait_for "SAVE GAME AREA (A-D) ?"
+  keys Escape
+  wait_for "Not saved."
+  [ -z "$(ls "$work/saves")" ] || fail "a save was written after Escape: $(ls "$work/saves")"
+  keys save Enter
+  wait_for "B: empty"
+  keys b Enter
+  for _ in $(seq 100); do [ -s "$work/saves/SAVEGB.DAT" ] && break; sleep 0.05; done
+  keys "quickly cross the bridge" Enter
+  wait_for "play again?"
+  wait_for "undo (F2, UNDO) takes back the last line"
+  keys F2
+  wait_for "Undone: QUICKLY CROSS THE BRIDGE"
+  keys w Enter
+  wait_for "A muddy lane"
+  keys F3
+  wait_for "Which save game area (A-D) ?"
+  wait_for "B: A windy ledge above a deep gorge, 2"
+  keys b Enter
+  wait_for "Undone: QUICKLY CROSS THE BRIDGE"
+  for _ in $(seq 100); do [ "$(cursor_line)" = "SPINNER, I WANT YOU TO" ] && break; sleep 0.05; done
+  pane | tail -n 8 | grep -qF "A windy ledge above a deep gorge. A plank" || fail "the restore does not describe the room"
+  keys F2
+  wait_for "Undone: !RESTORE"
+  keys C-c
+  wait_file "$work/status.6"
+  check_restored 6
+fi
 echo "terminal front-end: all checks passed"

@@ -41,6 +41,8 @@ wait_for "Undone: GET LAMP"
 keys quit Enter
 wait_for "play again?"
 keys n Enter
+wait_for "Quit without saving? (Y/N)"
+keys y
 for _ in $(seq 200); do [ -s "$work/status" ] && break; sleep 0.05; done
 [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "the run did not end well"
 

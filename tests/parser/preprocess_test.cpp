@@ -64,11 +64,19 @@ TEST(PreprocessCommand, UndoTypedAloneUndoesWhereTheGameHasNoSuchWord) {
       {"  Undo ", {}, {}, "refused", nothing},
       {"!undo", {}, {}, "refused", nothing},
       {"undo lamp", {}, {}, "rejected: Noun=LAMP", "I Don't know how to UNDO something!\n"},
-      {"undo. undo", {}, {}, "rejected: ", "I Don't know how to UNDO something!\nI don't know what UNDO means.\n"},
+      {"undo. undo",
+       {},
+       {},
+       "rejected: ",
+       "I Don't know how to UNDO something!\nI don't know what UNDO means.\n"},
       // A game with its own UNDO keeps it; !UNDO still undoes.
       {"undo", {",UNDO,UNTIE,"}, {}, "Verb=UNDO", ""},
       {"!undo", {",UNDO,UNTIE,"}, {}, "refused", nothing},
-      {"undo", {}, {",UNDO,=?,"}, "refused", "I'm only your puppet! You must figure things out for yourself!"},
+      {"undo",
+       {},
+       {",UNDO,=?,"},
+       "refused",
+       "I'm only your puppet! You must figure things out for yourself!"},
   };
   for (const Case& c : cases) {
     ParserRig rig;

@@ -199,7 +199,8 @@ TEST(Undo, TakesBackARestoreDuringPlay) {
   const Played before = PlayDemo({"e"}, &saves);
   const Played restored = PlayDemo({"e", "!restore", "b"}, &saves);
   EXPECT_NE(restored.tape.find("Which save game area (A-D) ? b"), std::string::npos) << restored.tape;
-  EXPECT_EQ(restored.observed.world.ItemLocation, PlayDemo({"get tinderbox", "n"}).observed.world.ItemLocation);
+  EXPECT_EQ(restored.observed.world.ItemLocation,
+            PlayDemo({"get tinderbox", "n"}).observed.world.ItemLocation);
   const Played undone = PlayDemo({"e", "!restore", "b", "undo"}, &saves);
   EXPECT_NE(undone.tape.find("Undone: !RESTORE"), std::string::npos) << undone.tape;
   EXPECT_EQ(undone.observed.world, before.observed.world);

@@ -128,7 +128,8 @@ bool TakesTitle() {
   const char* term = std::getenv("TERM");
   if (term == nullptr) return false;
   const std::string_view type(term);
-  for (const std::string_view known : {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "vte"})
+  for (const std::string_view known :
+       {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "vte"})
     if (type.starts_with(known)) return true;
   return false;
 }
@@ -202,12 +203,14 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   const bool reading = scrollback_ != nullptr && reader_ != nullptr && reader_->Reading();
   const size_t top = reading ? reader_->Top() : 0;
-  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || status_ != shownStatus_) {
+  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || status_ != shownStatus_ ||
+      hint_ != shownHint_) {
     full_ = true;
     shownReading_ = reading;
     shownTop_ = top;
     shownNotice_ = notice_;
     shownStatus_ = status_;
+    shownHint_ = hint_;
   }
   if (!full_ && screen.Version() == version_ && presence == presence_) return;
 
@@ -237,15 +240,16 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   if (layout_.narrow && !reading && presence == Presence::WaitingKey) DrawCue(screen);
   if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, notice_);
-  // The room's name on a row the screen leaves spare below it.
+  // A hint, else the room's name, on a row the screen leaves spare below it.
   const bool spareRow = layout_.textTop + (layout_.lastRow - layout_.firstRow + 1) < rows;
-  if (notice_.empty() && !status_.empty() && spareRow && !reading && !layout_.tooSmall && !layout_.narrow) {
+  const std::string& spare = hint_.empty() ? status_ : hint_;
+  if (notice_.empty() && !spare.empty() && spareRow && !reading && !layout_.tooSmall && !layout_.narrow) {
     const int width = std::min(screen.Columns(), terminalColumns_);
-    const std::string_view shown = std::string_view(status_).substr(0, static_cast<size_t>(width));
-    attron(A_DIM);
+    const std::string_view shown = std::string_view(spare).substr(0, static_cast<size_t>(width));
+    attron(hint_.empty() ? A_DIM : A_REVERSE);
     mvaddnstr(rows - 1, layout_.textLeft + (width - static_cast<int>(shown.size())) / 2, shown.data(),
               static_cast<int>(shown.size()));
-    attroff(A_DIM);
+    attroff(A_DIM | A_REVERSE);
   }
   PlaceCursor(screen, reading || !notice_.empty() ? Presence::Busy : presence);
   wnoutrefresh(stdscr);

@@ -62,6 +62,10 @@ class TerminalDisplay {
   // it spare (and no notice is shown), and in the terminal's title where the
   // terminal has one. Empty for nothing.
   void SetStatus(std::string_view text);
+  // A passing word of the program's (what a question's keys do), shown on
+  // that spare row in place of the room until cleared; where there is no
+  // spare row it is not shown, so that it never hides the game's question.
+  void SetHint(std::string_view text) { hint_ = text; }
   // The terminal's size when last drawn (-1 before).
   int Rows() const { return terminalRows_; }
   bool Unicode() const { return unicode_; }
@@ -121,6 +125,8 @@ class TerminalDisplay {
   std::string shownNotice_;
   std::string status_;
   std::string shownStatus_;
+  std::string hint_;
+  std::string shownHint_;
   bool titleSet_ = false;  // the terminal's own title was pushed, to pop at the end
 
   // Pixel pictures: the size of a cell in pixels (0 when the terminal does

@@ -94,7 +94,11 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   }
   void Pause(double units) override;
 
-  void Hint(std::string_view text) override { ShowNotice(text); }
+  void Hint(std::string_view text) override {
+    hintShown_ = true;
+    display_->SetHint(text);
+    display_->Present(screen_, Presence::Busy);
+  }
   bool Confirm(std::string_view question) override { return AskYes(question); }
   void Place(std::string_view room) override {
     display_->SetStatus(room);
@@ -127,6 +131,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   bool beep_;
   LineEditor editor_;
   bool noticeShown_ = false;  // a notice is on the status line
+  bool hintShown_ = false;    // a hint is on the spare row
   TypeAhead typeAhead_;
   std::unique_ptr<Scrollback> scrollback_ = std::make_unique<Scrollback>();
   ScrollbackReader reader_;
@@ -176,10 +181,12 @@ TerminalFrontEnd::Got TerminalFrontEnd::ReadTerminal(Key& key, int timeoutMs, Pr
 bool TerminalFrontEnd::WaitForKey(Key& key, Presence presence) {
   for (;;) {
     if (!NextKey(key, presence)) return false;
-    if (noticeShown_) {
+    if (noticeShown_ || hintShown_) {
       // A notice stays until the player's next key, which then acts as usual.
       noticeShown_ = false;
+      hintShown_ = false;
       display_->SetNotice({});
+      display_->SetHint({});
       display_->Present(screen_, presence);
     }
     if (!Reading(key, presence)) return true;

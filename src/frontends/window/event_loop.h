@@ -116,7 +116,7 @@ class EventLoop {
   size_t count_ = 0;
   uint32_t blinkStart_ = 0;
   bool closed_ = false;
-  bool asking_ = false;       // the question before ending is shown
+  bool asking_ = false;  // the question before ending is shown
   // A question of the game's (Confirm) rather than the one before ending.
   std::string_view question_;
   bool answeredYes_ = false;

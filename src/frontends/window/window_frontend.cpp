@@ -101,7 +101,8 @@ class WindowFrontEnd : public FrontEnd, public Panel {
  public:
   WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display,
                  std::vector<window::ScriptStep> script, double unitMs, bool beep)
-      : display_(std::move(display)),
+      : screen_(screen),
+        display_(std::move(display)),
         loop_(std::make_unique<EventLoop>(screen, *display_, std::move(script), !beep)),
         keyboard_(*loop_),
         timer_(*loop_, unitMs),
@@ -115,7 +116,11 @@ class WindowFrontEnd : public FrontEnd, public Panel {
   Timer& timer() override { return timer_; }
   void Attach(const Interpreter& game) override { loop_->Attach(game); }
   Panel* panel() override { return this; }
-  void Hint(std::string_view text) override { ShowNotice(text); }
+  // On row 25 unless the game's text is there (the 80-column screen scrolled
+  // to its foot): a hint never hides the question it is about.
+  void Hint(std::string_view text) override {
+    if (screen_.Graphics() || screen_.Row() < 25) ShowNotice(text);
+  }
   bool Confirm(std::string_view question) override { return loop_ == nullptr || loop_->Confirm(question); }
   void Place(std::string_view room) override {
     if (display_ != nullptr) display_->SetPlace(room);
@@ -135,6 +140,7 @@ class WindowFrontEnd : public FrontEnd, public Panel {
   }
 
  private:
+  Screen& screen_;
   std::unique_ptr<window::Display> display_;
   std::unique_ptr<EventLoop> loop_;
   WindowKeyboard keyboard_;
