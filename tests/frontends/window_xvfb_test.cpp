@@ -380,6 +380,38 @@ TEST(WindowFrontEnd, ShowsACueAtKeyWaitsContinuesOnAClickAndReadsBack) {
   EXPECT_EQ(Compare(Captured(run, "wheel_down"), back, {0, 0, back.w, back.h}), "");
 }
 
+// The demo played with the window's own keys: F1 shows the help, Escape
+// leaves the save question unsaved, F2 at the play-again question takes the
+// fatal line back, F3 restores and F2 takes that back too; the title names
+// the room.
+TEST(WindowFrontEnd, HelpUndoAtDeathRestoreAndTheRoomInTheTitle) {
+  const fs::path demo = YARN_BINARY_DIR "/games/demo";
+  if (!fs::exists(demo / "YRN01A.DAT")) GTEST_SKIP() << "the demo adventure is not built";
+  const fs::path saves = fs::path(testing::TempDir()) / ("yarn_window_saves_" + std::to_string(getpid()));
+  fs::remove_all(saves);
+  const WindowRun run =
+      PlayInWindow("keys", 400, demo.string(),
+                   "line 80\nline n\nkey F1\nline get tinderbox\nline n\nline e\nline e\ntitle title.txt\n"
+                   "line save\nkey Escape\nline save\nline b\nline quickly cross the bridge\nkey F2\n"
+                   "key F3\nline b\nkey F2\nclose\nkey y\n",
+                   "1280x1024", "--transcript=transcript.txt --save-dir=" + saves.string());
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  EXPECT_EQ(ReadAll(run.dir / "record.txt"),
+            "80\nn\n!HELP\nget tinderbox\nn\ne\ne\nsave\n\nsave\nb\nquickly cross the bridge\n!UNDO\n"
+            "!RESTORE\nb\n!UNDO\n");
+  EXPECT_EQ(ReadAll(run.dir / "title.txt"), "A windy ledge above a deep gorge - demo - Yarnspin\n");
+  const std::string transcript = ReadAll(run.dir / "transcript.txt");
+  for (const char* said :
+       {"UNDO or !UNDO: take back the last line", "F3: restore a saved game",
+        "SAVE GAME AREA (A-D) ? \nNot saved.", "play again? ? !UNDO", "Undone: QUICKLY CROSS THE BRIDGE",
+        "Which save game area (A-D) ? b", "Undone: !RESTORE"})
+    EXPECT_NE(transcript.find(said), std::string::npos) << said << " in\n" << transcript;
+  EXPECT_EQ(transcript.find("now loading", transcript.find("now loading") + 1), std::string::npos)
+      << "a new game was loaded";
+  EXPECT_TRUE(fs::exists(saves / "SAVEGB.DAT"));
+  fs::remove_all(saves);
+}
+
 }  // namespace
 
 #endif  // YARN_XVFB_RUN

@@ -48,6 +48,7 @@ class Display {
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
   // Puts where the player is before the game's name in the window's title.
   void SetPlace(std::string_view room);
+  std::string Title() const { return SDL_GetWindowTitle(window_); }
 
   // Draws and presents a frame when the screen, the window or the cursor
   // changed since the last one. `cursor`: show the cursor at its cell.

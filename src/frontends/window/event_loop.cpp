@@ -3,6 +3,7 @@
 #include "frontends/window/event_loop.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 
 #include "frontends/frontend.h"
@@ -441,6 +442,10 @@ bool EventLoop::RunScriptStep() {
     case ScriptStep::Kind::Capture:
       if (!display_.Capture(screen_, step.text))
         std::cerr << "yarnspin: cannot write the window capture " << step.text << '\n';
+      break;
+    case ScriptStep::Kind::Title:
+      if (!(std::ofstream(step.text) << display_.Title() << '\n'))
+        std::cerr << "yarnspin: cannot write the window title " << step.text << '\n';
       break;
     case ScriptStep::Kind::Close: {
       SDL_Event close{};

@@ -1,5 +1,5 @@
 // Reading a window key script: one step a line (text, a key, the clipboard,
-// a click, the wheel, resize, wait, capture, close).
+// a click, the wheel, resize, wait, capture, title, close).
 #include "frontends/window/script_keys.h"
 
 #include <filesystem>
@@ -72,6 +72,11 @@ bool ParseStep(const std::string& line, const std::filesystem::path& base, Scrip
   }
   if (verb == "capture") {
     step.kind = ScriptStep::Kind::Capture;
+    step.text = (base / rest).string();
+    return !rest.empty();
+  }
+  if (verb == "title") {
+    step.kind = ScriptStep::Kind::Title;
     step.text = (base / rest).string();
     return !rest.empty();
   }

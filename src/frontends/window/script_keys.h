@@ -16,6 +16,7 @@
 //   capture FILE    writes what the window shows, less the blinking cursor,
 //                   as a PPM file (a relative name is taken from the
 //                   script's directory)
+//   title FILE      writes the window's title to FILE (a line)
 //   close           closes the window
 #include <SDL.h>
 
@@ -26,9 +27,9 @@
 namespace yarn::window {
 
 struct ScriptStep {
-  enum class Kind { Text, Key, Clipboard, Click, Wheel, Resize, Wait, Capture, Close };
+  enum class Kind { Text, Key, Clipboard, Click, Wheel, Resize, Wait, Capture, Title, Close };
   Kind kind = Kind::Text;
-  std::string text;  // Text, Clipboard: the characters; Capture: the file
+  std::string text;  // Text, Clipboard: the characters; Capture, Title: the file
   SDL_Keycode key = SDLK_UNKNOWN;
   uint16_t modifiers = KMOD_NONE;
   int w = 0;  // Resize: the size; Wait: w is the time; Click: the button; Wheel: the notches
