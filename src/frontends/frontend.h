@@ -31,8 +31,12 @@ struct FrontEndOptions {
   // Terminal: draw pictures with the terminal's pixel graphics (sixel or
   // kitty) where it has them, instead of character cells.
   bool pixelPictures = false;
-  // Window: the beep before a key wait (--no-beep turns it off).
+  // The beep before a key wait (--no-beep turns it off); the terminal shows
+  // its cue instead and beeps only when --beep (or beep=yes) was given.
   bool beep = true;
+  bool beepChosen = false;
+  // Terminal and window: the room's name in the title and on a spare row.
+  bool status = true;
   // Window: the whole scale to start at; 0 for the largest that fits the display.
   int scale = 0;
   // Window: the game's name, for the window's title.

@@ -22,7 +22,8 @@ inline constexpr std::string_view kTerminalKeyHelp =
     "Left, Right, Home, End (Ctrl-B, Ctrl-F, Ctrl-A, Ctrl-E): move in the line\n"
     "Escape: empty the line; on an empty line, answer nothing\n"
     "Ctrl-L: draw the screen again\n"
-    "Ctrl-D on an empty line: end (asking first when play is unsaved)";
+    "Ctrl-D on an empty line: end (asking first when play is unsaved)\n"
+    "Ctrl-C: end at once";
 
 inline constexpr std::string_view kWindowKeyHelp =
     "F1: this help\n"

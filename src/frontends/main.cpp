@@ -254,6 +254,8 @@ int main(int argc, char** argv) {
   frontEndOptions.keyScript = keyScriptPath;
   frontEndOptions.pixelPictures = options.Enabled(OptionId::PixelPictures);
   frontEndOptions.beep = options.Enabled(OptionId::Beep);
+  frontEndOptions.beepChosen = options.Given(OptionId::Beep);
+  frontEndOptions.status = options.Enabled(OptionId::Status);
   frontEndOptions.scale = static_cast<int>(options.Number(OptionId::Scale));
   frontEndOptions.title = GameTitle();
   const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);

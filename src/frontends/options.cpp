@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "frontends/key_help.h"
+#include "parser/meta_help.h"
 #include "platform/file_io.h"
 
 namespace yarn {
@@ -43,8 +45,9 @@ constexpr OptionEntry kOptions[] = {
      "Milliseconds in one delay unit of the game's pauses (the short pause is about 5.3 units)", "", 0, 60000,
      false, true, false},
     {I::Beep, "beep", K::Switch, "", "yes",
-     "Terminal and window: beep before every key wait, as the game does (the default)", "", 0, 0, false, true,
-     false},
+     "Beep before every key wait, as the game does (the window's default; the terminal shows a cue and beeps "
+     "only when asked)",
+     "", 0, 0, false, true, false},
     {I::SaveDir, "save-dir", K::Text, "DIR", "",
      "Where the four save areas (SAVEGA.DAT to SAVEGD.DAT) are kept (default: the game's own directory)", "",
      0, 0, false, true, false},
@@ -60,6 +63,10 @@ constexpr OptionEntry kOptions[] = {
     {I::PixelPictures, "pixel-pictures", K::Flag, "", "",
      "Terminal: pictures in the terminal's own pixel graphics (sixel or kitty) where it has them", "", 0, 0,
      false, true, false},
+    {I::Status, "status", K::Switch, "", "yes",
+     "Terminal and window: the room's name in the title, and on a spare row below the terminal's screen (the "
+     "default)",
+     "", 0, 0, false, true, false},
     {I::VideoDump, "video-dump", K::Text, "FILE", "",
      "At the end, write the 16,384 bytes of graphics memory to FILE", "", 0, 0, false, false, false},
     {I::Screenshot, "screenshot", K::Text, "FILE", "", "At the end, write the screen as a PNG to FILE", "", 0,
@@ -268,6 +275,24 @@ bool ReadConfig(std::string_view text, OptionValues& values, std::string& error)
   return true;
 }
 
+// The player's commands and each front-end's keys, for --help and the manual.
+std::string KeysAndCommands() {
+  std::string text = "\nDuring play, besides the game's own words:\n";
+  for (const MetaCommandHelp& row : kMetaCommandHelp)
+    ((((text += "  ") += row.typed) += ": ") += row.does) += '\n';
+  const auto keys = [&text](std::string_view title, std::string_view list) {
+    ((text += '\n') += title) += ":\n";
+    while (!list.empty()) {
+      const size_t end = list.find('\n');
+      ((text += "  ") += list.substr(0, end)) += '\n';
+      list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+    }
+  };
+  keys("Keys in the terminal", kTerminalKeyHelp);
+  keys("Keys in the window", kWindowKeyHelp);
+  return text;
+}
+
 ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) {
   ParsedCommandLine parsed;
   CLI::App app{"Plays an illustrated text adventure.", "yarnspin"};
@@ -275,7 +300,8 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
   app.footer("Defaults for " + ConfigurableNames() + " are read from " +
              (configPath.empty() ? std::string("$XDG_CONFIG_HOME/yarnspin/config") : configPath) +
              ": one name=value a line (a switch takes yes or no, as in beep=no); '#' starts a comment. "
-             "Options given here win over the file.");
+             "Options given here win over the file.\n" +
+             KeysAndCommands());
 
   constexpr std::size_t count = static_cast<std::size_t>(OptionId::Count);
   std::array<std::string, count> texts;
@@ -316,6 +342,13 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
   for (int a = 0; a < argc; ++a) {
     const std::string_view argument = argv[a];
     if (a > 0 && !positionalOnly && argument == "--") positionalOnly = true;
+    // CLI11 would take --help=1 as --help.
+    if (a > 0 && !positionalOnly && (argument.starts_with("--help=") || argument.starts_with("--version="))) {
+      std::cerr << "yarnspin: " << argument.substr(0, argument.find('='))
+                << " takes no value (yarnspin --help lists the options)\n";
+      parsed.exitStatus = 2;
+      return parsed;
+    }
     const OptionEntry* emptied = nullptr;
     if (a > 0 && !positionalOnly && argument.size() > 3 && argument.starts_with("--") &&
         argument.back() == '=')

@@ -38,6 +38,7 @@ enum class OptionId : std::size_t {
   Transcript,
   Record,
   PixelPictures,
+  Status,
   VideoDump,
   Screenshot,
   Config,

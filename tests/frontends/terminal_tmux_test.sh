@@ -311,4 +311,15 @@ if [ -d "$demo" ]; then
   wait_file "$work/status.6"
   check_restored 6
 fi
+# Run 7: --pixel-pictures on a terminal without pixel graphics says that the
+# pictures are drawn in character cells instead, until the first key.
+tm resize-window -t yarn -x 80 -y 24
+tm respawn-pane -k -t yarn "env TERM=vt100 bash $work/run.sh $work/game 7 --pixel-pictures"
+wait_for "pictures are drawn in character cells"
+keys 8
+wait_for -n "pictures are drawn in character cells"
+keys 0 Enter
+wait_for "I WANT YOU TO"
+keys C-c
+wait_file "$work/status.7"
 echo "terminal front-end: all checks passed"

@@ -69,6 +69,8 @@ class TerminalDisplay {
   // The terminal's size when last drawn (-1 before).
   int Rows() const { return terminalRows_; }
   bool Unicode() const { return unicode_; }
+  // Whether pictures go out as the terminal's own pixel graphics.
+  bool PixelPictures() const { return picture_.Pixels() != PixelProtocol::None; }
   void Beep();
   // Ends ncurses and puts the terminal back; later calls do nothing.
   void Close();

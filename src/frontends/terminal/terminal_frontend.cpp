@@ -57,8 +57,13 @@ class TypeAhead {
 
 class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public Timer, public Panel {
  public:
-  TerminalFrontEnd(Screen& screen, std::unique_ptr<TerminalDisplay> display, double delayUnitMs, bool beep)
-      : screen_(screen), display_(std::move(display)), delayUnitMs_(delayUnitMs), beep_(beep) {
+  TerminalFrontEnd(Screen& screen, std::unique_ptr<TerminalDisplay> display, double delayUnitMs, bool beep,
+                   bool status)
+      : screen_(screen),
+        display_(std::move(display)),
+        delayUnitMs_(delayUnitMs),
+        beep_(beep),
+        status_(status) {
     screen_.SetHistory(scrollback_.get());
     display_->SetScrollback(scrollback_.get(), &reader_);
   }
@@ -87,8 +92,8 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
     display_->Present(screen_, Presence::Busy);
     return true;
   }
-  // The game's beep before a key wait, unless --no-beep; the line editor's
-  // refusals still ring.
+  // The game's beep before a key wait, only when asked for (the key wait's
+  // cue shows it anyway); the line editor's refusals still ring.
   void Beep() override {
     if (beep_) display_->Beep();
   }
@@ -101,6 +106,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   }
   bool Confirm(std::string_view question) override { return AskYes(question); }
   void Place(std::string_view room) override {
+    if (!status_) return;
     display_->SetStatus(room);
     display_->Present(screen_, Presence::Busy);
   }
@@ -129,6 +135,7 @@ class TerminalFrontEnd : public FrontEnd, public Keyboard, public Sound, public 
   std::unique_ptr<TerminalDisplay> display_;
   double delayUnitMs_;
   bool beep_;
+  bool status_;
   LineEditor editor_;
   bool noticeShown_ = false;  // a notice is on the status line
   bool hintShown_ = false;    // a hint is on the spare row
@@ -430,7 +437,15 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(Screen& screen, const FrontEndOpt
     std::cerr << "yarnspin: " << error << " (try --frontend=plain)\n";
     return nullptr;
   }
-  return std::make_unique<TerminalFrontEnd>(screen, std::move(display), options.delayUnitMs, options.beep);
+  const bool cellsInstead = options.pixelPictures && !display->PixelPictures();
+  auto frontEnd = std::make_unique<TerminalFrontEnd>(screen, std::move(display), options.delayUnitMs,
+                                                     options.beep && options.beepChosen, options.status);
+  // Said once, on the notice rows until the first key.
+  if (cellsInstead)
+    frontEnd->ShowNotice(
+        "--pixel-pictures: this terminal has no pixel graphics that Yarnspin knows; "
+        "pictures are drawn in character cells.");
+  return frontEnd;
 }
 
 }  // namespace yarn

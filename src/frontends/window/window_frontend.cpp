@@ -100,8 +100,9 @@ class WindowSound : public Sound {
 class WindowFrontEnd : public FrontEnd, public Panel {
  public:
   WindowFrontEnd(Screen& screen, std::unique_ptr<window::Display> display,
-                 std::vector<window::ScriptStep> script, double unitMs, bool beep)
+                 std::vector<window::ScriptStep> script, double unitMs, bool beep, bool status)
       : screen_(screen),
+        status_(status),
         display_(std::move(display)),
         loop_(std::make_unique<EventLoop>(screen, *display_, std::move(script), !beep)),
         keyboard_(*loop_),
@@ -123,7 +124,7 @@ class WindowFrontEnd : public FrontEnd, public Panel {
   }
   bool Confirm(std::string_view question) override { return loop_ == nullptr || loop_->Confirm(question); }
   void Place(std::string_view room) override {
-    if (display_ != nullptr) display_->SetPlace(room);
+    if (display_ != nullptr && status_) display_->SetPlace(room);
   }
   std::string_view KeyHelp() const override { return kWindowKeyHelp; }
   bool ShowNotice(std::string_view text) override {
@@ -141,6 +142,7 @@ class WindowFrontEnd : public FrontEnd, public Panel {
 
  private:
   Screen& screen_;
+  bool status_;
   std::unique_ptr<window::Display> display_;
   std::unique_ptr<EventLoop> loop_;
   WindowKeyboard keyboard_;
@@ -165,7 +167,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(Screen& screen, const FrontEndOptio
     return nullptr;
   }
   return std::make_unique<WindowFrontEnd>(screen, std::move(display), std::move(script), options.delayUnitMs,
-                                          options.beep);
+                                          options.beep, options.status);
 }
 
 }  // namespace yarn
