@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/interpreter.h"
+#include "parser/meta_commands.h"
 #include "parser/parser.h"
 #include "parser/word_lists.h"
 #include "pictures/pictures.h"
@@ -31,6 +32,31 @@ void UndoLastLine(Interpreter& in) {
   EndLine(in);
 }
 
+void RunMetaCommand(Interpreter& in, MetaCommand command) {
+  switch (command) {
+    case MetaCommand::PictureSwitch: {
+      in.screen.Clear();
+      int16_t& picturesOn = in.Flag(FLAG_PICTURES_ON);
+      picturesOn = static_cast<int16_t>(~picturesOn);
+      if (picturesOn != 0) {
+        ShowRoomPicture(in);
+        in.screen.MoveTo(kWindowTop, 1);
+      }
+      break;
+    }
+    case MetaCommand::Undo:
+      UndoLastLine(in);
+      break;
+    case MetaCommand::PrinterOn:
+      in.PrinterEcho = true;
+      in.printer.SetWidth(kPrinterWidth);
+      break;
+    case MetaCommand::PrinterOff:
+      in.PrinterEcho = false;
+      break;
+  }
+}
+
 }  // namespace
 
 void PreprocessCommand(Interpreter& in) {
@@ -44,30 +70,10 @@ void PreprocessCommand(Interpreter& in) {
     parser.CommandRejected = true;
     return;
   }
-  if (typed == "Z" && in.settings.GraphicsMode) {
-    in.screen.Clear();
-    int16_t& picturesOn = in.Flag(FLAG_PICTURES_ON);
-    picturesOn = static_cast<int16_t>(~picturesOn);
-    if (picturesOn != 0) {
-      ShowRoomPicture(in);
-      in.screen.MoveTo(kWindowTop, 1);
-    }
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == kUndoCommand) {
-    UndoLastLine(in);
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == "PON") {
-    in.PrinterEcho = true;
-    in.printer.SetWidth(kPrinterWidth);
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == "POFF") {
-    in.PrinterEcho = false;
+  const MetaCommandInfo* meta = FindMetaCommand(typed);
+  // The picture switch is a command of its own only in 40 columns.
+  if (meta != nullptr && !(meta->command == MetaCommand::PictureSwitch && !in.settings.GraphicsMode)) {
+    RunMetaCommand(in, meta->command);
     parser.CommandRejected = true;
     return;
   }
