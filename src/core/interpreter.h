@@ -1,14 +1,12 @@
 #pragma once
-// The Interpreter owns everything a run of the program keeps: the settings of
-// the run, the world, the parser state, the scan state, the pictures and the
-// platform services it was given. Subsystems are free functions that take it
+// The Interpreter owns everything a run of the program keeps: what a turn may
+// change (its TurnState: the world's state, the parser state, the scan state,
+// the pictures, the random generator), the settings of the run, the world's
+// tables and the platform services it was given. Subsystems are free functions that take it
 // (or the parts they need) by reference, so a test builds a fresh one.
 #include <string>
 
-#include "core/parser_state.h"
-#include "core/picture_state.h"
-#include "core/random.h"
-#include "core/scan_state.h"
+#include "core/turn_state.h"
 #include "core/undo.h"
 #include "platform/screen.h"
 #include "platform/services.h"
@@ -52,30 +50,38 @@ struct Platform {
   FileSystem& files;
 };
 
-struct Interpreter {
+// What a turn may change is the TurnState the Interpreter is built on (see
+// core/turn_state.h); the members below stay out of undo.
+struct Interpreter : TurnState {
   Interpreter(Platform platform, RunOptions options = {});
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  TurnState& turn() { return *this; }
+  const TurnState& turn() const { return *this; }
 
   RunOptions options;
   Settings settings;
-  World world;
-  ParserState parser;
-  ScanState scan;
+  // The tables of the loaded database, and the world's rules over them and
+  // over worldState.
+  World world{worldState};
   // Worked out from the tables after each load (they do not change in play).
   EntryIndex entryIndex;
   SubstitutionPlan substitutionPlan;
-  PictureState pictures;
-  Pcg32 random;
   UndoHistory undo;
   // A turn has run since the last save or restore (or the start): ending the
-  // program now loses play, so an interactive front-end asks first.
+  // program now loses play, so an interactive front-end asks first. Not
+  // undone: an undone line was still played, and unsaved.
   bool PlayedSinceSave = false;
   // PlayedSinceSave as it was before the line being run: a line that only
   // ends the game (QUIT) right after a save loses nothing.
   bool PlayedBeforeLine = false;
 
-  // The text that PrintMessage prints next.
+  // The text that PrintMessage prints next: scratch, refilled before each use.
   std::string MessageOut;
+  // The printer's copy of the screen: the player's choice, not the game's.
   bool PrinterEcho = false;
+  // Set by a load, never by a turn.
   std::string SaveFileName = "SAVEGX.DAT";
   // The save area's file as opened: SaveFileName, in the save directory when
   // the run has one.

@@ -12,6 +12,8 @@ enum ScanRequestKind : int16_t { NoRequest = 0, KeepScanning = -1, RestartScan =
 struct LoopSlot {
   int position = 0;  // TablePos before the entry's header
   int entry = 0;     // EntryNumber before the entry
+
+  bool operator==(const LoopSlot&) const = default;
 };
 
 inline constexpr int kLoopStackSlots = 11;
@@ -46,6 +48,8 @@ struct ScanState {
   // Bounds the work of one scan so that a table that loops forever stops
   // with an error instead of freezing.
   long EntriesRead = 0;
+
+  bool operator==(const ScanState&) const = default;
 };
 
 // The layout of every entry of the loaded action table, worked out once after
@@ -60,21 +64,24 @@ struct EntryIndex {
   // The least an entry takes: header, verb, noun, one condition group and one
   // action element.
   static constexpr int kMaxEntries = kActionTableCapacity / 6 + 1;
+  // One entry's fields: the element of its header, its verb and noun, Q and
+  // A, where its qualifier area and condition list start and its last element
+  // (which may lie past the table's end).
+  struct Row {
+    int16_t verb = 0;
+    int16_t noun = 0;
+    int16_t start = 0;
+    int16_t qualifierStart = 0;
+    int16_t conditionStart = 0;
+    uint8_t q = 0;
+    uint8_t a = 0;
+    int32_t last = 0;
+  };
   bool built = false;
   int count = 0;
   int tableSize = 0;  // the elements of the table it was built for
-  // Per entry, by its number counted from the first: the element of its
-  // header, its verb and noun, Q and A, where its qualifier area and condition
-  // list start and its last element (which may lie past the table's end).
-  // Left unset past `count`.
-  std::array<int16_t, kMaxEntries> verb;
-  std::array<int16_t, kMaxEntries> noun;
-  std::array<int16_t, kMaxEntries> start;
-  std::array<int16_t, kMaxEntries> qualifierStart;
-  std::array<int16_t, kMaxEntries> conditionStart;
-  std::array<int32_t, kMaxEntries> last;
-  std::array<uint8_t, kMaxEntries> q;
-  std::array<uint8_t, kMaxEntries> a;
+  // Per entry, by its number counted from the first; left unset past `count`.
+  std::array<Row, kMaxEntries> rows;
   // The number of the entry whose header is element i, or -1; meaningful
   // only for i < tableSize.
   std::array<int16_t, kActionTableCapacity> entryAt;
@@ -82,6 +89,7 @@ struct EntryIndex {
   int EntryAt(int element) const {
     return built && element >= 0 && element < tableSize ? entryAt[static_cast<size_t>(element)] : -1;
   }
+  const Row& operator[](int entry) const { return rows[static_cast<size_t>(entry)]; }
 };
 
 // Where a handler continues when it is done.

@@ -21,9 +21,9 @@ void UndoHistory::Clear() {
   if (ring_ == nullptr) {
     ring_ = std::make_unique<Ring>();
     for (UndoStep& step : *ring_) {
-      step.parser.CommandLine.reserve(1024);
-      step.pictures.PictureName.reserve(64);
-      step.pictures.LoadedPictureName.reserve(64);
+      step.turn.parser.CommandLine.reserve(1024);
+      step.turn.pictures.PictureName.reserve(64);
+      step.turn.pictures.LoadedPictureName.reserve(64);
       step.typed.reserve(kMaxInputLine + 1);
     }
   }
@@ -35,11 +35,7 @@ void UndoHistory::Clear() {
 void UndoHistory::Capture(const Interpreter& in) {
   if (ring_ == nullptr) return;
   UndoStep& step = (*ring_)[Slot(newest_ + 1)];
-  step.world = in.world.state;
-  step.parser = in.parser;
-  step.scan = in.scan;
-  step.pictures = in.pictures;
-  step.random = in.random;
+  step.turn = in.turn();
   step.screen = in.screen;
   step.typed.clear();
   captured_ = true;
@@ -61,11 +57,7 @@ bool UndoHistory::Undo(Interpreter& in, std::string& typed) {
   captured_ = false;
   if (ring_ == nullptr || depth_ == 0) return false;
   const UndoStep& step = (*ring_)[Slot(newest_)];
-  in.world.state = step.world;
-  in.parser = step.parser;
-  in.scan = step.scan;
-  in.pictures = step.pictures;
-  in.random = step.random;
+  in.turn() = step.turn;
   in.screen.Restore(step.screen);
   typed.assign(step.typed);
   newest_ = static_cast<int>(Slot(newest_ + kUndoDepth));  // one back

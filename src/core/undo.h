@@ -1,7 +1,8 @@
 #pragma once
 // Undo: before every typed line the turn loop keeps a copy of everything a
-// command can change (the world's state, the parser and scan state, the
-// pictures, the random generator and the emulated screen). A line that ran a
+// command can change: the interpreter's TurnState (the world's state, the
+// parser and scan state, the pictures, the random generator) and the emulated
+// screen. A line that ran a
 // turn makes its copy the newest step of a ring of kUndoDepth steps; the undo
 // command puts the newest step back. The ring is allocated once, when play
 // begins, and a turn only copies into it.
@@ -10,12 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/parser_state.h"
-#include "core/picture_state.h"
-#include "core/random.h"
-#include "core/scan_state.h"
+#include "core/turn_state.h"
 #include "platform/screen.h"
-#include "world/world.h"
 
 namespace yarn {
 
@@ -28,11 +25,7 @@ inline constexpr std::string_view kUndoCommand = "!UNDO";
 inline constexpr int kUndoDepth = 32;
 
 struct UndoStep {
-  GameState world;
-  ParserState parser;
-  ScanState scan;
-  PictureState pictures;
-  Pcg32 random;
+  TurnState turn;
   Screen screen;
   std::string typed;  // the line that was typed from this state (upper case)
 };

@@ -58,10 +58,10 @@ std::string_view NounEntry(Interpreter& in, int noun) {
 
 // The argument in the form its group kind asks for: the command's items for
 // item and flag kinds, its nouns for the word kind, else the number as read.
-int16_t Resolve(Interpreter& in, char kind, int argument) {
+int16_t Resolve(Interpreter& in, ArgKind kind, int argument) {
   if (!IsCommandArgument(argument)) return static_cast<int16_t>(argument);
-  if (kind == 'i' || kind == 'g') return CommandItem(in, argument);
-  if (kind != 'w') return static_cast<int16_t>(argument);
+  if (kind == ArgKind::Item || kind == ArgKind::ItemFlag) return CommandItem(in, argument);
+  if (kind != ArgKind::Word) return static_cast<int16_t>(argument);
   int16_t word = 0;
   if (!CommandWord(in, argument, word)) RefuseReference(in, "with-list position", in.Var(VAR_WITH_INDEX));
   return word;
@@ -187,7 +187,7 @@ constexpr TestFunction Test_COND_CONTROL = AlwaysTrue;
 struct ConditionRule {
   int opcode;
   TestFunction test;
-  std::string_view kinds;
+  ArgKinds kinds;
 };
 
 constexpr ConditionRule kConditionRules[] = {

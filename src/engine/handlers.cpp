@@ -20,7 +20,7 @@ using Handler = Continue (*)(Interpreter&);
 
 // Filled once from the opcode table, in opcode order from 52.
 constexpr std::array<Handler, kActionOpcodeCount> kHandlers = {
-#define YARN_X(num, Name, src, args, what) &Op##Name,
+#define YARN_X(num, Name, src, kinds, roles, effects, what) &Op##Name,
     YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
 };

@@ -1,10 +1,11 @@
 #pragma once
 // The action opcodes and condition opcodes, described once as data. The scan
 // dispatches on these tables, the debug trace and yarnkit print and parse
-// their names from them, and yarnkit checks arities with them, so the
-// interpreter and the tools cannot disagree about an opcode.
+// their names from them, yarnkit checks arities with them, and yarnkit check
+// reads from them which references each opcode reads or writes and what else
+// it does, so the interpreter and the tools cannot disagree about an opcode.
 //
-// Argument kinds, one letter per argument in the order they stand:
+// Argument kinds, one letter per argument in the order they stand (ArgKind):
 //   i item      (ArgItem: 997, 998, 999 stand for the command's items)
 //   w word      (ArgWord: 997, 998, 999 stand for the command's nouns)
 //   v variable  (ArgValue: a variable number)
@@ -13,6 +14,19 @@
 //   n number    (ArgValue: a literal)
 //   c code      (ArgValue: a message code)
 //   F function  (ArgValue: a special function of opcode 110)
+// and in conditions also
+//   g flag number in item form, k control code.
+//
+// Argument roles, one letter per argument (ArgRole):
+//   r read      the value or the thing it names is used (a message is shown,
+//               an item's location or name is looked at)
+//   w written   the value is set; an update in place (add_var, abs_var, take)
+//               counts as written, its old value going only into the new one
+//   b both      used elsewhere and set (the two sides of a swap)
+//   - none      not a reference: a number or a function
+// Every reference kind has a role and every other kind has none; the
+// static_asserts in opcode_table.cpp keep the two columns in shape.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -29,88 +43,173 @@ inline constexpr bool IsActionOpcode(int opcode) {
   return opcode >= kFirstActionOpcode && opcode <= kLastActionOpcode;
 }
 
-// X(opcode, Name, "source name", "argument kinds", "what it does")
-#define YARN_ACTION_OPCODES(X)                                                                     \
-  X(52, Take, "take", "i", "take the item, unless the player carries too much")                    \
-  X(53, Drop, "drop", "i", "drop the item in the current room")                                    \
-  X(54, GoTo, "goto", "r", "move the player to the room")                                          \
-  X(55, ReplaceCommand, "replace_command", "nn", "replace the command and keep scanning")          \
-  X(56, DarkOn, "dark_on", "", "darkness on")                                                      \
-  X(57, DarkOff, "dark_off", "", "darkness off")                                                   \
-  X(58, SetFlag, "set_flag", "f", "set the flag")                                                  \
-  X(59, Remove, "remove", "i", "remove the item from play")                                        \
-  X(60, ClearFlag, "clear_flag", "f", "clear the flag")                                            \
-  X(61, Die, "die", "", "the player dies")                                                         \
-  X(62, PutInRoom, "put_in_room", "ir", "put the item in the room")                                \
-  X(63, GameOver, "game_over", "", "game over: ask whether to play again")                         \
-  X(64, SetVarWord, "set_var_word", "wv", "set the variable to the word")                          \
-  X(65, MultiplyVars, "multiply", "vv", "b = b x a")                                               \
-  X(66, Inventory, "inventory", "", "list what the player carries")                                \
-  X(67, SetFlag0, "set_flag0", "", "set flag 0")                                                   \
-  X(68, ClearFlag0, "clear_flag0", "", "clear flag 0")                                             \
-  X(69, ContinuationOff, "continuation_off", "", "continuation mode off")                          \
-  X(70, ClearScreen, "clear_screen", "", "clear the screen")                                       \
-  X(71, SaveGame, "save_game", "", "save the game")                                                \
-  X(72, SwapLocations, "swap_locations", "ii", "exchange the two items' locations")                \
-  X(73, ContinuationOn, "continuation_on", "", "continuation mode on")                             \
-  X(74, Carry, "carry", "i", "the player carries the item, no limit check")                        \
-  X(75, PutWith, "put_with", "ii", "put item a where item b is")                                   \
-  X(76, Look, "look", "", "describe the room")                                                     \
-  X(77, DecrementCounter, "decrement_counter", "", "counter minus 1")                              \
-  X(78, PrintCounter, "print_counter", "", "print the counter")                                    \
-  X(79, SetCounter, "set_counter", "n", "set the counter")                                         \
-  X(80, GetLocation, "get_location", "iv", "store the item's location in the variable")            \
-  X(81, SwapCounter, "swap_counter", "v", "exchange the counter and the variable")                 \
-  X(82, AddCounter, "add_counter", "n", "add to the counter")                                      \
-  X(83, SubtractCounter, "subtract_counter", "n", "subtract from the counter")                     \
-  X(84, PrintNoun, "print_noun", "", "print the command's noun word")                              \
-  X(85, PrintName, "print_name", "i", "print the item's name")                                     \
-  X(86, PrintItemNoun, "print_item_noun", "i", "print the item's noun word")                       \
-  X(87, Nothing87, "nothing87", "", "nothing")                                                     \
-  X(88, ShortPause, "pause", "", "short pause")                                                    \
-  X(89, ShowRoomPicture, "show_room_picture", "", "draw the room picture")                         \
-  X(90, ShowScene, "show_scene", "n", "show a scene picture and wait for a key")                   \
-  X(91, Divide, "divide", "vvv", "divide b by a: quotient to b, remainder to c")                   \
-  X(92, CancelRequest, "cancel_request", "", "cancel a pending scan request")                      \
-  X(93, PauseVar, "pause_var", "v", "pause for as many delay units as the variable holds")         \
-  X(94, GetRoomCell, "get_room_cell", "vvv", "a = room table cell (room b, column c)")             \
-  X(95, SetRoomCell, "set_room_cell", "vvv", "room table cell (room a, column b) = c")             \
-  X(96, Nothing96, "nothing96", "", "nothing")                                                     \
-  X(97, SwapVars, "swap_vars", "vv", "exchange the two variables")                                 \
-  X(98, CopyVar, "copy_var", "vv", "b = a")                                                        \
-  X(99, SetVar, "set_var", "nv", "set the variable to the number")                                 \
-  X(100, AddVar, "add_var", "nv", "add the number to the variable")                                \
-  X(101, SubtractVar, "subtract_var", "nv", "subtract the number from the variable")               \
-  X(102, PrintVar, "print_var", "v", "print the variable")                                         \
-  X(103, AbsVar, "abs_var", "v", "absolute value")                                                 \
-  X(104, NegateVar, "negate_var", "v", "change sign")                                              \
-  X(105, AndVars, "and_vars", "vv", "b = b AND a")                                                 \
-  X(106, OrVars, "or_vars", "vv", "b = b OR a")                                                    \
-  X(107, XorVars, "xor_vars", "vv", "b = b XOR a")                                                 \
-  X(108, RandomVar, "random", "v", "random number 0 to 99")                                        \
-  X(109, ClearVar, "clear_var", "v", "set the variable to 0")                                      \
-  X(110, Special, "special", "Fn", "special functions 1 to 11")                                    \
-  X(111, RestartScan, "restart_scan", "", "restart the scan at the first entry")                   \
-  X(112, LoopStart, "loop_start", "", "start a loop of entries")                                   \
-  X(113, LoopEnd, "loop_end", "", "end of a loop of entries")                                      \
-  X(114, ForgetLoop, "forget_loop", "", "forget the innermost loop")                               \
-  X(115, BreakLoop, "break_loop", "", "leave the loop at its next end")                            \
-  X(116, KeepScanning, "keep_scanning", "", "keep scanning after this entry")                      \
-  X(117, MarkUnderstood, "mark_understood", "", "mark the command as understood")                  \
-  X(118, MarkDone, "mark_done", "", "mark the command as done")                                    \
-  X(119, SetAddressee, "set_addressee", "c", "set the name that opens the prompt")                 \
-  X(120, Nothing120, "nothing120", "", "nothing")                                                  \
-  X(121, RestoreCommand, "restore_command", "", "restore the command saved in variables 48 to 53") \
-  X(122, PrintNameArticle, "print_name_article", "i", "print the item's name with its article")    \
-  X(123, AddVars, "add_vars", "vv", "b = b + a")                                                   \
-  X(124, ForgetLoops, "forget_loops", "", "forget all loops")                                      \
-  X(125, CopyFlag, "copy_flag", "ff", "b = a")                                                     \
-  X(126, GetIndirect, "get_indirect", "vv", "a = Vars[Vars[b]]")                                   \
-  X(127, SetIndirect, "set_indirect", "vv", "Vars[Vars[b]] = a")
+enum class ArgKind : char {
+  Item = 'i',
+  Word = 'w',
+  Var = 'v',
+  Flag = 'f',
+  ItemFlag = 'g',  // conditions: a flag number, or 997..999 for the command's items
+  Room = 'r',
+  Number = 'n',
+  Code = 'c',
+  Function = 'F',
+  Control = 'k',  // conditions: the control condition's code
+};
 
-// Condition argument kinds, one letter per condition group:
-//   i item form, w word form, g flag number in item form, v variable,
-//   r room, n number, c message code, k control code.
+enum class ArgRole : char { Read = 'r', Written = 'w', Both = 'b', None = '-' };
+
+constexpr bool Reads(ArgRole role) {
+  return role == ArgRole::Read || role == ArgRole::Both;
+}
+constexpr bool Writes(ArgRole role) {
+  return role == ArgRole::Written || role == ArgRole::Both;
+}
+
+// True for the kinds that name something of the game (an item, a word, a
+// variable, a flag, a room, a message); numbers, functions and control codes
+// name nothing.
+constexpr bool IsReference(ArgKind kind) {
+  return kind != ArgKind::Number && kind != ArgKind::Function && kind != ArgKind::Control;
+}
+
+// A column of letters read as kinds or roles: `Letters<ArgKind>("iv")[1]` is
+// ArgKind::Var. Iterates as the enum.
+template <typename Enum>
+class Letters {
+ public:
+  constexpr Letters() = default;
+  constexpr Letters(std::string_view letters) : letters_(letters) {}
+  template <size_t N>
+  constexpr Letters(const char (&letters)[N]) : letters_(letters, N - 1) {}
+  constexpr size_t size() const { return letters_.size(); }
+  constexpr bool empty() const { return letters_.empty(); }
+  constexpr Enum operator[](size_t i) const { return static_cast<Enum>(letters_[i]); }
+  constexpr std::string_view text() const { return letters_; }
+
+  class iterator {
+   public:
+    constexpr explicit iterator(const char* p) : p_(p) {}
+    constexpr Enum operator*() const { return static_cast<Enum>(*p_); }
+    constexpr iterator& operator++() {
+      ++p_;
+      return *this;
+    }
+    constexpr bool operator==(const iterator&) const = default;
+
+   private:
+    const char* p_;
+  };
+  constexpr iterator begin() const { return iterator(letters_.data()); }
+  constexpr iterator end() const { return iterator(letters_.data() + letters_.size()); }
+
+ private:
+  std::string_view letters_;
+};
+using ArgKinds = Letters<ArgKind>;
+using ArgRoles = Letters<ArgRole>;
+
+// What an action does beyond its arguments' roles, as bits.
+enum OpcodeEffect : unsigned {
+  kNoEffect = 0,
+  kTakesItems = 1u << 0,          // puts its item in the player's hands
+  kHandsItems = 1u << 1,          // moves an item where another is, which may be the player's hands
+  kMovesPlayer = 1u << 2,         // moves the player to its room argument
+  kStoresNumber = 1u << 3,        // stores its number in its variable (the room variable: moves the player)
+  kScanGoesOn = 1u << 4,          // the scan may go on after the entry that runs it
+  kStartsContinuation = 1u << 5,  // the continuation entries after this entry run
+  kIndirect = 1u << 6,            // reaches variables through another variable's value
+  kKills = 1u << 7,               // the player dies (and goes to the limbo room)
+  kChangesRooms = 1u << 8,        // writes the room table: exits, descriptions, pictures
+  kWritesDark = 1u << 9,          // writes the darkness flag without naming it
+  kWritesFlag0 = 1u << 10,        // writes flag 0 without naming it
+  kShowsScene = 1u << 11,         // its number is a scene picture
+};
+
+// X(opcode, Name, "source name", "argument kinds", "argument roles", effects, "what it does")
+#define YARN_ACTION_OPCODES(X)                                                                               \
+  X(52, Take, "take", "i", "w", kTakesItems, "take the item, unless the player carries too much")            \
+  X(53, Drop, "drop", "i", "w", kNoEffect, "drop the item in the current room")                              \
+  X(54, GoTo, "goto", "r", "r", kMovesPlayer, "move the player to the room")                                 \
+  X(55, ReplaceCommand, "replace_command", "nn", "--", kScanGoesOn, "replace the command and keep scanning") \
+  X(56, DarkOn, "dark_on", "", "", kWritesDark, "darkness on")                                               \
+  X(57, DarkOff, "dark_off", "", "", kWritesDark, "darkness off")                                            \
+  X(58, SetFlag, "set_flag", "f", "w", kNoEffect, "set the flag")                                            \
+  X(59, Remove, "remove", "i", "w", kNoEffect, "remove the item from play")                                  \
+  X(60, ClearFlag, "clear_flag", "f", "w", kNoEffect, "clear the flag")                                      \
+  X(61, Die, "die", "", "", kKills, "the player dies")                                                       \
+  X(62, PutInRoom, "put_in_room", "ir", "wr", kNoEffect, "put the item in the room")                         \
+  X(63, GameOver, "game_over", "", "", kNoEffect, "game over: ask whether to play again")                    \
+  X(64, SetVarWord, "set_var_word", "wv", "rw", kNoEffect, "set the variable to the word")                   \
+  X(65, MultiplyVars, "multiply", "vv", "rw", kNoEffect, "b = b x a")                                        \
+  X(66, Inventory, "inventory", "", "", kNoEffect, "list what the player carries")                           \
+  X(67, SetFlag0, "set_flag0", "", "", kWritesFlag0, "set flag 0")                                           \
+  X(68, ClearFlag0, "clear_flag0", "", "", kWritesFlag0, "clear flag 0")                                     \
+  X(69, ContinuationOff, "continuation_off", "", "", kNoEffect, "continuation mode off")                     \
+  X(70, ClearScreen, "clear_screen", "", "", kNoEffect, "clear the screen")                                  \
+  X(71, SaveGame, "save_game", "", "", kNoEffect, "save the game")                                           \
+  X(72, SwapLocations, "swap_locations", "ii", "bb", kHandsItems, "exchange the two items' locations")       \
+  X(73, ContinuationOn, "continuation_on", "", "", kScanGoesOn | kStartsContinuation,                        \
+    "continuation mode on")                                                                                  \
+  X(74, Carry, "carry", "i", "w", kTakesItems, "the player carries the item, no limit check")                \
+  X(75, PutWith, "put_with", "ii", "wr", kHandsItems, "put item a where item b is")                          \
+  X(76, Look, "look", "", "", kNoEffect, "describe the room")                                                \
+  X(77, DecrementCounter, "decrement_counter", "", "", kNoEffect, "counter minus 1")                         \
+  X(78, PrintCounter, "print_counter", "", "", kNoEffect, "print the counter")                               \
+  X(79, SetCounter, "set_counter", "n", "-", kNoEffect, "set the counter")                                   \
+  X(80, GetLocation, "get_location", "iv", "rw", kNoEffect, "store the item's location in the variable")     \
+  X(81, SwapCounter, "swap_counter", "v", "b", kNoEffect, "exchange the counter and the variable")           \
+  X(82, AddCounter, "add_counter", "n", "-", kNoEffect, "add to the counter")                                \
+  X(83, SubtractCounter, "subtract_counter", "n", "-", kNoEffect, "subtract from the counter")               \
+  X(84, PrintNoun, "print_noun", "", "", kNoEffect, "print the command's noun word")                         \
+  X(85, PrintName, "print_name", "i", "r", kNoEffect, "print the item's name")                               \
+  X(86, PrintItemNoun, "print_item_noun", "i", "r", kNoEffect, "print the item's noun word")                 \
+  X(87, Nothing87, "nothing87", "", "", kNoEffect, "nothing")                                                \
+  X(88, ShortPause, "pause", "", "", kNoEffect, "short pause")                                               \
+  X(89, ShowRoomPicture, "show_room_picture", "", "", kNoEffect, "draw the room picture")                    \
+  X(90, ShowScene, "show_scene", "n", "-", kShowsScene, "show a scene picture and wait for a key")           \
+  X(91, Divide, "divide", "vvv", "rww", kNoEffect, "divide b by a: quotient to b, remainder to c")           \
+  X(92, CancelRequest, "cancel_request", "", "", kNoEffect, "cancel a pending scan request")                 \
+  X(93, PauseVar, "pause_var", "v", "r", kNoEffect, "pause for as many delay units as the variable holds")   \
+  X(94, GetRoomCell, "get_room_cell", "vvv", "wrr", kNoEffect, "a = room table cell (room b, column c)")     \
+  X(95, SetRoomCell, "set_room_cell", "vvv", "rrr", kChangesRooms, "room table cell (room a, column b) = c") \
+  X(96, Nothing96, "nothing96", "", "", kNoEffect, "nothing")                                                \
+  X(97, SwapVars, "swap_vars", "vv", "bb", kNoEffect, "exchange the two variables")                          \
+  X(98, CopyVar, "copy_var", "vv", "rw", kNoEffect, "b = a")                                                 \
+  X(99, SetVar, "set_var", "nv", "-w", kStoresNumber, "set the variable to the number")                      \
+  X(100, AddVar, "add_var", "nv", "-w", kNoEffect, "add the number to the variable")                         \
+  X(101, SubtractVar, "subtract_var", "nv", "-w", kNoEffect, "subtract the number from the variable")        \
+  X(102, PrintVar, "print_var", "v", "r", kNoEffect, "print the variable")                                   \
+  X(103, AbsVar, "abs_var", "v", "w", kNoEffect, "absolute value")                                           \
+  X(104, NegateVar, "negate_var", "v", "w", kNoEffect, "change sign")                                        \
+  X(105, AndVars, "and_vars", "vv", "rw", kNoEffect, "b = b AND a")                                          \
+  X(106, OrVars, "or_vars", "vv", "rw", kNoEffect, "b = b OR a")                                             \
+  X(107, XorVars, "xor_vars", "vv", "rw", kNoEffect, "b = b XOR a")                                          \
+  X(108, RandomVar, "random", "v", "w", kNoEffect, "random number 0 to 99")                                  \
+  X(109, ClearVar, "clear_var", "v", "w", kNoEffect, "set the variable to 0")                                \
+  X(110, Special, "special", "Fn", "--", kScanGoesOn, "special functions 1 to 11")                           \
+  X(111, RestartScan, "restart_scan", "", "", kScanGoesOn, "restart the scan at the first entry")            \
+  X(112, LoopStart, "loop_start", "", "", kScanGoesOn | kStartsContinuation, "start a loop of entries")      \
+  X(113, LoopEnd, "loop_end", "", "", kScanGoesOn, "end of a loop of entries")                               \
+  X(114, ForgetLoop, "forget_loop", "", "", kNoEffect, "forget the innermost loop")                          \
+  X(115, BreakLoop, "break_loop", "", "", kNoEffect, "leave the loop at its next end")                       \
+  X(116, KeepScanning, "keep_scanning", "", "", kScanGoesOn, "keep scanning after this entry")               \
+  X(117, MarkUnderstood, "mark_understood", "", "", kNoEffect, "mark the command as understood")             \
+  X(118, MarkDone, "mark_done", "", "", kNoEffect, "mark the command as done")                               \
+  X(119, SetAddressee, "set_addressee", "c", "r", kNoEffect, "set the name that opens the prompt")           \
+  X(120, Nothing120, "nothing120", "", "", kNoEffect, "nothing")                                             \
+  X(121, RestoreCommand, "restore_command", "", "", kNoEffect,                                               \
+    "restore the command saved in variables 48 to 53")                                                       \
+  X(122, PrintNameArticle, "print_name_article", "i", "r", kNoEffect,                                        \
+    "print the item's name with its article")                                                                \
+  X(123, AddVars, "add_vars", "vv", "rw", kNoEffect, "b = b + a")                                            \
+  X(124, ForgetLoops, "forget_loops", "", "", kNoEffect, "forget all loops")                                 \
+  X(125, CopyFlag, "copy_flag", "ff", "rw", kNoEffect, "b = a")                                              \
+  X(126, GetIndirect, "get_indirect", "vv", "wr", kIndirect, "a = Vars[Vars[b]]")                            \
+  X(127, SetIndirect, "set_indirect", "vv", "rr", kIndirect, "Vars[Vars[b]] = a")
+
+// Condition argument kinds, one letter per condition group (the same
+// letters as the actions', with g and k). A condition only reads: the role of
+// each of its references is ArgRole::Read.
 // X(opcode, NAME, "source name", "group kinds")
 #define YARN_CONDITION_OPCODES(X)                        \
   X(0, COND_TRUE_0, "true0", "n")                        \
@@ -161,7 +260,7 @@ inline constexpr bool IsActionOpcode(int opcode) {
   X(10, CTL_EXACT_WORDS, "exact_words")
 
 enum ActionOpcode : int {
-#define YARN_X(num, Name, src, args, what) OP_##Name = num,
+#define YARN_X(num, Name, src, kinds, roles, effects, what) OP_##Name = num,
   YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
 };
@@ -181,15 +280,19 @@ enum ControlCode : int {
 struct OpcodeInfo {
   int opcode;
   std::string_view name;  // the source-language name
-  std::string_view args;  // argument kinds
+  ArgKinds args;          // argument kinds; its size is the number of arguments
+  ArgRoles roles;         // one for each argument
+  unsigned effects;       // OpcodeEffect bits
   std::string_view what;
+
+  constexpr bool Has(OpcodeEffect effect) const { return (effects & effect) != 0; }
 };
 
 struct ConditionInfo {
   int opcode;
   std::string_view constant;  // COND_...
   std::string_view name;      // the source-language name
-  std::string_view groups;    // group kinds; its length is the number of groups
+  ArgKinds groups;            // group kinds; its size is the number of groups
 };
 
 // Information on action opcode 52..127; nullptr for any other number.

@@ -19,7 +19,7 @@
 namespace yarn {
 struct Interpreter;
 
-#define YARN_X(num, Name, src, args, what) Continue Op##Name(Interpreter& in);
+#define YARN_X(num, Name, src, kinds, roles, effects, what) Continue Op##Name(Interpreter& in);
 YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
 

@@ -282,14 +282,43 @@ Step SelectEntry(Interpreter& in, int qualifierEnd) {
   return RunEntry(in);
 }
 
+// The fields of an entry as LayOutEntry found them.
+EntryIndex::Row RowOf(const EntryLayout& layout) {
+  return {static_cast<int16_t>(layout.verb),           static_cast<int16_t>(layout.noun),
+          static_cast<int16_t>(layout.start),          static_cast<int16_t>(layout.qualifierStart),
+          static_cast<int16_t>(layout.conditionStart), static_cast<uint8_t>(layout.header.Q),
+          static_cast<uint8_t>(layout.header.A),       layout.last};
+}
+
+// Makes `row` the scan's current entry, its header, verb and noun read.
+// Returns the end of its qualifier area.
+int LoadEntry(ScanState& s, const EntryIndex::Row& row) {
+  s.EntryStart = row.start;
+  s.Q = row.q;
+  s.A = row.a;
+  s.EntryVerb = row.verb;
+  s.EntryNoun = row.noun;
+  s.EntryLast = row.last;
+  s.TablePos = row.qualifierStart - 1;
+  return row.conditionStart - 1;
+}
+
+// Counts `count` more entries as read by this scan: their numbers and the
+// bound on one scan's work.
+void CountEntriesRead(Interpreter& in, int count) {
+  ScanState& s = in.scan;
+  s.EntriesRead += count;
+  if (s.EntriesRead > kMaxEntriesPerScan)
+    EngineError(in, "the scan has read a million entries without ending");
+  s.EntryNumber += count;
+}
+
 // Reads the entry after element `last` (the TablePos of the moment, passed
 // along so that a skip goes straight to the next entry).
 Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
   ScanState& s = in.scan;
   s.CurrentOpcode = 0;
-  if (++s.EntriesRead > kMaxEntriesPerScan)
-    EngineError(in, "the scan has read a million entries without ending");
-  ++s.EntryNumber;
+  CountEntriesRead(in, 1);
   s.EntryStart = last + 1;
   if (s.LoopMarkPending) {
     if (s.LoopTop + 1 >= kLoopStackSlots) EngineError(in, "more than 11 loops open");
@@ -303,25 +332,12 @@ Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
   int qualifierEnd = 0;
   const EntryIndex& index = in.entryIndex;
   if (const int e = index.EntryAt(s.EntryStart); e >= 0) {
-    const auto i = static_cast<size_t>(e);
-    s.Q = index.q[i];
-    s.A = index.a[i];
-    s.EntryVerb = index.verb[i];
-    s.EntryNoun = index.noun[i];
-    s.EntryLast = index.last[i];
-    s.TablePos = index.qualifierStart[i] - 1;
-    qualifierEnd = index.conditionStart[i] - 1;
+    qualifierEnd = LoadEntry(s, index[e]);
   } else {
     EntryLayout layout;
     LayoutError error = LayOutEntry(table, s.EntryStart, layout);
     if (error != LayoutError::None) RefuseLayout(in, error);
-    s.Q = layout.header.Q;
-    s.A = layout.header.A;
-    s.EntryVerb = static_cast<int16_t>(layout.verb);
-    s.EntryNoun = static_cast<int16_t>(layout.noun);
-    s.EntryLast = layout.last;
-    s.TablePos = layout.qualifierStart - 1;
-    qualifierEnd = layout.conditionStart - 1;
+    qualifierEnd = LoadEntry(s, RowOf(layout));
   }
   if (!s.FirstCommandEntryKnown && s.EntryVerb != 0) {
     s.FirstCommandEntryKnown = true;
@@ -349,22 +365,15 @@ void SkipUnmatchableEntries(Interpreter& in, int& last) {
   const long room = kMaxEntriesPerScan - s.EntriesRead;
   const int end = static_cast<int>(std::min<long>(index.count, first + std::max(room, 0L)));
   int e = first;
-  while (e < end && index.verb[static_cast<size_t>(e)] != verb && e != catchAll) {
-    last = index.last[static_cast<size_t>(e)];
+  while (e < end && index[e].verb != verb && e != catchAll) {
+    last = index[e].last;
     ++e;
     if (last >= maxWord) break;
   }
   const int skipped = e - first;
   if (skipped == 0) return;
-  const auto i = static_cast<size_t>(e - 1);
-  s.EntriesRead += skipped;
-  s.EntryNumber += skipped;
-  s.EntryStart = index.start[i];
-  s.Q = index.q[i];
-  s.A = index.a[i];
-  s.EntryVerb = index.verb[i];
-  s.EntryNoun = index.noun[i];
-  s.EntryLast = last;
+  CountEntriesRead(in, skipped);
+  LoadEntry(s, index[e - 1]);
   s.TablePos = last;
   s.CurrentOpcode = 0;
 }
@@ -383,14 +392,7 @@ void IndexActionTable(Interpreter& in) {
     EntryLayout layout;
     if (LayOutEntry(table, start, layout) != LayoutError::None) break;
     const auto i = static_cast<size_t>(index.count++);
-    index.verb[i] = static_cast<int16_t>(layout.verb);
-    index.noun[i] = static_cast<int16_t>(layout.noun);
-    index.start[i] = static_cast<int16_t>(start);
-    index.qualifierStart[i] = static_cast<int16_t>(layout.qualifierStart);
-    index.conditionStart[i] = static_cast<int16_t>(layout.conditionStart);
-    index.last[i] = layout.last;
-    index.q[i] = static_cast<uint8_t>(layout.header.Q);
-    index.a[i] = static_cast<uint8_t>(layout.header.A);
+    index.rows[i] = RowOf(layout);
     index.entryAt[static_cast<size_t>(start)] = static_cast<int16_t>(i);
     // The scan reads another entry only while the one before ends inside.
     if (layout.last >= maxWord) break;

@@ -4,7 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
+#include "platform/file_io.h"
+#include "platform/linux_files.h"
+#include "platform/program_path.h"
+#include "play/startup.h"
+#include "util/printable.h"
 #include "world/loader.h"
 
 // The demo's directory relative to the directory yarnspin is installed in, and
@@ -37,6 +43,65 @@ std::string DemoSaveDirectory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return std::string(home) + "/.local/share/yarnspin/saves/demo";
   return {};
+}
+
+namespace {
+
+// A directory holds a game when a database is there, or the development
+// marker (whose start-up asks where the database is).
+bool HoldsGame(FileSystem& files) {
+  return files.FindFirst(DatabasePattern(99)).has_value() ||
+         files.FindFirst(kDevelopmentMarkerFile).has_value();
+}
+
+}  // namespace
+
+bool EnterGame(const std::string& named, bool demo, FileSystem& files, std::string& databaseFile,
+               std::string& refusal) {
+  std::string game = named;
+  if (demo) {
+    if (!game.empty()) {
+      refusal = "--demo plays the demo adventure; name no GAME with it";
+      return false;
+    }
+    const std::optional<std::string> found = FindDemo(files, ExecutableDirectory());
+    if (!found) {
+      refusal = "the demo adventure is not installed beside this program";
+      return false;
+    }
+    game = *found;
+  }
+  if (!game.empty()) {
+    const auto location = LocateGame(game);
+    std::error_code error;
+    if (location) std::filesystem::current_path(location->directory, error);
+    if (!location || error) {
+      std::string problem;
+      if (location)
+        problem = "cannot enter the game directory: " + error.message();
+      else if (!IsReadableKind(game, problem) && problem == "does not exist")
+        problem = "no such game directory or database file";
+      else
+        problem += ", not a game directory or database file";
+      refusal = PrintableText(game) + ": " + problem;
+      return false;
+    }
+    databaseFile = location->databaseFile;
+  }
+  if (!databaseFile.empty() || HoldsGame(files)) return true;
+  std::error_code error;
+  const std::string directory = game.empty() ? std::filesystem::current_path(error).string() : game;
+  refusal = PrintableText(directory) + ": no adventure database (YRNnnX.DAT) in this directory";
+  // A database name that is no file (a directory, a pipe) is named.
+  files.FindFirst("YRN???.DAT");
+  if (!files.Problem().empty()) refusal += " (" + PrintableText(files.Problem()) + ")";
+  // Started with no game at all: where to find one.
+  if (game.empty()) {
+    std::string hint = NoGameHint(FindDemo(files, ExecutableDirectory()));
+    if (!hint.empty() && hint.back() == '\n') hint.pop_back();
+    refusal += "\n" + hint;
+  }
+  return false;
 }
 
 std::string NoGameHint(const std::optional<std::string>& demo) {

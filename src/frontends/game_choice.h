@@ -1,7 +1,7 @@
 #pragma once
-// Choosing the game when none is named: the demo adventure that is installed
-// with the program (or built beside it), and where to look for a game when the
-// starting directory holds none.
+// Choosing the game: the one named, the demo adventure that is installed with
+// the program (or built beside it), or the starting directory's; and where to
+// look for a game when the starting directory holds none.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +19,15 @@ std::optional<std::string> FindDemo(FileSystem& files, std::string_view executab
 // Where the demo's games are saved: $XDG_DATA_HOME/yarnspin/saves/demo, or
 // ~/.local/share/yarnspin/saves/demo; empty when neither variable is set.
 std::string DemoSaveDirectory();
+
+// Finds the game to play and changes into its directory: the game `named` on
+// the command line (a directory or a database file), the demo with `demo`, or
+// else the current directory's. `databaseFile` is set to the database named
+// (left empty for the directory's own). False, with the text saying why (one
+// line or more, without the program's name before the first), when there is
+// no game to play.
+bool EnterGame(const std::string& named, bool demo, FileSystem& files, std::string& databaseFile,
+               std::string& refusal);
 
 // The lines that tell a player who named no game how to name one, and the
 // demo when there is one.

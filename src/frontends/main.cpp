@@ -1,16 +1,17 @@
-// yarnspin: plays an adventure. main reads the options, goes to the game's
-// directory, builds the platform and the interpreter, runs it, and does the
-// end-of-program dumps. The same main is built into yarnspin (plain play) and
-// into each program of a front-end with its own libraries (yarnspin-terminal,
-// yarnspin-window); yarnspin hands a run over to such a program when its
-// front-end is chosen.
+// yarnspin: plays an adventure. main is the list of a run's steps: read the
+// options, choose the front-end (handing the run to its own program), resolve
+// the files named, enter the game's directory, make the front-end, play the
+// game in a session, and report the end (with the dumps). The same main is
+// built into yarnspin (plain play) and into each program of a front-end with
+// its own libraries (yarnspin-terminal, yarnspin-window).
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -19,10 +20,9 @@
 #include "frontends/launch.h"
 #include "frontends/options.h"
 #include "frontends/plain/plain_frontend.h"
-#include "frontends/recording_keyboard.h"
-#include "frontends/transcript_keyboard.h"
+#include "frontends/run_files.h"
+#include "frontends/session.h"
 #include "play/run.h"
-#include "play/startup.h"
 #ifdef YARN_HAVE_TERMINAL
 #include "frontends/terminal/terminal_frontend.h"
 #endif
@@ -32,12 +32,8 @@
 #include "core/interpreter.h"
 #include "platform/file_io.h"
 #include "platform/linux_files.h"
-#include "platform/linux_printer.h"
-#include "platform/program_path.h"
 #include "platform/screenshot.h"
-#include "platform/tape.h"
 #include "util/printable.h"
-#include "world/loader.h"
 
 namespace {
 
@@ -80,13 +76,12 @@ const FrontEndEntry& DefaultFrontEnd() {
   return *FindFrontEnd("plain");
 }
 
-void WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
-  const auto& video = screen.Video();
-  std::string problem;
-  if (!yarn::ReplaceFile(
-          path, std::string_view(reinterpret_cast<const char*>(video.data()), yarn::kVideoBytes), problem))
-    std::cerr << "yarnspin: cannot write the video dump " << yarn::PrintableText(path) << ": " << problem
-              << '\n';
+// The game's name as the player knows it: the name of its directory (the
+// current one by now).
+std::string GameTitle() {
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  return error ? std::string() : directory.filename().string();
 }
 
 // The front-end asked for (or the default one), or plain with one line saying
@@ -110,30 +105,104 @@ const FrontEndEntry& ChooseFrontEnd(const yarn::OptionValues& options) {
   return *FindFrontEnd("plain");
 }
 
-// What is wrong with FILE as a --record or --transcript, known before the
-// game starts: the walkthrough being played, or anything but a regular file
-// (a named pipe would hold the program up, a directory cannot be written).
-std::string OutputFileProblem(const std::string& path) {
-  if (path.empty()) return {};
-  if (yarn::IsStandardInput(path)) return "is standard input (the walkthrough being played)";
+// The front-end's options, from the command line and the configuration.
+yarn::FrontEndOptions FrontEndOptionsFor(const yarn::OptionValues& options, const yarn::RunFiles& files) {
+  using yarn::OptionId;
+  yarn::FrontEndOptions frontEnd;
+  frontEnd.delayUnitMs = options.Number(OptionId::DelayUnit);
+  frontEnd.monitorAspect = options.Text(OptionId::Aspect) == "4:3";
+  frontEnd.keyScript = files.keyScript;
+  frontEnd.pixelPictures = options.Enabled(OptionId::PixelPictures);
+  frontEnd.beep = options.Enabled(OptionId::Beep);
+  frontEnd.beepChosen = options.Given(OptionId::Beep);
+  frontEnd.status = options.Enabled(OptionId::Status);
+  frontEnd.scale = static_cast<int>(options.Number(OptionId::Scale));
+  frontEnd.title = GameTitle();
+  return frontEnd;
+}
+
+// The run's warnings go out at once, unless they would land on the terminal
+// front-end's screen; then once the terminal is given back.
+class Warnings {
+ public:
+  explicit Warnings(bool hold) : hold_(hold) {}
+  void Warn(const std::string& line) {
+    if (hold_)
+      held_.push_back(line);
+    else
+      Write(line);
+  }
+  void WriteHeld() {
+    for (const std::string& line : held_) Write(line);
+    held_.clear();
+  }
+
+ private:
+  static void Write(const std::string& line) {
+    std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
+  }
+  bool hold_;
+  std::vector<std::string> held_;
+};
+
+void WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
+  const auto& video = screen.Video();
   std::string problem;
-  if (yarn::IsReadableKind(path, problem) || problem == "does not exist") return {};
-  return problem;
+  if (!yarn::ReplaceFile(
+          path, std::string_view(reinterpret_cast<const char*>(video.data()), yarn::kVideoBytes), problem))
+    std::cerr << "yarnspin: cannot write the video dump " << yarn::PrintableText(path) << ": " << problem
+              << '\n';
 }
 
-// A directory holds a game when a database is there, or the development
-// marker (whose start-up asks where the database is).
-bool HoldsGame(yarn::FileSystem& files) {
-  return files.FindFirst(yarn::DatabasePattern(99)).has_value() ||
-         files.FindFirst(yarn::kDevelopmentMarkerFile).has_value();
+// How the interpreter's run ended.
+struct RunEnd {
+  int status = 0;
+  std::string fatalMessage;
+};
+
+// Plays the game: the session between the front-end and the interpreter, and
+// the run. The interpreter ends before the session that feeds it, and the
+// session closes its files before the end's report gives the terminal back.
+RunEnd Play(yarn::Screen& screen, yarn::FrontEnd& ui, const yarn::RunFiles& files,
+            yarn::FileSystem& fileSystem, const yarn::RunOptions& runOptions, Warnings& warnings) {
+  yarn::Session session(
+      screen, ui.keyboard(), {files.printer, files.record, files.transcript},
+      [&warnings](const std::string& line) { warnings.Warn(line); },
+      [&ui](std::string_view text) { return ui.ShowNotice(text); });
+  yarn::Interpreter interpreter(
+      yarn::Platform{screen, session.keyboard(), ui.sound(), ui.timer(), session.printer(), fileSystem},
+      runOptions);
+  interpreter.notices = &session.notices();
+  interpreter.panel = ui.panel();
+  session.Attach(interpreter);
+  ui.Attach(interpreter);
+  const int status = Run(interpreter);
+  return {status, interpreter.FatalMessage};
 }
 
-// The game's name as the player knows it: the name of its directory (the
-// current one by now).
-std::string GameTitle() {
-  std::error_code error;
-  const std::filesystem::path directory = std::filesystem::current_path(error);
-  return error ? std::string() : directory.filename().string();
+// The end of the run, once the session has closed: the terminal or window
+// given back, the warnings held until then, the dumps, and what ended the
+// run. Returns the program's status.
+int ReportEnd(const RunEnd& end, yarn::FrontEnd& ui, Warnings& warnings, const yarn::Screen& screen,
+              const yarn::RunFiles& files) {
+  ui.Close();
+  warnings.WriteHeld();
+  if (!files.videoDump.empty()) WriteVideoDump(screen, files.videoDump);
+  if (!files.screenshot.empty() && !yarn::WriteScreenshot(screen, files.screenshot))
+    std::cerr << "yarnspin: cannot write the screenshot " << files.screenshot << '\n';
+  if (!end.fatalMessage.empty()) {
+    std::cerr << yarn::PrintableText(end.fatalMessage) << '\n';
+  } else if (ui.OutputStatus() != 0) {
+    // The output failed after the last input: the run's end says so.
+    if (!ui.OutputMessage().empty()) std::cerr << ui.OutputMessage() << '\n';
+    return end.status == 0 ? ui.OutputStatus() : end.status;
+  }
+  return end.status;
+}
+
+int Refuse(const std::string& refusal) {
+  std::cerr << "yarnspin: " << refusal << '\n';
+  return kUsageError;
 }
 
 }  // namespace
@@ -149,179 +218,32 @@ int main(int argc, char** argv) {
   const FrontEndEntry& frontEnd = ChooseFrontEnd(options);
   if (frontEnd.make == nullptr) {
     const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
-    if (!program.empty()) {
-      yarn::ExecFrontEndProgram(program, argv);
-      return kUsageError;
-    }
-    std::cerr << "yarnspin: the " << frontEnd.name << " front-end is not available in this build\n";
+    if (program.empty())
+      return Refuse(std::string("the ") + frontEnd.name + " front-end is not available in this build");
+    yarn::ExecFrontEndProgram(program, argv);
     return kUsageError;
   }
 
-  // Files named on the command line are relative to where the program started,
-  // whatever directories the game moves to.
-  const std::string printerPath = yarn::AbsolutePath(options.Text(OptionId::Printer));
-  const std::string videoDumpPath = yarn::AbsolutePath(options.Text(OptionId::VideoDump));
-  const std::string screenshotPath = yarn::AbsolutePath(options.Text(OptionId::Screenshot));
-  const std::string keyScriptPath = yarn::AbsolutePath(options.Text(OptionId::ScriptKeys));
-  // The record is only opened (and emptied) once the game has started; what
-  // can be known wrong with it is refused now.
-  const std::string recordPath = yarn::AbsolutePath(options.Text(OptionId::Record));
-  // The demo's own directory may belong to the system: unless --save-dir says
-  // otherwise, its games are saved in the player's data directory.
-  std::string saves = options.Text(OptionId::SaveDir);
-  if (saves.empty() && options.Enabled(OptionId::Demo)) saves = yarn::DemoSaveDirectory();
-  const std::string saveDirectory = yarn::AbsolutePath(saves);
-  // The transcript too; the two cannot share a file.
-  const std::string transcriptPath = yarn::AbsolutePath(options.Text(OptionId::Transcript));
-  const auto refuse = [](const char* what, const std::string& given, const std::string& problem) {
-    std::cerr << "yarnspin: cannot write the " << what << ' ' << yarn::PrintableText(given) << ": it "
-              << problem << '\n';
-    return kUsageError;
-  };
-  if (const std::string problem = OutputFileProblem(recordPath); !problem.empty())
-    return refuse("record", options.Text(OptionId::Record), problem);
-  if (const std::string problem = OutputFileProblem(transcriptPath); !problem.empty())
-    return refuse("transcript", options.Text(OptionId::Transcript), problem);
-  if (!transcriptPath.empty() && (transcriptPath == recordPath || yarn::SameFile(transcriptPath, recordPath)))
-    return refuse("transcript", options.Text(OptionId::Transcript), "is the --record file too");
+  // Files named on the command line are relative to where the program
+  // started, whatever directories the game moves to.
+  std::string refusal;
+  const yarn::RunFiles files = yarn::ResolveRunFiles(options, refusal);
+  if (!refusal.empty()) return Refuse(refusal);
 
-  yarn::LinuxFileSystem files;
-  std::string game = parsed.game;
-  if (options.Enabled(OptionId::Demo)) {
-    if (!game.empty()) {
-      std::cerr << "yarnspin: --demo plays the demo adventure; name no GAME with it\n";
-      return kUsageError;
-    }
-    const std::optional<std::string> demo = yarn::FindDemo(files, yarn::ExecutableDirectory());
-    if (!demo) {
-      std::cerr << "yarnspin: the demo adventure is not installed beside this program\n";
-      return kUsageError;
-    }
-    game = *demo;
-  }
-
+  yarn::LinuxFileSystem fileSystem;
   yarn::RunOptions runOptions;
-  if (!game.empty()) {
-    const auto location = yarn::LocateGame(game);
-    std::error_code error;
-    if (location) std::filesystem::current_path(location->directory, error);
-    if (!location || error) {
-      std::string problem;
-      if (location)
-        problem = "cannot enter the game directory: " + error.message();
-      else if (!yarn::IsReadableKind(game, problem) && problem == "does not exist")
-        problem = "no such game directory or database file";
-      else
-        problem += ", not a game directory or database file";
-      std::cerr << "yarnspin: " << yarn::PrintableText(game) << ": " << problem << '\n';
-      return kUsageError;
-    }
-    runOptions.DatabaseFile = location->databaseFile;
-  }
-  if (runOptions.DatabaseFile.empty() && !HoldsGame(files)) {
-    std::error_code error;
-    const std::string directory = game.empty() ? std::filesystem::current_path(error).string() : game;
-    std::cerr << "yarnspin: " << yarn::PrintableText(directory)
-              << ": no adventure database (YRNnnX.DAT) in this directory";
-    // A database name that is no file (a directory, a pipe) is named.
-    files.FindFirst("YRN???.DAT");
-    if (!files.Problem().empty()) std::cerr << " (" << yarn::PrintableText(files.Problem()) << ")";
-    std::cerr << '\n';
-    // Started with no game at all: where to find one.
-    if (game.empty()) std::cerr << yarn::NoGameHint(yarn::FindDemo(files, yarn::ExecutableDirectory()));
-    return kUsageError;
-  }
-  if (!saves.empty()) {
-    // Relative to where the program started, like every file named here.
-    runOptions.SaveDirectory = saveDirectory;
-    std::error_code error;
-    std::filesystem::create_directories(saveDirectory, error);
-    if (error || !std::filesystem::is_directory(saveDirectory, error)) {
-      std::cerr << "yarnspin: --save-dir: " << yarn::PrintableText(saves)
-                << (error ? ": cannot be made (" + error.message() + ")"
-                          : std::string(": is not a directory"))
-                << '\n';
-      return kUsageError;
-    }
-  }
+  if (!yarn::EnterGame(parsed.game, options.Enabled(OptionId::Demo), fileSystem, runOptions.DatabaseFile,
+                       refusal))
+    return Refuse(refusal);
+  if (!yarn::MakeSaveDirectory(files, refusal)) return Refuse(refusal);
+  runOptions.SaveDirectory = files.saveDirectory;
   if (options.Given(OptionId::Columns))
     runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
 
   yarn::Screen screen;
-  yarn::FrontEndOptions frontEndOptions;
-  frontEndOptions.delayUnitMs = options.Number(OptionId::DelayUnit);
-  frontEndOptions.monitorAspect = options.Text(OptionId::Aspect) == "4:3";
-  frontEndOptions.keyScript = keyScriptPath;
-  frontEndOptions.pixelPictures = options.Enabled(OptionId::PixelPictures);
-  frontEndOptions.beep = options.Enabled(OptionId::Beep);
-  frontEndOptions.beepChosen = options.Given(OptionId::Beep);
-  frontEndOptions.status = options.Enabled(OptionId::Status);
-  frontEndOptions.scale = static_cast<int>(options.Number(OptionId::Scale));
-  frontEndOptions.title = GameTitle();
-  const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, frontEndOptions);
+  const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, FrontEndOptionsFor(options, files));
   if (ui == nullptr) return kUsageError;
-  // Warnings during play go out at once, unless they would land on the
-  // terminal front-end's screen; then once the terminal is given back.
-  std::vector<std::string> heldWarnings;
-  const bool holdWarnings = frontEnd.interactive && isatty(STDERR_FILENO);
-  auto warn = [&](const std::string& line) {
-    if (holdWarnings)
-      heldWarnings.push_back(line);
-    else
-      std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
-  };
-  yarn::FilePrinter printer(printerPath, warn);
-  // The program's notices: where the front-end shows them, else as warnings.
-  struct FrontEndNotices : yarn::Notices {
-    yarn::FrontEnd& ui;
-    decltype(warn)& fallback;
-    FrontEndNotices(yarn::FrontEnd& frontEnd, decltype(warn)& w) : ui(frontEnd), fallback(w) {}
-    void Notice(std::string_view text) override {
-      if (!ui.ShowNotice(text)) fallback(std::string(text));
-    }
-  } notices(*ui, warn);
-  std::optional<yarn::RecordingKeyboard> recorder;
-  const yarn::Interpreter* started = nullptr;  // set once the interpreter exists
-  // The game has started once a database has been loaded: the loader names
-  // the file before reading it, and no line is read between that and the end
-  // of the load.
-  const auto gameStarted = [&started] { return started != nullptr && !started->DatabaseName.empty(); };
-  if (!recordPath.empty()) recorder.emplace(ui->keyboard(), recordPath, gameStarted, warn);
-  yarn::Keyboard& recorded = recorder ? static_cast<yarn::Keyboard&>(*recorder) : ui->keyboard();
-  std::optional<yarn::TranscriptFile> transcriptFile;
-  std::optional<yarn::Tape> transcript;
-  std::optional<yarn::TranscriptKeyboard> transcribed;
-  if (!transcriptPath.empty()) {
-    transcriptFile.emplace(transcriptPath, gameStarted, warn);
-    transcript.emplace(transcriptFile->stream(), yarn::TapeKind::Transcript);
-    screen.SetTranscript(&*transcript);
-    transcribed.emplace(recorded, *transcript, *transcriptFile);
-  }
-  yarn::Keyboard& keyboard = transcribed ? static_cast<yarn::Keyboard&>(*transcribed) : recorded;
-  yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, ui->sound(), ui->timer(), printer, files},
-                                runOptions);
-  interpreter.notices = &notices;
-  interpreter.panel = ui->panel();
-  ui->Attach(interpreter);
-  started = &interpreter;
-  const int status = Run(interpreter);
-  if (recorder) recorder->Close();
-  screen.SetTranscript(nullptr);
-  if (transcript) transcript->Flush();
-  if (transcriptFile) transcriptFile->Close();
-  printer.Close();
-  ui->Close();
-  for (const std::string& line : heldWarnings) std::cerr << "yarnspin: " << yarn::PrintableText(line) << '\n';
-
-  if (!videoDumpPath.empty()) WriteVideoDump(screen, videoDumpPath);
-  if (!screenshotPath.empty() && !yarn::WriteScreenshot(screen, screenshotPath))
-    std::cerr << "yarnspin: cannot write the screenshot " << screenshotPath << '\n';
-  if (!interpreter.FatalMessage.empty()) {
-    std::cerr << yarn::PrintableText(interpreter.FatalMessage) << '\n';
-  } else if (ui->OutputStatus() != 0) {
-    // The output failed after the last input: the run's end says so.
-    if (!ui->OutputMessage().empty()) std::cerr << ui->OutputMessage() << '\n';
-    return status == 0 ? ui->OutputStatus() : status;
-  }
-  return status;
+  Warnings warnings(frontEnd.interactive && isatty(STDERR_FILENO));
+  const RunEnd end = Play(screen, *ui, files, fileSystem, runOptions, warnings);
+  return ReportEnd(end, *ui, warnings, screen, files);
 }

@@ -1,16 +1,12 @@
 #pragma once
-// The player's own commands beyond the game's words, as typed and as the help
-// page and --help list them. The typed forms with "!" cannot collide with a
-// game's words ("!" is blanked before words are looked up); a front-end's key
-// for one of them simply types it.
+// The player's own commands beyond the game's words as the help page and
+// --help list them (the lines themselves are in meta_commands.h).
 #include <string_view>
 
-#include "core/undo.h"
+#include "parser/meta_commands.h"
 
 namespace yarn {
 
-inline constexpr std::string_view kHelpCommand = "!HELP";
-inline constexpr std::string_view kRestoreCommand = "!RESTORE";
 // UNDO alone undoes too, unless the game has a word UNDO of its own.
 inline constexpr std::string_view kUndoWord = "UNDO";
 

@@ -1,12 +1,13 @@
 // Pre-processing of a newly typed line: the few commands the interpreter
 // handles itself (a comment, the picture switch, the printer switches, and
-// the player's undo, help and restore), then
-// preparing and splitting the line, the puppet reply and the rule that a
-// command may not begin with a word of the WITH kind. Whatever is handled or
-// refused here sets CommandRejected, and the turn loop simply prompts again.
+// the player's undo, help and restore), then preparing and splitting the
+// line, the puppet reply and the rule that a command may not begin with a
+// word of the WITH kind. Whatever is handled or refused here sets
+// CommandRejected, and the turn loop simply prompts again.
 #include <string_view>
 
 #include "core/interpreter.h"
+#include "parser/meta_commands.h"
 #include "parser/meta_help.h"
 #include "parser/parser.h"
 #include "parser/word_lists.h"
@@ -64,6 +65,40 @@ void RestoreDuringPlay(Interpreter& in) {
   DescribeRoom(in);
 }
 
+void RunMetaCommand(Interpreter& in, MetaCommand command) {
+  switch (command) {
+    case MetaCommand::PictureSwitch: {
+      in.screen.Clear();
+      int16_t& picturesOn = in.Flag(FLAG_PICTURES_ON);
+      picturesOn = static_cast<int16_t>(~picturesOn);
+      if (picturesOn != 0) {
+        ShowRoomPicture(in);
+        in.screen.MoveTo(kWindowTop, 1);
+        in.Hint("Z: pictures on (Z again turns them off).");
+      } else {
+        in.Hint("Z: pictures off, the screen cleared (Z again shows them).");
+      }
+      break;
+    }
+    case MetaCommand::Undo:
+      UndoLastLine(in);
+      break;
+    case MetaCommand::Help:
+      ShowHelp(in);
+      break;
+    case MetaCommand::Restore:
+      RestoreDuringPlay(in);
+      break;
+    case MetaCommand::PrinterOn:
+      in.PrinterEcho = true;
+      in.printer.SetWidth(kPrinterWidth);
+      break;
+    case MetaCommand::PrinterOff:
+      in.PrinterEcho = false;
+      break;
+  }
+}
+
 }  // namespace
 
 bool AsksUndo(const Interpreter& in, std::string_view typed) {
@@ -96,43 +131,12 @@ void PreprocessCommand(Interpreter& in) {
     parser.CommandRejected = true;
     return;
   }
-  if (typed == "Z" && in.settings.GraphicsMode) {
-    in.screen.Clear();
-    int16_t& picturesOn = in.Flag(FLAG_PICTURES_ON);
-    picturesOn = static_cast<int16_t>(~picturesOn);
-    if (picturesOn != 0) {
-      ShowRoomPicture(in);
-      in.screen.MoveTo(kWindowTop, 1);
-      in.Hint("Z: pictures on (Z again turns them off).");
-    } else {
-      in.Hint("Z: pictures off, the screen cleared (Z again shows them).");
-    }
-    parser.CommandRejected = true;
-    return;
-  }
-  if (AsksUndo(in, typed)) {
-    UndoLastLine(in);
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == kHelpCommand) {
-    ShowHelp(in);
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == kRestoreCommand) {
-    RestoreDuringPlay(in);
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == "PON") {
-    in.PrinterEcho = true;
-    in.printer.SetWidth(kPrinterWidth);
-    parser.CommandRejected = true;
-    return;
-  }
-  if (typed == "POFF") {
-    in.PrinterEcho = false;
+  const MetaCommandInfo* meta = FindMetaCommand(typed);
+  // UNDO alone is undo too, where the game has no word UNDO of its own.
+  if (meta == nullptr && AsksUndo(in, typed)) meta = FindMetaCommand(kUndoCommand);
+  // The picture switch is a command of its own only in 40 columns.
+  if (meta != nullptr && !(meta->command == MetaCommand::PictureSwitch && !in.settings.GraphicsMode)) {
+    RunMetaCommand(in, meta->command);
     parser.CommandRejected = true;
     return;
   }

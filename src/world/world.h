@@ -194,7 +194,20 @@ struct GameState {
 
 struct World {
   AdventureDatabase db;
-  GameState state;
+  // The state of play: the world's own, or state it is given to work on (the
+  // interpreter keeps it with the rest of what a turn changes, so that undo
+  // copies it all in one).
+  GameState& state;
+
+  World() : state(ownState_) {}
+  explicit World(GameState& given) : state(given) {}
+  // A copy has a state of its own; assigning copies the state into this one's.
+  World(const World& other) : db(other.db), state(ownState_), ownState_(other.state) {}
+  World& operator=(const World& other) {
+    db = other.db;
+    state = other.state;
+    return *this;
+  }
 
   const DatabaseHeader& header() const { return db.header; }
   int16_t& Var(int index) { return state.Vars[static_cast<size_t>(index)]; }
@@ -230,6 +243,9 @@ struct World {
   void ResetForLoad(bool graphicsMode);
   // Start values after the tables are read.
   void ApplyStartState();
+
+ private:
+  GameState ownState_;  // the state of a world not given one
 };
 
 }  // namespace yarn

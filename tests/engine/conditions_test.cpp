@@ -19,7 +19,7 @@ namespace {
 using Groups = std::vector<std::pair<int, int>>;  // (opcode, argument) per group
 constexpr int C = COND_CONTROL;
 
-// Items: 1 carried, 2 here in room 3, 3 out of play, 4 in room 4.
+// Items: 0 in room 2, 1 carried, 2 here in room 3, 3 out of play, 4 in room 4.
 struct ConditionRig : test::Rig {
   ConditionRig() {
     World& w = in->world;
@@ -33,6 +33,7 @@ struct ConditionRig : test::Rig {
     w.db.ItemNoun[1] = 1;
     w.db.ItemNoun[2] = 2;
     auto& loc = w.state.ItemLocation;
+    loc[0] = 2;
     loc[1] = ITEM_CARRIED;
     loc[2] = 3;
     loc[4] = 4;
@@ -100,6 +101,7 @@ TEST(Conditions, EachTestAgainstTheWorld) {
       {{{COND_NOT_FLAG, 6}}, true},
       {{{COND_ANY_AT, 0}}, true},  // carries something
       {{{COND_ANY_AT, 4}}, true},
+      {{{COND_ANY_AT, 2}}, true},  // item 0 counts
       {{{COND_ANY_AT, 5}}, false},
       {{{COND_ANY_AT, 997}}, true},  // with item 4 stands in room 4
       {{{COND_EXISTS, 3}}, false},

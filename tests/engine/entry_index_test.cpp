@@ -40,8 +40,19 @@ struct Player : test::Rig {
     in->entryIndex.built = false;
     if (indexed_) IndexActionTable(*in);
   }
-  // One scan; what it printed, the error it ended with and the scan's state.
-  std::string Scan(int verb, int noun, bool catchAll) {
+  // What one scan leaves: what it printed, the error it ended with, the
+  // whole scan state, the flags its actions set and the next draw.
+  struct Outcome {
+    std::string printed;
+    std::string error;
+    ScanState scan;
+    int16_t flag7 = 0;
+    int16_t flag8 = 0;
+    uint32_t draw = 0;
+
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome Scan(int verb, int noun, bool catchAll) {
     in->parser.command = {};
     in->parser.command.Verb = static_cast<int16_t>(verb);
     in->parser.command.Noun = static_cast<int16_t>(noun);
@@ -54,12 +65,7 @@ struct Player : test::Rig {
     } catch (const Transfer& t) {
       error = t.message;
     }
-    const ScanState& s = in->scan;
-    return printer.text + "|" + error + "|" + std::to_string(s.EntryNumber) + " " +
-           std::to_string(s.EntryStart) + " " + std::to_string(s.EntriesRead) + " " +
-           std::to_string(s.TablePos) + " " + std::to_string(s.LoopTop) + " " +
-           std::to_string(s.FirstCommandEntry.position) + " " + std::to_string(in->Flag(7)) +
-           std::to_string(in->Flag(8)) + " " + std::to_string(in->random.Next());
+    return {printer.text, error, in->scan, in->Flag(7), in->Flag(8), in->random.Next()};
   }
 
  private:
@@ -140,8 +146,10 @@ TEST(EntryIndex, TheScanPlaysAlikeWithAndWithoutIt) {
         plain->Flag(9) = kFalse;
         indexed->Flag(9) = kFalse;
       }
-      ASSERT_EQ(indexed.Scan(verb, noun, catchAll), plain.Scan(verb, noun, catchAll))
-          << "round " << round << ", turn " << turn << ", verb " << verb << ", noun " << noun;
+      const Player::Outcome a = indexed.Scan(verb, noun, catchAll);
+      const Player::Outcome b = plain.Scan(verb, noun, catchAll);
+      ASSERT_TRUE(a == b) << a.printed << "|" << a.error << " against " << b.printed << "|" << b.error << ", "
+                          << "round " << round << ", turn " << turn << ", verb " << verb << ", noun " << noun;
     }
   }
 }
@@ -162,9 +170,9 @@ TEST(EntryIndex, TheBoundOnOneScanCountsSkippedEntries) {
   Player plain(false), indexed(true);
   plain.Table(all);
   indexed.Table(all);
-  const std::string result = indexed.Scan(5, 0, false);
-  EXPECT_NE(result.find("million"), std::string::npos) << result;
-  EXPECT_EQ(result, plain.Scan(5, 0, false));
+  const Player::Outcome result = indexed.Scan(5, 0, false);
+  EXPECT_NE(result.error.find("million"), std::string::npos) << result.error;
+  EXPECT_TRUE(result == plain.Scan(5, 0, false));
 }
 
 }  // namespace

@@ -19,19 +19,13 @@ TEST(OpcodeTable, EveryOpcodeHasAUniqueNameAndFindsItself) {
   EXPECT_EQ(FindOpcodeByName("no_such_opcode"), nullptr);
 }
 
-// What the scan and the tools rely on: argument kinds from the documented
-// letters, one or two groups per condition, and names that find their entry.
-TEST(OpcodeTable, KindsAndNamesAreThoseTheReadersKnow) {
-  for (int op = 52; op <= 127; ++op)
-    for (char kind : FindOpcode(op)->args)
-      EXPECT_NE(std::string_view("iwvfrncF").find(kind), std::string_view::npos) << op << " " << kind;
+// The rows' shapes are static_asserts; what stays to test is that the names
+// find their entry.
+TEST(OpcodeTable, ConditionAndControlNamesFindThemselves) {
   for (int op = 0; op < 32; ++op) {
     const ConditionInfo* info = FindCondition(op);
     ASSERT_NE(info, nullptr) << op;
     EXPECT_EQ(info->opcode, op);
-    EXPECT_TRUE(info->groups.size() == 1 || info->groups.size() == 2) << op;
-    for (char kind : info->groups)
-      EXPECT_NE(std::string_view("iwgvrnck").find(kind), std::string_view::npos) << op << " " << kind;
     EXPECT_EQ(FindConditionByName(info->name), info) << info->name;
   }
   EXPECT_EQ(FindCondition(32), nullptr);

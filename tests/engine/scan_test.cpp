@@ -170,6 +170,21 @@ TEST(ActionScan, CommandPassRunsTheFirstEntryThatPassesAndRepliesOnFailure) {
   EXPECT_EQ(rig->Flag(FLAG_COMMAND_FAILED), kTrue);
 }
 
+// A failure is news only within its own scan: the next scan starts with the
+// entry-failed flag clear.
+TEST(ActionScan, EachScanStartsWithNoEntryFailed) {
+  ScanRig rig;
+  rig.Table({
+      Entry(6, 0).Cond(COND_CARRIED, 2).Act(1),  // fails
+      Entry(5, 0).Cond(COND_NOT_FLAG, FLAG_ENTRY_FAILED).Act(2),
+  });
+  rig.Command(6);
+  EXPECT_EQ(rig.Scan(), kCannotYet);
+  EXPECT_EQ(rig->Flag(FLAG_ENTRY_FAILED), kTrue);
+  rig.Command(5);
+  EXPECT_EQ(rig.Scan(), "M2 ");
+}
+
 TEST(ActionScan, AutomaticEntriesDrawTheirChanceAndStopAtTheFirstCommandEntry) {
   ScanRig rig;
   rig.Table({Entry(0, 30).Act(1), Entry(0, 0).Act(2), Entry(0, 100).Act(3), Entry(5, 0).Act(4),

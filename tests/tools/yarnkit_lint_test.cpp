@@ -56,6 +56,20 @@ TEST(YarnkitLint, EachKindOfFinding) {
   }
 }
 
+// A game that copies a value into the current room moves by the exits: a
+// room behind any of the six exits of a reached room is reached, and without
+// that copy only a goto reaches it.
+TEST(YarnkitLint, EachOfTheSixExitsOfAReachedRoomLeadsOn) {
+  for (const char* direction : {"north", "south", "east", "west", "up", "down"}) {
+    SCOPED_TRACE(direction);
+    const std::string rooms =
+        std::string("room attic\n  ") + direction + " cellar\nroom cellar\nvar dest\non up do goto attic\n";
+    EXPECT_EQ(Joined(Lint(rooms + "on look do copy_var dest current_room\n")).find("cannot be reached"),
+              std::string::npos);
+    EXPECT_NE(Joined(Lint(rooms)).find("room 3 (cellar) cannot be reached"), std::string::npos);
+  }
+}
+
 TEST(YarnkitLint, AGameThatUsesEverythingHasNoFindings) {
   const std::string dir = testing::TempDir() + "lint-pictures/";
   std::filesystem::create_directories(dir);

@@ -17,23 +17,6 @@ namespace yarnkit {
 
 namespace {
 
-// How an action uses its flag and variable arguments: r read, w written,
-// b both; one letter per argument, '-' for the others.
-const std::map<int, std::string>& ValueRoles() {
-  static const std::map<int, std::string> roles = {
-      {yarn::OP_SetFlag, "w"},      {yarn::OP_ClearFlag, "w"},     {yarn::OP_CopyFlag, "rw"},
-      {yarn::OP_SwapCounter, "b"},  {yarn::OP_SetVar, "-w"},       {yarn::OP_AddVar, "-w"},
-      {yarn::OP_SubtractVar, "-w"}, {yarn::OP_ClearVar, "w"},      {yarn::OP_CopyVar, "rw"},
-      {yarn::OP_SwapVars, "bb"},    {yarn::OP_AddVars, "rw"},      {yarn::OP_MultiplyVars, "rw"},
-      {yarn::OP_Divide, "rww"},     {yarn::OP_AndVars, "rw"},      {yarn::OP_OrVars, "rw"},
-      {yarn::OP_XorVars, "rw"},     {yarn::OP_AbsVar, "w"},        {yarn::OP_NegateVar, "w"},
-      {yarn::OP_RandomVar, "w"},    {yarn::OP_PrintVar, "r"},      {yarn::OP_PauseVar, "r"},
-      {yarn::OP_GetIndirect, "wr"}, {yarn::OP_SetIndirect, "rr"},  {yarn::OP_SetVarWord, "-w"},
-      {yarn::OP_GetLocation, "-w"}, {yarn::OP_GetRoomCell, "wrr"}, {yarn::OP_SetRoomCell, "rrr"},
-  };
-  return roles;
-}
-
 std::string Named(const char* kind, int number, const std::map<int, std::string>& names,
                   const std::string& fallback = "") {
   std::string out = std::string(kind) + " " + std::to_string(number);
@@ -64,171 +47,217 @@ bool PictureExists(const std::vector<std::string>& dirs, const std::string& name
   return false;
 }
 
-}  // namespace
+// The game as the findings read it.
+struct Game {
+  const yarn::World& world;
+  const yarn::SourceMap& map;
+  int lastRoom;
+  int lastItem;
+  int tableEnd;
+  GameUse use;
+};
 
-CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
-                      const std::vector<std::string>& pictureDirs) {
-  CheckReport report;
-  const auto& db = world.db;
-  const auto& h = db.header;
-  const int lastRoom = world.LastRoom();
-  const int lastItem = std::min<int>(h.MaxItem, yarn::kItemCapacity - 1);
-  std::vector<Entry> entries;
-  const int tableEnd = std::min<int>(h.MaxActionWord + 1, yarn::kActionTableCapacity);
-  for (const TablePiece& p :
-       SplitTable(std::span(db.ActionTable.data(), static_cast<size_t>(std::max(0, tableEnd)))))
-    if (!p.raw) entries.push_back(p.entry);
+void NoteCondition(const Condition& c, GameUse& use, std::set<int>& where) {
+  if (c.rawGroup || c.opcode == yarn::COND_CONTROL) return;
+  const yarn::ConditionInfo* info = yarn::FindCondition(c.opcode);
+  if (info == nullptr) return;
+  for (size_t g = 0; g < info->groups.size(); ++g) {
+    const int v = g == 0 ? c.argument : c.argument2;
+    const yarn::ArgKind kind = info->groups[g];
+    if (kind == yarn::ArgKind::Item) use.itemsNamed.insert(v);
+    if (kind == yarn::ArgKind::ItemFlag && !yarn::IsCommandArgument(v)) use.flagsTested.insert(v);
+    if (kind == yarn::ArgKind::Var) use.varsTested.insert(v);
+  }
+  if (c.opcode == yarn::COND_IN_ROOM) where.insert(c.argument);
+}
 
-  // ---- what the entries do
-  std::set<int> itemsNamed, itemsTaken, flagsSet, flagsTested, varsSet, varsTested, scenes;
-  bool anyItemTaken = false, indirect = false, dies = false;
-  // A game that copies a value into the current room moves by the exits.
-  bool followsExits = false;
-  bool changesExits = false;  // set_room_cell: exits the table does not show
-  // Rooms an entry moves the player to, and the rooms its in_room tests ask for.
-  std::vector<std::pair<std::set<int>, std::set<int>>> moves;
-  for (const Entry& e : entries) {
-    std::set<int> where, targets;
-    for (const Condition& c : e.conditions) {
-      if (c.rawGroup || c.opcode == yarn::COND_CONTROL) continue;
-      const yarn::ConditionInfo* info = yarn::FindCondition(c.opcode);
-      if (info == nullptr) continue;
-      for (size_t g = 0; g < info->groups.size(); ++g) {
-        const int v = g == 0 ? c.argument : c.argument2;
-        const char kind = info->groups[g];
-        if (kind == 'i') itemsNamed.insert(v);
-        if (kind == 'g' && !yarn::IsCommandArgument(v)) flagsTested.insert(v);
-        if (kind == 'v') varsTested.insert(v);
-      }
-      if (info->name == "in_room") where.insert(c.argument);
-    }
-    for (const Action& a : e.actions) {
-      const yarn::OpcodeInfo* info = yarn::FindOpcode(a.opcode);
-      if (info == nullptr) continue;
-      auto roles = ValueRoles().find(a.opcode);
-      for (size_t i = 0; i < a.args.size() && i < info->args.size(); ++i) {
-        const char kind = info->args[i];
-        const int v = a.args[i];
-        const char role = roles != ValueRoles().end() && i < roles->second.size() ? roles->second[i] : 'r';
-        if (kind == 'i') {
-          if (yarn::IsCommandArgument(v)) {
-            if (a.opcode == yarn::OP_Take || a.opcode == yarn::OP_Carry) anyItemTaken = true;
-          } else {
-            itemsNamed.insert(v);
-            if (a.opcode == yarn::OP_Take || a.opcode == yarn::OP_Carry ||
-                a.opcode == yarn::OP_SwapLocations || a.opcode == yarn::OP_PutWith)
-              itemsTaken.insert(v);
+void NoteAction(const Action& a, GameUse& use, std::set<int>& targets) {
+  const yarn::OpcodeInfo* info = yarn::FindOpcode(a.opcode);
+  if (info == nullptr) return;
+  const bool takes = info->Has(yarn::kTakesItems);
+  int number = 0;  // the number a kStoresNumber action stores
+  for (size_t i = 0; i < a.args.size() && i < info->args.size(); ++i) {
+    const yarn::ArgKind kind = info->args[i];
+    const yarn::ArgRole role = info->roles[i];
+    const int v = a.args[i];
+    switch (kind) {
+      case yarn::ArgKind::Item:
+        if (yarn::IsCommandArgument(v)) {
+          if (takes) use.anyItemTaken = true;
+        } else {
+          use.itemsNamed.insert(v);
+          if (takes || info->Has(yarn::kHandsItems)) use.itemsTaken.insert(v);
+        }
+        break;
+      case yarn::ArgKind::Flag:
+        if (yarn::Writes(role)) use.flagsSet.insert(v);
+        if (yarn::Reads(role)) use.flagsTested.insert(v);
+        break;
+      case yarn::ArgKind::Var:
+        if (yarn::Writes(role)) {
+          use.varsSet.insert(v);
+          if (info->Has(yarn::kStoresNumber)) {
+            if (v == yarn::VAR_ROOM || v == yarn::VAR_LIMBO_ROOM) targets.insert(number);
+          } else if (v == yarn::VAR_ROOM) {
+            use.followsExits = true;
           }
         }
-        if (kind == 'f') {
-          if (role == 'w' || role == 'b') flagsSet.insert(v);
-          if (role == 'r' || role == 'b') flagsTested.insert(v);
-        }
-        if (kind == 'v') {
-          if ((role == 'w' || role == 'b') && v == yarn::VAR_ROOM && a.opcode != yarn::OP_SetVar)
-            followsExits = true;
-          if (role == 'w' || role == 'b') varsSet.insert(v);
-          if (role == 'r' || role == 'b') varsTested.insert(v);
-        }
-      }
-      if (a.opcode == yarn::OP_GetIndirect || a.opcode == yarn::OP_SetIndirect) indirect = true;
-      if (a.opcode == yarn::OP_Die) dies = true;
-      if (a.opcode == yarn::OP_SetRoomCell) changesExits = true;
-      if (a.opcode == yarn::OP_DarkOn || a.opcode == yarn::OP_DarkOff) flagsSet.insert(yarn::FLAG_DARK);
-      if (a.opcode == yarn::OP_SetFlag0 || a.opcode == yarn::OP_ClearFlag0) flagsSet.insert(0);
-      if (a.opcode == yarn::OP_GoTo && !a.args.empty()) targets.insert(a.args[0]);
-      if (a.opcode == yarn::OP_SetVar && a.args.size() == 2 &&
-          (a.args[1] == yarn::VAR_ROOM || a.args[1] == yarn::VAR_LIMBO_ROOM))
-        targets.insert(a.args[0]);
-      if (a.opcode == yarn::OP_ShowScene && !a.args.empty()) scenes.insert(a.args[0]);
+        if (yarn::Reads(role)) use.varsTested.insert(v);
+        break;
+      case yarn::ArgKind::Room:
+        if (info->Has(yarn::kMovesPlayer)) targets.insert(v);
+        break;
+      case yarn::ArgKind::Number:
+        number = v;
+        if (info->Has(yarn::kShowsScene)) use.scenes.insert(v);
+        break;
+      default:
+        break;
     }
-    if (!targets.empty()) moves.push_back({where, targets});
   }
+  if (info->Has(yarn::kIndirect)) use.indirect = true;
+  if (info->Has(yarn::kKills)) use.dies = true;
+  if (info->Has(yarn::kChangesRooms)) use.changesExits = true;
+  if (info->Has(yarn::kWritesDark)) use.flagsSet.insert(yarn::FLAG_DARK);
+  if (info->Has(yarn::kWritesFlag0)) use.flagsSet.insert(0);
+}
 
-  // ---- rooms the player can reach: the start room, then every room an entry
-  // moves to whose in_room tests (if any) ask for a room already reached.
-  // Death sends the player to the limbo room, the last room at the start.
-  std::set<int> reached = {h.StartRoom};
-  if (dies)
+}  // namespace
+
+GameUse WhatEntriesDo(const std::vector<Entry>& entries) {
+  GameUse use;
+  for (const Entry& e : entries) {
+    std::set<int> where, targets;
+    for (const Condition& c : e.conditions) NoteCondition(c, use, where);
+    for (const Action& a : e.actions) NoteAction(a, use, targets);
+    if (!targets.empty()) use.moves.push_back({where, targets});
+  }
+  return use;
+}
+
+namespace {
+
+bool RealRoom(const Game& g, int r) {
+  if (!g.map.rooms.empty()) return g.map.rooms.count(r) != 0;
+  return g.world.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION] != 0;
+}
+
+}  // namespace
+
+// Rooms the player can reach: the start room, then every room an exit leads
+// to (when the game moves by the exits) and every room an entry moves to
+// whose in_room tests (if any) ask for a room already reached. Death sends
+// the player to the limbo room, the last room at the start.
+std::set<int> ReachableRooms(const yarn::World& world, const GameUse& use) {
+  const int lastRoom = world.LastRoom();
+  std::set<int> reached = {world.db.header.StartRoom};
+  if (use.dies)
     reached.insert(world.state.Vars[yarn::VAR_LIMBO_ROOM] != 0 ? world.state.Vars[yarn::VAR_LIMBO_ROOM]
-                                                               : h.MaxRoom);
+                                                               : world.db.header.MaxRoom);
   for (bool grew = true; grew;) {
     grew = false;
-    if (followsExits)
+    if (use.followsExits)
       for (int r : std::set<int>(reached))
         if (r >= 0 && r <= lastRoom)
-          for (int d = 0; d < 6; ++d)
+          for (int d = yarn::ROOM_NORTH; d <= yarn::ROOM_DOWN; ++d)
             grew = reached.insert(world.state.RoomTable[static_cast<size_t>(r)][static_cast<size_t>(d)])
                        .second ||
                    grew;
-    for (const auto& [where, targets] : moves) {
+    for (const auto& [where, targets] : use.moves) {
       const bool possible = where.empty() || std::any_of(where.begin(), where.end(),
                                                          [&](int r) { return reached.count(r) != 0; });
       if (!possible) continue;
       for (int r : targets) grew = reached.insert(r).second || grew;
     }
   }
-  auto realRoom = [&](int r) {
-    if (!map.rooms.empty()) return map.rooms.count(r) != 0;
-    return world.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION] != 0;
-  };
-  for (int r = 1; r <= lastRoom && !(followsExits && changesExits); ++r)
-    if (realRoom(r) && reached.count(r) == 0)
+  return reached;
+}
+
+namespace {
+
+// A room no exit and no goto that can run leads to. Nothing is said when the
+// game both moves by the exits and rewrites them.
+void UnreachableRooms(const Game& g, CheckReport& report) {
+  if (g.use.followsExits && g.use.changesExits) return;
+  const std::set<int> reached = ReachableRooms(g.world, g.use);
+  for (int r = 1; r <= g.lastRoom; ++r)
+    if (RealRoom(g, r) && reached.count(r) == 0)
       report.findings.push_back(
-          Named("room", r, map.rooms) +
-          (followsExits
+          Named("room", r, g.map.rooms) +
+          (g.use.followsExits
                ? " cannot be reached: it is not the start room, and no exit and no goto that can run leads "
                  "there"
                : " cannot be reached: it is not the start room and no goto that can run leads there"));
+}
 
-  // ---- items
+// Items no condition or action names and no overlay shows, and items that
+// never reach the player's hands: each item's findings together.
+void ItemsNeverMentionedOrTaken(const Game& g, CheckReport& report) {
+  const auto& db = g.world.db;
   std::set<int> overlaid;
-  for (int o = 0; o <= std::min<int>(h.MaxPictureOverlay, yarn::kOverlayCapacity - 1); ++o)
+  for (int o = 0; o <= std::min<int>(db.header.MaxPictureOverlay, yarn::kOverlayCapacity - 1); ++o)
     overlaid.insert(db.PictureOverlays[static_cast<size_t>(o)].item);
-  for (int i = 0; i <= lastItem; ++i) {
-    const std::string name = Named("item", i, map.items, db.ItemName[static_cast<size_t>(i)]);
-    if (itemsNamed.count(i) == 0 && overlaid.count(i) == 0)
+  for (int i = 0; i <= g.lastItem; ++i) {
+    const std::string name = Named("item", i, g.map.items, db.ItemName[static_cast<size_t>(i)]);
+    if (g.use.itemsNamed.count(i) == 0 && overlaid.count(i) == 0)
       report.findings.push_back(name + " is never mentioned: no condition or action names it");
-    if (!anyItemTaken && itemsTaken.count(i) == 0 &&
-        world.state.ItemLocation[static_cast<size_t>(i)] != yarn::ITEM_CARRIED)
+    if (!g.use.anyItemTaken && g.use.itemsTaken.count(i) == 0 &&
+        g.world.state.ItemLocation[static_cast<size_t>(i)] != yarn::ITEM_CARRIED)
       report.findings.push_back(name + " can never be taken: no take or carry names it");
   }
+}
 
-  // ---- flags and variables the game keeps itself
-  std::set<int> builtinFlags, builtinVars;
-  for (const BuiltinName& b : BuiltinFlags()) builtinFlags.insert(b.number);
-  for (const BuiltinName& b : BuiltinVars()) builtinVars.insert(b.number);
-  auto values = [&](const char* kind, const std::set<int>& set, const std::set<int>& tested,
-                    const std::set<int>& builtin, const std::map<int, std::string>& names, int count) {
-    for (int v : set)
-      if (v < count && builtin.count(v) == 0 && tested.count(v) == 0)
-        report.findings.push_back(Named(kind, v, names) + " is set but never tested");
-    for (int v : tested)
-      if (v < count && builtin.count(v) == 0 && set.count(v) == 0)
-        report.findings.push_back(Named(kind, v, names) + " is tested but never set");
-  };
-  values("flag", flagsSet, flagsTested, builtinFlags, map.flags, yarn::kFlagCount);
-  if (!indirect) values("variable", varsSet, varsTested, builtinVars, map.vars, yarn::kVarCount);
+// Flags or variables set and never tested, or tested and never set; the
+// ones the interpreter keeps itself are left out.
+void SetOrTestedAlone(const char* kind, const std::set<int>& set, const std::set<int>& tested,
+                      const std::vector<BuiltinName>& builtins, const std::map<int, std::string>& names,
+                      int count, CheckReport& report) {
+  std::set<int> builtin;
+  for (const BuiltinName& b : builtins) builtin.insert(b.number);
+  for (int v : set)
+    if (v < count && builtin.count(v) == 0 && tested.count(v) == 0)
+      report.findings.push_back(Named(kind, v, names) + " is set but never tested");
+  for (int v : tested)
+    if (v < count && builtin.count(v) == 0 && set.count(v) == 0)
+      report.findings.push_back(Named(kind, v, names) + " is tested but never set");
+}
 
-  // ---- pictures the game shows
-  if (!pictureDirs.empty()) {
-    std::map<std::string, std::string> wanted;  // file -> what shows it
-    for (int r = 1; r <= lastRoom; ++r) {
-      const int picture = world.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_PICTURE];
-      if (picture != 0 && realRoom(r)) wanted.emplace(PictureFile('R', picture), Named("room", r, map.rooms));
-    }
-    for (int o = 0; o <= std::min<int>(h.MaxPictureOverlay, yarn::kOverlayCapacity - 1); ++o) {
-      const yarn::PictureOverlay& ov = db.PictureOverlays[static_cast<size_t>(o)];
-      wanted.emplace(PictureFile('B', ov.picture),
-                     "overlay " + std::to_string(o) + " of " + Named("item", ov.item, map.items));
-    }
-    for (int s : scenes) wanted.emplace(PictureFile('S', s), "show_scene " + std::to_string(s));
-    for (const auto& [file, what] : wanted)
-      if (!PictureExists(pictureDirs, file))
-        report.findings.push_back("picture " + file + ".PAK is missing (" + what + " shows it)");
+void FlagsSetOrTestedAlone(const Game& g, CheckReport& report) {
+  SetOrTestedAlone("flag", g.use.flagsSet, g.use.flagsTested, BuiltinFlags(), g.map.flags, yarn::kFlagCount,
+                   report);
+}
+
+// Variables reached through another's value may be set or tested anywhere.
+void VariablesSetOrTestedAlone(const Game& g, CheckReport& report) {
+  if (g.use.indirect) return;
+  SetOrTestedAlone("variable", g.use.varsSet, g.use.varsTested, BuiltinVars(), g.map.vars, yarn::kVarCount,
+                   report);
+}
+
+// Room pictures, overlays and scenes whose files are in none of `dirs`.
+void MissingPictures(const Game& g, const std::vector<std::string>& dirs, CheckReport& report) {
+  if (dirs.empty()) return;
+  const auto& db = g.world.db;
+  std::map<std::string, std::string> wanted;  // file -> what shows it
+  for (int r = 1; r <= g.lastRoom; ++r) {
+    const int picture = g.world.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_PICTURE];
+    if (picture != 0 && RealRoom(g, r))
+      wanted.emplace(PictureFile('R', picture), Named("room", r, g.map.rooms));
   }
+  for (int o = 0; o <= std::min<int>(db.header.MaxPictureOverlay, yarn::kOverlayCapacity - 1); ++o) {
+    const yarn::PictureOverlay& ov = db.PictureOverlays[static_cast<size_t>(o)];
+    wanted.emplace(PictureFile('B', ov.picture),
+                   "overlay " + std::to_string(o) + " of " + Named("item", ov.item, g.map.items));
+  }
+  for (int s : g.use.scenes) wanted.emplace(PictureFile('S', s), "show_scene " + std::to_string(s));
+  for (const auto& [file, what] : wanted)
+    if (!PictureExists(dirs, file))
+      report.findings.push_back("picture " + file + ".PAK is missing (" + what + " shows it)");
+}
 
-  // ---- how full the tables are
+// How full each table is; a finding for a table more than 90% full.
+void TableUsage(const Game& g, CheckReport& report) {
+  const auto& h = g.world.db.header;
   auto usage = [&](const char* table, int used, int capacity) {
     report.usage.push_back(std::string(table) + " " + std::to_string(used) + " of " +
                            std::to_string(capacity));
@@ -236,8 +265,8 @@ CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
       report.findings.push_back(std::string("the ") + table + " table is more than 90% full (" +
                                 std::to_string(used) + " of " + std::to_string(capacity) + ")");
   };
-  usage("room", lastRoom + 1, yarn::kRoomCapacity);
-  usage("item", lastItem + 1, yarn::kItemCapacity);
+  usage("room", g.lastRoom + 1, yarn::kRoomCapacity);
+  usage("item", g.lastItem + 1, yarn::kItemCapacity);
   usage("message", h.MaxMessage + 1, yarn::kMessageCapacity);
   usage("verb", h.MaxVerb + 1, yarn::kVerbCapacity);
   usage("noun", h.MaxNoun + 1, yarn::kNounCapacity);
@@ -245,7 +274,37 @@ CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
   usage("adverb", h.MaxAdverb + 1, yarn::kAdverbCapacity);
   usage("substitution", h.MaxSubstitution + 1, yarn::kSubstitutionCapacity);
   usage("overlay", h.MaxPictureOverlay + 1, yarn::kOverlayCapacity);
-  usage("action", tableEnd, yarn::kActionTableCapacity);
+  usage("action", g.tableEnd, yarn::kActionTableCapacity);
+}
+
+}  // namespace
+
+std::vector<Entry> GameEntries(const yarn::World& world) {
+  const auto& db = world.db;
+  std::vector<Entry> entries;
+  const int tableEnd = std::min<int>(db.header.MaxActionWord + 1, yarn::kActionTableCapacity);
+  for (const TablePiece& p :
+       SplitTable(std::span(db.ActionTable.data(), static_cast<size_t>(std::max(0, tableEnd)))))
+    if (!p.raw) entries.push_back(p.entry);
+  return entries;
+}
+
+CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
+                      const std::vector<std::string>& pictureDirs) {
+  const auto& h = world.db.header;
+  const Game game{world,
+                  map,
+                  world.LastRoom(),
+                  std::min<int>(h.MaxItem, yarn::kItemCapacity - 1),
+                  std::min<int>(h.MaxActionWord + 1, yarn::kActionTableCapacity),
+                  WhatEntriesDo(GameEntries(world))};
+  CheckReport report;
+  UnreachableRooms(game, report);
+  ItemsNeverMentionedOrTaken(game, report);
+  FlagsSetOrTestedAlone(game, report);
+  VariablesSetOrTestedAlone(game, report);
+  MissingPictures(game, pictureDirs, report);
+  TableUsage(game, report);
   return report;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/encoding.h"
 #include "engine/opcode_table.h"
+#include "parser/meta_commands.h"
 #include "yarnkit/compiler_impl.h"
 #include "yarnkit/vocabulary.h"
 
@@ -12,23 +13,22 @@ namespace yarnkit::compiler_detail {
 
 namespace {
 
-bool HasAction(const Entry& e, std::initializer_list<int> opcodes) {
+bool HasEffect(const Entry& e, yarn::OpcodeEffect effect) {
   return std::any_of(e.actions.begin(), e.actions.end(), [&](const Action& a) {
-    return std::find(opcodes.begin(), opcodes.end(), a.opcode) != opcodes.end();
+    const yarn::OpcodeInfo* info = yarn::FindOpcode(a.opcode);
+    return info != nullptr && info->Has(effect);
   });
 }
 
 // Continuation entries run after an entry that switches continuation on.
 bool StartsContinuation(const Entry& e) {
-  return HasAction(e, {yarn::OP_ContinuationOn, yarn::OP_LoopStart});
+  return HasEffect(e, yarn::kStartsContinuation);
 }
 
 // An entry that answers every command of its verb (and noun): no qualifiers,
 // no conditions, and nothing that lets the scan go on after it.
 bool AnswersEverything(const Entry& e) {
-  return e.verb != 0 && e.qualifiers.empty() && e.conditions.empty() &&
-         !HasAction(e, {yarn::OP_ReplaceCommand, yarn::OP_ContinuationOn, yarn::OP_Special,
-                        yarn::OP_RestartScan, yarn::OP_LoopStart, yarn::OP_LoopEnd, yarn::OP_KeepScanning});
+  return e.verb != 0 && e.qualifiers.empty() && e.conditions.empty() && !HasEffect(e, yarn::kScanGoesOn);
 }
 
 bool HasParticiple(const Entry& e) {
@@ -120,10 +120,9 @@ void Compiler::CheckWords() {
           Warn(d->at, "the word " + w + " is in " + info.keyword + " " + std::to_string(it->second->number) +
                           " (line " + std::to_string(it->second->at.line) +
                           ") already: the player's word always selects that entry, never this one");
-        if (l == static_cast<int>(WordList::Verb) && (w == "Z" || w == "PON" || w == "POFF"))
-          Warn(d->at, "the interpreter takes the line " + w + " for itself (" +
-                          (w == "Z" ? std::string("the picture switch in 40 columns")
-                                    : std::string("the printer echo")) +
+        const yarn::MetaCommandInfo* meta = yarn::FindMetaCommand(w);
+        if (l == static_cast<int>(WordList::Verb) && meta != nullptr)
+          Warn(d->at, "the interpreter takes the line " + w + " for itself (" + std::string(meta->what) +
                           "): the player can never type the verb " + w + " alone");
       }
     }

@@ -16,26 +16,29 @@ bool IsClauseWord(const Token& t) {
          t.text == "if" || t.text == "do";
 }
 
-const char* KindName(char kind) {
+const char* KindName(yarn::ArgKind kind) {
+  using yarn::ArgKind;
   switch (kind) {
-    case 'i':
+    case ArgKind::Item:
       return "item";
-    case 'w':
+    case ArgKind::Word:
       return "word";
-    case 'v':
+    case ArgKind::Var:
       return "var";
-    case 'f':
-    case 'g':
+    case ArgKind::Flag:
+    case ArgKind::ItemFlag:
       return "flag";
-    case 'r':
+    case ArgKind::Room:
       return "room";
-    case 'c':
+    case ArgKind::Code:
       return "message";
-    case 'F':
+    case ArgKind::Function:
       return "function";
-    default:
-      return "number";
+    case ArgKind::Number:
+    case ArgKind::Control:
+      break;
   }
+  return "number";
 }
 
 // Words of an entry's head that a slip of the pen turns into a noun.
@@ -52,7 +55,7 @@ std::string Hint(const std::string& word) {
   return "";
 }
 
-std::string Arity(std::string_view name, std::string_view kinds) {
+std::string Arity(std::string_view name, yarn::ArgKinds kinds) {
   std::string out(name);
   out += " takes " + std::to_string(kinds.size()) + (kinds.size() == 1 ? " argument" : " arguments");
   if (!kinds.empty()) {
@@ -229,7 +232,7 @@ void Compiler::Actions(Entry& e) {
     Action a;
     const Token& t = Peek();
     std::string_view name;
-    std::string_view kinds;
+    yarn::ArgKinds kinds;
     if (PeekText()) {
       name = "say";
       a.opcode = MessageRef(MessageUse::Say, 32767);
@@ -256,7 +259,7 @@ void Compiler::Actions(Entry& e) {
           } else {
             const Token& argument = AtEnd() ? t : Peek();
             a.args.push_back(Argument(kinds[i], false));
-            if (a.opcode == yarn::OP_ShowScene) CheckPicture(argument, a.args.back(), 'S');
+            if (info->Has(yarn::kShowsScene)) CheckPicture(argument, a.args.back(), 'S');
           }
         }
       }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/opcode_table.h"
 #include "world/world.h"
 #include "yarnkit/compiler.h"
 #include "yarnkit/entry_model.h"
@@ -154,7 +155,7 @@ class Compiler {
   int MessageRef(MessageUse use, long hi);
   int InlineMessage(const std::string& text, MessageUse use, const Token& at);
   int MessageCode(int index, MessageUse use, long hi, const Token& at);
-  int Argument(char kind, bool inCondition);
+  int Argument(yarn::ArgKind kind, bool inCondition);
   void CheckPicture(const Token& at, long number, char letter);
 
   // ---- entries (compiler_entries.cpp)

@@ -189,12 +189,13 @@ void Compiler::CheckPicture(const Token& at, long number, char letter) {
 
 // Arguments of conditions and actions. A room, item, flag or variable that
 // the tables do not hold stops the game when the entry runs.
-int Compiler::Argument(char kind, bool inCondition) {
+int Compiler::Argument(yarn::ArgKind kind, bool inCondition) {
+  using yarn::ArgKind;
   const long hi = inCondition ? 1023 : 32767;
   const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
   const bool emit = pass_ == Pass::Emit;
   switch (kind) {
-    case 'i': {
+    case ArgKind::Item: {
       const int v = ItemRef(0, hi, true);
       if (emit && v > lastItem_ && !yarn::IsCommandArgument(v))
         Check(at, "item " + std::to_string(v) + " is not in the item table (" +
@@ -203,35 +204,38 @@ int Compiler::Argument(char kind, bool inCondition) {
                       ")");
       return v;
     }
-    case 'w':
+    case ArgKind::Word:
       return WordRef(WordList::Noun, hi, true);
-    case 'g':
-    case 'f': {
-      const int v = FlagRef(hi, kind == 'g');
-      if (emit && v >= yarn::kFlagCount && !(kind == 'g' && yarn::IsCommandArgument(v)))
+    case ArgKind::ItemFlag:
+    case ArgKind::Flag: {
+      const int v = FlagRef(hi, kind == ArgKind::ItemFlag);
+      if (emit && v >= yarn::kFlagCount && !(kind == ArgKind::ItemFlag && yarn::IsCommandArgument(v)))
         Check(at, "flag " + std::to_string(v) + " is outside the flags 0.." +
                       std::to_string(yarn::kFlagCount - 1));
       return v;
     }
-    case 'v': {
+    case ArgKind::Var: {
       const int v = VarRef(hi);
       if (emit && v >= yarn::kVarCount)
         Check(at, "variable " + std::to_string(v) + " is outside the variables 0.." +
                       std::to_string(yarn::kVarCount - 1));
       return v;
     }
-    case 'r': {
+    case ArgKind::Room: {
       const int v = RoomRef(0, hi);
       if (emit && v > lastRoom_)
         Check(at, "room " + std::to_string(v) + " is not in the room table (rooms 0.." +
                       std::to_string(lastRoom_) + ")");
       return v;
     }
-    case 'c':
+    case ArgKind::Code:
       return MessageRef(inCondition ? MessageUse::Description : MessageUse::Code, hi);
-    default:
-      return static_cast<int>(Number("a number", 0, hi));
+    case ArgKind::Number:
+    case ArgKind::Function:
+    case ArgKind::Control:
+      break;
   }
+  return static_cast<int>(Number("a number", 0, hi));
 }
 
 }  // namespace yarnkit::compiler_detail

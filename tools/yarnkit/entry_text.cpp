@@ -19,26 +19,31 @@ const char* SpecialArgumentName(int value) {
   }
 }
 
-std::string ArgNamer::Arg(char kind, int value, bool inCondition) const {
+std::string ArgNamer::Arg(yarn::ArgKind kind, int value, bool inCondition) const {
+  using yarn::ArgKind;
   const char* special = SpecialArgumentName(value);
-  if ((kind == 'i' || kind == 'w' || kind == 'g') && *special != '\0') return special;
+  if ((kind == ArgKind::Item || kind == ArgKind::Word || kind == ArgKind::ItemFlag) && *special != '\0')
+    return special;
   switch (kind) {
-    case 'i':
+    case ArgKind::Item:
       return Item(value);
-    case 'w':
+    case ArgKind::Word:
       return NounArgument(value);
-    case 'g':
-    case 'f':
+    case ArgKind::ItemFlag:
+    case ArgKind::Flag:
       return Builtin(BuiltinFlags(), value);
-    case 'v':
+    case ArgKind::Var:
       return Builtin(BuiltinVars(), value);
-    case 'r':
+    case ArgKind::Room:
       return Room(value);
-    case 'c':
+    case ArgKind::Code:
       return inCondition ? DescriptionCode(value) : MessageCode(value);
-    default:
-      return std::to_string(value);
+    case ArgKind::Number:
+    case ArgKind::Function:
+    case ArgKind::Control:
+      break;
   }
+  return std::to_string(value);
 }
 
 std::string FormatQualifiers(const Entry& e, const ArgNamer& namer) {

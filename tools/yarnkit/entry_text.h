@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/opcode_table.h"
 #include "engine/scan.h"
 #include "yarnkit/entry_model.h"
 #include "yarnkit/vocabulary.h"
@@ -14,12 +15,11 @@ namespace yarnkit {
 class ArgNamer {
  public:
   virtual ~ArgNamer() = default;
-  // A value of an argument kind of the opcode table ('i', 'w', 'v', 'f', 'g',
-  // 'r', 'n', 'c', 'F'); `inCondition` tells condition arguments from action
+  // A value of an argument kind of the opcode table; `inCondition` tells condition arguments from action
   // arguments (a code in a condition is a room description code). Item, word
   // and item-flag arguments 997..999 are shown as $with, $noun and $noun2;
   // every other value goes to the function for its kind.
-  std::string Arg(char kind, int value, bool inCondition) const;
+  std::string Arg(yarn::ArgKind kind, int value, bool inCondition) const;
 
   virtual std::string Item(int item) const = 0;
   // A noun word argument (not a verb's noun slot, where 0 means any noun).

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/interpreter.h"
+#include "frontends/session.h"
 #include "frontends/web/web_frontend.h"
 #include "platform/linux_files.h"
-#include "platform/linux_printer.h"
 #include "platform/tape.h"
 #include "play/run.h"
 
@@ -38,9 +38,12 @@ int main(int argc, char** argv) {
   yarn::web::PageKeyboard keyboard(screen, presenter, tapeBuffer, tape);
   yarn::web::PageSound sound;
   yarn::web::PageTimer timer(presenter, tapeBuffer, unitMs);
-  yarn::FilePrinter printer(directory + "/LPT1.TXT", yarn::web::ReportProblem);
+  // The page keeps no record or transcript; the session holds the printer.
+  yarn::Session session(screen, keyboard, {directory + "/LPT1.TXT", {}, {}}, yarn::web::ReportProblem);
 
-  yarn::Interpreter interpreter(yarn::Platform{screen, keyboard, sound, timer, printer, files}, options);
+  yarn::Interpreter interpreter(
+      yarn::Platform{screen, session.keyboard(), sound, timer, session.printer(), files}, options);
+  session.Attach(interpreter);
   keyboard.Attach(interpreter);
   const int status = yarn::Run(interpreter);
   tapeOut.flush();

@@ -1,0 +1,43 @@
+#pragma once
+// The lines the interpreter takes for itself before the vocabulary sees them:
+// the whole typed line (upper-cased, before padding and substitutions) is the
+// command. The parser runs them; yarnkit warns of a verb the player could
+// then never type alone.
+#include <array>
+#include <string_view>
+
+#include "core/undo.h"
+
+namespace yarn {
+
+enum class MetaCommand { PictureSwitch, Undo, Help, Restore, PrinterOn, PrinterOff };
+
+// The player's help page and restore during play. Their "!" cannot be part of
+// a game's word (it is blanked before words are looked up); a front-end's
+// key for one of them simply types it.
+inline constexpr std::string_view kHelpCommand = "!HELP";
+inline constexpr std::string_view kRestoreCommand = "!RESTORE";
+
+struct MetaCommandInfo {
+  std::string_view line;  // the typed line
+  MetaCommand command;
+  std::string_view what;  // what the line does, for messages
+};
+
+inline constexpr std::array kMetaCommands = {
+    MetaCommandInfo{"Z", MetaCommand::PictureSwitch, "the picture switch in 40 columns"},
+    MetaCommandInfo{kUndoCommand, MetaCommand::Undo, "undoing the last line"},
+    MetaCommandInfo{kHelpCommand, MetaCommand::Help, "the help page"},
+    MetaCommandInfo{kRestoreCommand, MetaCommand::Restore, "restoring a saved game"},
+    MetaCommandInfo{"PON", MetaCommand::PrinterOn, "the printer echo"},
+    MetaCommandInfo{"POFF", MetaCommand::PrinterOff, "the printer echo"},
+};
+
+// The meta command the typed line is, or nullptr.
+constexpr const MetaCommandInfo* FindMetaCommand(std::string_view line) {
+  for (const MetaCommandInfo& m : kMetaCommands)
+    if (m.line == line) return &m;
+  return nullptr;
+}
+
+}  // namespace yarn
