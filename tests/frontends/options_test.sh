@@ -35,6 +35,8 @@ expect_error "--config=$work/missing" "cannot read the configuration file $work/
 # An empty value is a value, and the argument after it is not taken for it.
 expect_error "--delay-unit=" "--delay-unit: an empty value is not a number"
 expect_error "--columns=" "--columns: an empty value is not one of 40, 80, -1"
+expect_error "--help=1" "--help takes no value"
+expect_error "--version=yes" "--version takes no value"
 # A configuration file of the wrong kind is refused, never read from or waited on.
 expect_error "--config=$work" "cannot read the configuration file $work: is a directory"
 mkfifo "$work/fifo"
@@ -62,6 +64,11 @@ cmp -s "$work/typed" "$work/configured" || fail "columns=80 in the configuration
 printf '40\nlook\n' | "$exe" --frontend=plain --columns=40 "$game" > "$work/forty" 2>&1
 grep -qF "How many columns(40/80)? 40" "$work/forty" || fail "--columns=40 did not win over the file"
 "$exe" --help | grep -qF "$config" || fail "--help does not name $config"
+# --help lists the player's commands and every key of both front-ends.
+for listed in "!RESTORE: " "!HELP: " "UNDO or !UNDO: " "PON and POFF: " "Keys in the terminal:" \
+  "  F1: this help" "  F3: restore" "  Ctrl-D on an empty line" "Keys in the window:" "  F12: " "  Alt+Enter: "; do
+  "$exe" --help | grep -qF -- "$listed" || fail "--help does not list $listed"
+done
 printf 'columns=80\ndelay-unit=fast\n' > "$config"
 expect_error "" "$config: line 2: delay-unit: fast is not a number"
 printf 'printer=x.txt\n' > "$config"
