@@ -2,6 +2,7 @@
 // with no game in sight.
 #include "frontends/game_choice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -33,6 +34,81 @@ std::optional<std::string> FindDemo(FileSystem& files, std::string_view executab
     if (files.FindFirst(candidate + "/" + DatabasePattern(99)))
       return std::filesystem::path(candidate).lexically_normal().string();
   return std::nullopt;
+}
+
+std::vector<ShelfGame> FindShelf(FileSystem& files, std::string_view executableDirectory) {
+  namespace fs = std::filesystem;
+  std::vector<ShelfGame> shelf;
+  std::vector<std::string> seen;
+  const auto add = [&](const fs::path& directory, std::string name) {
+    std::error_code error;
+    const fs::path canonical = fs::canonical(directory, error);
+    if (error) return;
+    if (std::find(seen.begin(), seen.end(), canonical.string()) != seen.end()) return;
+    if (!files.FindFirst(canonical.string() + "/" + DatabasePattern(99))) return;
+    seen.push_back(canonical.string());
+    shelf.push_back({std::move(name), canonical.string()});
+  };
+  const auto addAllIn = [&](const fs::path& place) {
+    std::error_code error;
+    std::vector<fs::path> directories;
+    for (fs::directory_iterator it(place, error), end; !error && it != end; it.increment(error))
+      if (it->is_directory(error)) directories.push_back(it->path());
+    std::sort(directories.begin(), directories.end());
+    for (const fs::path& directory : directories) add(directory, directory.filename().string());
+  };
+  // The installed games are where the demo is installed (or built).
+  if (!executableDirectory.empty()) {
+    const std::string base(executableDirectory);
+    for (const std::string& demo :
+         {base + "/" + YARN_DEMO_FROM_BINDIR, base + "/" + YARN_DEMO_FROM_FRONTEND_DIR, base + "/games/demo"})
+      addAllIn(fs::path(demo).lexically_normal().parent_path());
+  }
+  if (const std::string own = UserGamesDirectory(); !own.empty()) addAllIn(own);
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (!error) add(current, current.filename().string() + " (this directory)");
+  return shelf;
+}
+
+std::optional<std::string> AskShelf(Screen& screen, Keyboard& keyboard, const std::vector<ShelfGame>& shelf) {
+  for (;;) {
+    screen.Clear();
+    screen.NewLine();
+    screen.Write("           Yarnspin: the games on the shelf");
+    screen.NewLine();
+    screen.NewLine();
+    // As many as the screen has rows for; the rest are played by name.
+    const size_t shown = std::min<size_t>(shelf.size(), 18);
+    for (size_t i = 0; i < shown; ++i) {
+      std::string line = std::to_string(i + 1);
+      line.resize(4, ' ');
+      line += PrintableText(shelf[i].name).substr(0, 70);
+      screen.Write(line);
+      screen.NewLine();
+    }
+    screen.NewLine();
+    screen.Write("Which game (1-" + std::to_string(shown) + ", Enter for none)? ");
+    std::string answer;
+    if (!keyboard.ReadLine(screen, answer)) return std::nullopt;
+    const size_t first = answer.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    size_t number = 0;
+    for (size_t i = first; i < answer.size() && answer[i] >= '0' && answer[i] <= '9' && number < 1000; ++i)
+      number = number * 10 + static_cast<size_t>(answer[i] - '0');
+    if (number >= 1 && number <= shown) return shelf[number - 1].directory;
+  }
+}
+
+std::string ShelfListing(const std::vector<ShelfGame>& shelf) {
+  std::string text;
+  for (const ShelfGame& game : shelf) {
+    text += PrintableText(game.name);
+    text += '\t';
+    text += PrintableText(game.directory);
+    text += '\n';
+  }
+  return text;
 }
 
 std::string DemoSaveDirectory() {

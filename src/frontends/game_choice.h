@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/screen.h"
 #include "platform/services.h"
 
 namespace yarn {
@@ -28,6 +30,26 @@ std::string DemoSaveDirectory();
 // no game to play.
 bool EnterGame(const std::string& named, bool demo, FileSystem& files, std::string& databaseFile,
                std::string& refusal);
+
+// A game on the shelf: its name (its directory's) and its directory.
+struct ShelfGame {
+  std::string name;
+  std::string directory;
+};
+
+// The games that can be found: every directory holding a database under the
+// installed games (beside the demo, seen from `executableDirectory`), under
+// the player's own games directory, and the current directory when it holds
+// one; each directory once, in that order, by name within each place.
+std::vector<ShelfGame> FindShelf(FileSystem& files, std::string_view executableDirectory);
+
+// Offers the games of `shelf` on the screen, numbered, and reads the
+// player's choice: the chosen game's directory, or nothing when the player
+// chose none (an empty line, or the end of input).
+std::optional<std::string> AskShelf(Screen& screen, Keyboard& keyboard, const std::vector<ShelfGame>& shelf);
+
+// The shelf as --list prints it: one game a line, its name and its directory.
+std::string ShelfListing(const std::vector<ShelfGame>& shelf);
 
 // The lines that tell a player who named no game how to name one, and the
 // demo when there is one.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,6 +33,7 @@
 #include "core/interpreter.h"
 #include "platform/file_io.h"
 #include "platform/linux_files.h"
+#include "platform/program_path.h"
 #include "platform/screenshot.h"
 #include "util/printable.h"
 
@@ -212,6 +214,13 @@ int main(int argc, char** argv) {
   if (parsed.exitStatus) return *parsed.exitStatus;
   const yarn::OptionValues& options = parsed.values;
   using yarn::OptionId;
+  yarn::LinuxFileSystem fileSystem;
+  if (options.Enabled(OptionId::List)) {
+    const std::vector<yarn::ShelfGame> shelf = yarn::FindShelf(fileSystem, yarn::ExecutableDirectory());
+    std::cout << (shelf.empty() ? "no games on the shelf; yarnkit install GAME_DIR puts one there\n"
+                                : yarn::ShelfListing(shelf));
+    return 0;
+  }
 
   // A front-end program of its own is started before anything else happens,
   // from the starting directory, with the same command line.
@@ -230,18 +239,35 @@ int main(int argc, char** argv) {
   const yarn::RunFiles files = yarn::ResolveRunFiles(options, refusal);
   if (!refusal.empty()) return Refuse(refusal);
 
-  yarn::LinuxFileSystem fileSystem;
+  // With no game named, the terminal and the window offer the shelf; plain
+  // play plays the current directory's game or says why it cannot.
+  yarn::Screen screen;
+  std::unique_ptr<yarn::FrontEnd> ui;
+  std::string game = parsed.game;
+  if (game.empty() && !options.Enabled(OptionId::Demo) && frontEnd.name != std::string_view("plain")) {
+    const std::vector<yarn::ShelfGame> shelf = yarn::FindShelf(fileSystem, yarn::ExecutableDirectory());
+    if (shelf.size() > 1 || (shelf.size() == 1 && !shelf[0].name.ends_with("(this directory)"))) {
+      yarn::FrontEndOptions shelfOptions = FrontEndOptionsFor(options, files);
+      shelfOptions.title.clear();
+      ui = frontEnd.make(screen, shelfOptions);
+      if (ui == nullptr) return kUsageError;
+      const std::optional<std::string> chosen = yarn::AskShelf(screen, ui->keyboard(), shelf);
+      if (!chosen) {
+        ui->Close();
+        return 0;
+      }
+      game = *chosen;
+    }
+  }
   yarn::RunOptions runOptions;
-  if (!yarn::EnterGame(parsed.game, options.Enabled(OptionId::Demo), fileSystem, runOptions.DatabaseFile,
-                       refusal))
+  if (!yarn::EnterGame(game, options.Enabled(OptionId::Demo), fileSystem, runOptions.DatabaseFile, refusal))
     return Refuse(refusal);
   if (!yarn::MakeSaveDirectory(files, refusal)) return Refuse(refusal);
   runOptions.SaveDirectory = files.saveDirectory;
   if (options.Given(OptionId::Columns))
     runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
 
-  yarn::Screen screen;
-  const std::unique_ptr<yarn::FrontEnd> ui = frontEnd.make(screen, FrontEndOptionsFor(options, files));
+  if (ui == nullptr) ui = frontEnd.make(screen, FrontEndOptionsFor(options, files));
   if (ui == nullptr) return kUsageError;
   Warnings warnings(frontEnd.interactive && isatty(STDERR_FILENO));
   const RunEnd end = Play(screen, *ui, files, fileSystem, runOptions, warnings);

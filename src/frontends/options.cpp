@@ -27,6 +27,10 @@ constexpr OptionEntry kOptions[] = {
     {I::Demo, "demo", K::Flag, "", "",
      "Play the demo adventure that is installed with Yarnspin (name no GAME then)", "", 0, 0, false, false,
      false},
+    {I::List, "list", K::Flag, "", "",
+     "List the games on the shelf (installed, the player's own in $XDG_DATA_HOME/yarnspin/games, and the "
+     "current directory's) and end; with no GAME the terminal and the window offer them",
+     "", 0, 0, false, false, false},
     {I::FrontEnd, "frontend", K::Choice, "NAME", "",
      "How to play (plain when standard input or output is not a terminal, or the terminal cannot show the "
      "game)",

@@ -27,6 +27,7 @@ enum class OptionKind {
 
 enum class OptionId : std::size_t {
   Demo,
+  List,
   FrontEnd,
   Columns,
   Aspect,

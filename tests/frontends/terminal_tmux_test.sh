@@ -322,4 +322,36 @@ keys 0 Enter
 wait_for "I WANT YOU TO"
 keys C-c
 wait_file "$work/status.7"
+# Run 8: the shelf. Two games put there by yarnkit install; started with no
+# game in a directory without one, the terminal offers them by name and
+# plays the one chosen. --list prints them.
+kit="$(dirname "$exe")/yarnkit"
+if [ -x "$kit" ]; then
+  mkdir -p "$work/data" "$work/nowhere" "$work/src/first" "$work/src/second"
+  cp "$game"/YRN*.DAT "$work/src/first/"
+  cp "$game"/YRN*.DAT "$work/src/second/"
+  XDG_DATA_HOME="$work/data" "$kit" install "$work/src/first" > /dev/null || fail "yarnkit install first"
+  XDG_DATA_HOME="$work/data" "$kit" install "$work/src/second" > /dev/null || fail "yarnkit install second"
+  listed=$(cd "$work/nowhere" && XDG_DATA_HOME="$work/data" "$exe" --list)
+  for name in first second; do
+    printf '%s\n' "$listed" | grep -qxF "$name	$work/data/yarnspin/games/$name" || fail "--list: $listed"
+  done
+  cat > "$work/shelf.sh" <<EOF
+cd "$work/nowhere"
+XDG_DATA_HOME="$work/data" "$exe" --frontend=terminal --delay-unit=0
+echo "\$?" > "$work/status.8"
+exec sleep 600
+EOF
+  tm respawn-pane -k -t yarn "bash $work/shelf.sh"
+  wait_for "the games on the shelf"
+  wait_for "first"
+  number=$(pane | sed -n 's/^\([0-9]\{1,\}\) *second$/\1/p')
+  [ -n "$number" ] || fail "the shelf does not offer second"
+  keys "$number" Enter
+  wait_for "How many columns(40/80)?"
+  keys 80 Enter
+  wait_for "I WANT YOU TO"
+  keys C-c
+  wait_file "$work/status.8"
+fi
 echo "terminal front-end: all checks passed"

@@ -15,6 +15,7 @@
 #include "yarnkit/decompiler.h"
 #include "yarnkit/diff.h"
 #include "yarnkit/dump.h"
+#include "yarnkit/install.h"
 #include "yarnkit/kit_files.h"
 #include "yarnkit/new_project.h"
 #include "yarnkit/package.h"
@@ -303,6 +304,9 @@ int main(int argc, char** argv) {
   test->add_option("tests", tests, "transcript files, or .yarn sources with test blocks")->required();
   test->add_flag("--bless", bless, "write the replies observed into the tests instead of checking them");
 
+  std::string installDir;
+  CLI::App* installCommand = yarnkit::AddInstallCommand(app, installDir);
+
   yarnkit::WebPackage package;
   bool web = false;
   CLI::App* packageCommand = yarnkit::AddPackageCommand(app, package, web);
@@ -332,6 +336,7 @@ int main(int argc, char** argv) {
   }
 
   if (*packageCommand) return yarnkit::RunPackageCommand(package, web);
+  if (*installCommand) return yarnkit::RunInstallCommand(installDir);
 
   if (*dump) return Dump(in);
   if (*decompile) return DecompileFile(in, out);
