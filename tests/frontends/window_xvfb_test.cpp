@@ -112,7 +112,7 @@ struct WindowRun {
 // X, D-Bus and GL libraries keep memory to the end on purpose.
 WindowRun PlayInWindow(const std::string& name, int display, const std::string& game,
                        const std::string& steps, const std::string& desktop = "1280x1024",
-                       const std::string& options = "") {
+                       const std::string& options = "", const std::string& environment = "") {
   WindowRun run;
   // The process id keeps runs of other checkouts on this machine apart.
   run.dir = fs::path(testing::TempDir()) / ("yarn_window_" + name + "_" + std::to_string(getpid()));
@@ -120,14 +120,17 @@ WindowRun PlayInWindow(const std::string& name, int display, const std::string& 
   fs::create_directories(run.dir);
   std::ofstream(run.dir / "script.txt") << steps;
   const std::string command =
-      "cd '" + run.dir.string() +
-      "' && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+      "cd '" + run.dir.string() + "' && " + environment +
+      " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
       (run.dir / "audio.raw").string() + "' timeout 60 " YARN_XVFB_RUN " -a -n " + std::to_string(display) +
       " -s '-screen 0 " + desktop +
       "x24' '" YARN_BINARY_DIR
       "/yarnspin' --frontend=window --delay-unit=0"
       " --script-keys=script.txt --screenshot=end.png --record=record.txt " +
-      options + " '" + (game[0] == '/' ? game : YARN_SOURCE_DIR "/tests/games/" + game) + "' > out.txt 2>&1";
+      options +
+      (game.empty() ? std::string()
+                    : " '" + (game[0] == '/' ? game : YARN_SOURCE_DIR "/tests/games/" + game) + "'") +
+      " > out.txt 2>&1";
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
@@ -410,6 +413,31 @@ TEST(WindowFrontEnd, HelpUndoAtDeathRestoreAndTheRoomInTheTitle) {
       << "a new game was loaded";
   EXPECT_TRUE(fs::exists(saves / "SAVEGB.DAT"));
   fs::remove_all(saves);
+}
+
+// With no game named the window offers the shelf: two games put there by
+// yarnkit install, by name; the one chosen is played.
+TEST(WindowFrontEnd, OffersTheShelfWithNoGameNamed) {
+  const fs::path data = fs::path(testing::TempDir()) / ("yarn_shelf_data_" + std::to_string(getpid()));
+  fs::remove_all(data);
+  for (const char* name : {"first", "second"}) {
+    fs::create_directories(data / "src" / name);
+    fs::copy_file(YARN_SOURCE_DIR "/tests/games/first-steps/YRN01A.DAT", data / "src" / name / "YRN01A.DAT");
+    const std::string install = "XDG_DATA_HOME='" + data.string() +
+                                "' '" YARN_BINARY_DIR "/yarnkit' install '" + (data / "src" / name).string() +
+                                "' > /dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << name;
+  }
+  // The shelf lists the demo (when built) before the player's games.
+  const bool demo = fs::exists(YARN_BINARY_DIR "/games/demo/YRN01A.DAT");
+  const WindowRun run = PlayInWindow(
+      "shelf", 410, "", std::string("line ") + (demo ? "3" : "2") + "\nline 80\nline look\nclose\nkey y\n",
+      "1280x1024", "--transcript=transcript.txt", "XDG_DATA_HOME='" + data.string() + "'");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  const std::string transcript = ReadAll(run.dir / "transcript.txt");
+  EXPECT_NE(transcript.find("How many columns(40/80)? 80"), std::string::npos) << transcript;
+  EXPECT_EQ(ReadAll(run.dir / "record.txt"), "80\nlook\n");
+  fs::remove_all(data);
 }
 
 }  // namespace
