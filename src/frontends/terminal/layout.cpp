@@ -63,18 +63,39 @@ NarrowView ComputeNarrowView(const std::array<std::string_view, kScreenRows>& ro
     first = std::min(first, row);
     last = std::max(last, row);
   }
-  std::array<NarrowPiece, 2 * kScreenRows> all{};
+  std::array<NarrowPiece, 3 * kScreenRows> all{};
   int count = 0;
   int cursorPiece = 0;
+  int cursorX = 0;
   for (int row = first; row <= last; ++row) {
-    int length = static_cast<int>(rows[static_cast<size_t>(row - 1)].size());
-    if (row == cursorRow) {
-      length = std::max(length, cursorColumn);
-      cursorPiece = count + (cursorColumn - 1) / width;
-    }
-    const int pieces = std::max(1, (length + width - 1) / width);
-    for (int piece = 0; piece < pieces && count < static_cast<int>(all.size()); ++piece)
-      all[static_cast<size_t>(count++)] = NarrowPiece{row, 1 + piece * width};
+    const std::string_view text = rows[static_cast<size_t>(row - 1)];
+    int length = static_cast<int>(text.size());
+    if (row == cursorRow) length = std::max(length, cursorColumn);
+    // Columns past the text (up to the cursor) are blanks.
+    const auto blank = [&text](int column) {
+      return column > static_cast<int>(text.size()) || text[static_cast<size_t>(column - 1)] == ' ';
+    };
+    int start = 1;
+    do {
+      int next = start + width;
+      if (length - start + 1 > width) {
+        // After the last blank that leaves the piece within the width, so
+        // that a word is not cut; the cursor on that blank still fits.
+        for (int column = start + width - 1; column > start; --column)
+          if (blank(column)) {
+            next = column + 1;
+            break;
+          }
+      }
+      if (count < static_cast<int>(all.size())) {
+        if (row == cursorRow && cursorColumn >= start && (cursorColumn < next || next > length)) {
+          cursorPiece = count;
+          cursorX = std::min(cursorColumn - start, width - 1);
+        }
+        all[static_cast<size_t>(count++)] = NarrowPiece{row, start, std::min(next, length + 1) - start};
+      }
+      start = next;
+    } while (start <= length);
   }
   // The newest pieces, and always the cursor's.
   int top = std::max(0, count - std::max(terminalRows, 1));
@@ -83,7 +104,7 @@ NarrowView ComputeNarrowView(const std::array<std::string_view, kScreenRows>& ro
   for (int i = 0; i < view.count; ++i)
     view.pieces[static_cast<size_t>(i)] = all[static_cast<size_t>(top + i)];
   view.cursorY = cursorPiece - top;
-  view.cursorX = (cursorColumn - 1) % width;
+  view.cursorX = cursorX;
   return view;
 }
 

@@ -58,10 +58,12 @@ TerminalLayout ComputeLayout(int terminalColumns, int terminalRows, int screenCo
 struct NarrowPiece {
   int row = 1;     // screen row
   int column = 1;  // its first column in the piece
+  int length = 0;  // how many of the row's columns from there it shows
 };
 struct NarrowView {
-  // Wide enough for any row in pieces of at least kNarrowestColumns.
-  std::array<NarrowPiece, 2 * kScreenRows> pieces{};
+  // Enough for any row broken at blanks into pieces of at most
+  // kNarrowestColumns or more (two pieces always hold more than the width).
+  std::array<NarrowPiece, 3 * kScreenRows> pieces{};
   int count = 0;  // pieces shown, on terminal rows 0 to count - 1
   // Where the screen's cursor is on the terminal.
   int cursorY = 0;
@@ -69,8 +71,10 @@ struct NarrowView {
 };
 
 // The screen's rows from the first holding text (or the cursor) to the last
-// holding text (or the cursor), each in pieces of `width` columns, the last
-// `terminalRows` of them. `rows[r - 1]` is row r's text without trailing blanks.
+// holding text (or the cursor), each in pieces of at most `width` columns,
+// broken after a blank where the piece has one (the blank itself is left at
+// the end of its piece), else cut at the width; the last `terminalRows` of
+// them. `rows[r - 1]` is row r's text without trailing blanks.
 NarrowView ComputeNarrowView(const std::array<std::string_view, kScreenRows>& rows, int width,
                              int terminalRows, int cursorRow, int cursorColumn);
 

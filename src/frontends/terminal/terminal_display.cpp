@@ -294,7 +294,8 @@ void TerminalDisplay::DrawNarrow(const Screen& screen) {
     const NarrowPiece& piece = narrow_.pieces[static_cast<size_t>(y)];
     const std::string_view text = rows[static_cast<size_t>(piece.row - 1)];
     const auto from = static_cast<size_t>(piece.column - 1);
-    DrawLine(screen, y, from < text.size() ? text.substr(from, width) : std::string_view{});
+    const auto shown = static_cast<size_t>(piece.length);
+    DrawLine(screen, y, from < text.size() ? text.substr(from, std::min(shown, width)) : std::string_view{});
   }
 }
 

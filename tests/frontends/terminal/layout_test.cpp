@@ -101,6 +101,26 @@ TEST(TerminalLayout, NarrowTerminalsBreakTheTextScreen) {
   EXPECT_EQ(view.pieces[23].row, 25);
   EXPECT_EQ(view.cursorY, 24 - 1 - 2);
   EXPECT_EQ(view.cursorX, 34);
+
+  // Text breaks after a blank where a piece has one, the blank kept at the
+  // end of its piece; a word longer than the width is cut. The cursor on
+  // the next piece's first column is at its start.
+  rows = {};
+  const std::string words = "I'm in a small kitchen, and I see here a brass lamp. I see an exit north.";
+  rows[0] = words;
+  rows[1] = std::string(50, 'w') + " end";
+  view = ComputeNarrowView(rows, 40, 24, 1, 42);
+  ASSERT_EQ(view.count, 4);
+  EXPECT_EQ(words.substr(0, static_cast<size_t>(view.pieces[0].length)),
+            "I'm in a small kitchen, and I see here ");
+  EXPECT_EQ(view.pieces[1].column, 40);
+  EXPECT_EQ(words.substr(39), "a brass lamp. I see an exit north.");
+  EXPECT_EQ(view.cursorY, 1);
+  EXPECT_EQ(view.cursorX, 2);
+  EXPECT_EQ(view.pieces[2].row, 2);
+  EXPECT_EQ(view.pieces[2].length, 40);
+  EXPECT_EQ(view.pieces[3].column, 41);
+  EXPECT_EQ(view.pieces[3].length, 14);
 }
 
 // 24 rows show rows 1 to 24, or rows 2 to 25 while row 25 holds text; in
