@@ -120,10 +120,10 @@ WindowRun PlayInWindow(const std::string& name, int display, const std::string& 
   fs::create_directories(run.dir);
   std::ofstream(run.dir / "script.txt") << steps;
   const std::string command =
-      "cd '" + run.dir.string() + "' && " + environment +
+      "cd '" + run.dir.string() + "' && " +
       " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-      (run.dir / "audio.raw").string() + "' timeout 60 " YARN_XVFB_RUN " -a -n " + std::to_string(display) +
-      " -s '-screen 0 " + desktop +
+      (run.dir / "audio.raw").string() + "' " + environment + " timeout 60 " YARN_XVFB_RUN " -a -n " +
+      std::to_string(display) + " -s '-screen 0 " + desktop +
       "x24' '" YARN_BINARY_DIR
       "/yarnspin' --frontend=window --delay-unit=0"
       " --script-keys=script.txt --screenshot=end.png --record=record.txt " +
@@ -413,6 +413,15 @@ TEST(WindowFrontEnd, HelpUndoAtDeathRestoreAndTheRoomInTheTitle) {
       << "a new game was loaded";
   EXPECT_TRUE(fs::exists(saves / "SAVEGB.DAT"));
   fs::remove_all(saves);
+}
+
+// Without a sound card (ALSA finds none under the test) the window plays on
+// silently: nothing of the sound system reaches standard error.
+TEST(WindowFrontEnd, PlaysQuietlyWithoutASoundCard) {
+  const WindowRun run = PlayInWindow("no_sound", 420, "first-steps", "line 80\nline look\nclose\nkey y\n",
+                                     "1280x1024", "", "SDL_AUDIODRIVER=alsa");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  EXPECT_EQ(ReadAll(run.dir / "out.txt"), "");
 }
 
 // With no game named the window offers the shelf: two games put there by

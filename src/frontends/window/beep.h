@@ -1,6 +1,8 @@
 #pragma once
 // The beep before a key wait: a short 800 Hz tone through SDL's audio. When
-// no audio device can be opened the beep is silent and the game goes on.
+// no audio device can be opened the beep is silent, the sound system's
+// complaints are kept off the terminal, and the game goes on with the key
+// wait's cue alone.
 #include <SDL.h>
 
 #include <cstdint>
