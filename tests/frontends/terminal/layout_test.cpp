@@ -107,8 +107,9 @@ TEST(TerminalLayout, NarrowTerminalsBreakTheTextScreen) {
   // the next piece's first column is at its start.
   rows = {};
   const std::string words = "I'm in a small kitchen, and I see here a brass lamp. I see an exit north.";
+  const std::string longWord = std::string(50, 'w') + " end";
   rows[0] = words;
-  rows[1] = std::string(50, 'w') + " end";
+  rows[1] = longWord;
   view = ComputeNarrowView(rows, 40, 24, 1, 42);
   ASSERT_EQ(view.count, 4);
   EXPECT_EQ(words.substr(0, static_cast<size_t>(view.pieces[0].length)),
