@@ -117,6 +117,8 @@ struct Interpreter : TurnState {
   // The interactive front-end's notice rows, questions and title (nullptr in
   // plain play and in tests).
   Panel* panel = nullptr;
+  // The transcript's switch for !SCRIPT (nullptr: there is none to switch).
+  TranscriptSwitch* transcripts = nullptr;
   void Hint(std::string_view text) {
     if (panel != nullptr) panel->Hint(text);
   }

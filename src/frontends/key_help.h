@@ -12,11 +12,14 @@ namespace yarn {
 inline constexpr std::string_view kHelpTyping = kHelpCommand;
 // What the restore key types.
 inline constexpr std::string_view kRestoreTyping = kRestoreCommand;
+// What the transcript key types.
+inline constexpr std::string_view kScriptTyping = kScriptCommand;
 
 inline constexpr std::string_view kTerminalKeyHelp =
     "F1: this help\n"
     "F2: undo the last line\n"
     "F3: restore a saved game\n"
+    "F4: the transcript on and off\n"
     "PageUp, PageDown: read back through the earlier text\n"
     "Up, Down (Ctrl-P, Ctrl-N): the lines typed before\n"
     "Left, Right, Home, End (Ctrl-B, Ctrl-F, Ctrl-A, Ctrl-E): move in the line\n"
@@ -29,6 +32,7 @@ inline constexpr std::string_view kWindowKeyHelp =
     "F1: this help\n"
     "F2 or Ctrl-Z: undo the last line\n"
     "F3: restore a saved game\n"
+    "F4: the transcript on and off\n"
     "PageUp, PageDown, the wheel: read back through the earlier text\n"
     "Up, Down: the lines typed before\n"
     "Escape: empty the line; on an empty line, answer nothing\n"

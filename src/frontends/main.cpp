@@ -168,7 +168,7 @@ struct RunEnd {
 RunEnd Play(yarn::Screen& screen, yarn::FrontEnd& ui, const yarn::RunFiles& files,
             yarn::FileSystem& fileSystem, const yarn::RunOptions& runOptions, Warnings& warnings) {
   yarn::Session session(
-      screen, ui.keyboard(), {files.printer, files.record, files.transcript},
+      screen, ui.keyboard(), {files.printer, files.record, files.transcript, files.newTranscript},
       [&warnings](const std::string& line) { warnings.Warn(line); },
       [&ui](std::string_view text) { return ui.ShowNotice(text); });
   yarn::Interpreter interpreter(
@@ -176,6 +176,7 @@ RunEnd Play(yarn::Screen& screen, yarn::FrontEnd& ui, const yarn::RunFiles& file
       runOptions);
   interpreter.notices = &session.notices();
   interpreter.panel = ui.panel();
+  interpreter.transcripts = &session.transcripts();
   session.Attach(interpreter);
   ui.Attach(interpreter);
   const int status = Run(interpreter);

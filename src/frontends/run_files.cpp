@@ -37,6 +37,7 @@ RunFiles ResolveRunFiles(const OptionValues& options, std::string& refusal) {
   files.keyScript = AbsolutePath(options.Text(OptionId::ScriptKeys));
   files.record = AbsolutePath(options.Text(OptionId::Record));
   files.transcript = AbsolutePath(options.Text(OptionId::Transcript));
+  files.newTranscript = AbsolutePath("yarnspin-transcript.txt");
   // The demo's own directory may belong to the system: unless --save-dir says
   // otherwise, its games are saved in the player's data directory.
   files.savesGiven = options.Text(OptionId::SaveDir);

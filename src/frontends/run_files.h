@@ -16,6 +16,9 @@ struct RunFiles {
   std::string keyScript;   // --script-keys
   std::string record;      // --record, opened only once the game has started
   std::string transcript;  // --transcript, the same
+  // Where !SCRIPT starts a transcript when --transcript gave none: a file in
+  // the directory the program started in.
+  std::string newTranscript;
   // --save-dir (or the demo's own), as given for messages and absolute;
   // both empty for the game's own directory.
   std::string savesGiven;

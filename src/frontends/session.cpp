@@ -10,12 +10,43 @@ Session::Session(Screen& screen, Keyboard& device, const Files& files, Warn warn
   const auto started = [this] { return GameStarted(); };
   keyboard_ = &device;
   if (!files.record.empty()) keyboard_ = &recorder_.emplace(*keyboard_, files.record, started, warn_);
+  // The transcript's keyboard is always there, so that !SCRIPT can start one.
+  keyboard_ = &transcribed_.emplace(*keyboard_);
+  newTranscript_ = files.newTranscript;
   if (!files.transcript.empty()) {
     transcriptFile_.emplace(files.transcript, started, warn_);
     transcript_.emplace(transcriptFile_->stream(), TapeKind::Transcript);
     screen_.SetTranscript(&*transcript_);
-    keyboard_ = &transcribed_.emplace(*keyboard_, *transcript_, *transcriptFile_);
+    transcribed_->Attach(&*transcript_, &*transcriptFile_);
+    transcriptOn_ = true;
   }
+}
+
+std::string Session::Switch::TurnOn() {
+  Session& s = session;
+  if (s.transcriptOn_) return "The transcript is on already.";
+  if (!s.transcript_) {
+    if (s.newTranscript_.empty()) return "There is nowhere to write a transcript.";
+    const auto started = [&s] { return s.GameStarted(); };
+    s.transcriptFile_.emplace(s.newTranscript_, started, s.warn_);
+    s.transcript_.emplace(s.transcriptFile_->stream(), TapeKind::Transcript);
+  }
+  // What the screen shows now was seen before: only what follows goes out.
+  s.transcript_->AfterRestore(s.screen_);
+  s.screen_.SetTranscript(&*s.transcript_);
+  s.transcribed_->Attach(&*s.transcript_, &*s.transcriptFile_);
+  s.transcriptOn_ = true;
+  return "Transcript on: " + s.transcriptFile_->Path();
+}
+
+std::string Session::Switch::TurnOff() {
+  Session& s = session;
+  if (!s.transcriptOn_) return "The transcript is off already.";
+  s.screen_.SetTranscript(nullptr);
+  s.transcript_->Flush();
+  s.transcribed_->Attach(nullptr, nullptr);
+  s.transcriptOn_ = false;
+  return "Transcript off (!SCRIPT goes on with " + s.transcriptFile_->Path() + ").";
 }
 
 Session::~Session() {

@@ -35,6 +35,8 @@ class Session {
     std::string printer;     // the printer echo's file
     std::string record;      // "" for no record
     std::string transcript;  // "" for no transcript
+    // Where !SCRIPT starts a transcript when none was given ("" for nowhere).
+    std::string newTranscript = {};
   };
 
   Session(Screen& screen, Keyboard& device, const Files& files, Warn warn, ShowNotice show = nullptr);
@@ -47,12 +49,21 @@ class Session {
   Keyboard& keyboard() { return *keyboard_; }
   Printer& printer() { return printer_; }
   Notices& notices() { return notices_; }
+  // The transcript's switch for !SCRIPT.
+  TranscriptSwitch& transcripts() { return switch_; }
   // The interpreter of the run: the record and the transcript are opened
   // once it has loaded a database (the loader names the file before reading
   // it, and no line is read between that and the end of the load).
   void Attach(const Interpreter& interpreter) { interpreter_ = &interpreter; }
 
  private:
+  struct Switch : TranscriptSwitch {
+    Session& session;
+    explicit Switch(Session& s) : session(s) {}
+    std::string TurnOn() override;
+    std::string TurnOff() override;
+    bool On() const override { return session.transcriptOn_; }
+  };
   struct SessionNotices : Notices {
     Session& session;
     explicit SessionNotices(Session& s) : session(s) {}
@@ -71,6 +82,9 @@ class Session {
   std::optional<Tape> transcript_;
   std::optional<TranscriptKeyboard> transcribed_;
   Keyboard* keyboard_ = nullptr;
+  std::string newTranscript_;
+  bool transcriptOn_ = false;
+  Switch switch_{*this};
 };
 
 }  // namespace yarn

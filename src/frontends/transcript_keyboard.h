@@ -30,6 +30,7 @@ class TranscriptFile {
 
   // What the transcript tape writes to.
   std::ostream& stream() { return stream_; }
+  const std::string& Path() const { return path_; }
 
   // Opens the file once the game has started, with what was written so far.
   void OpenOnceStarted() {
@@ -72,23 +73,31 @@ class TranscriptFile {
 
 class TranscriptKeyboard : public Keyboard {
  public:
+  explicit TranscriptKeyboard(Keyboard& keyboard) : keyboard_(keyboard) {}
   TranscriptKeyboard(Keyboard& keyboard, Tape& transcript, TranscriptFile& file)
-      : keyboard_(keyboard), transcript_(transcript), file_(file) {}
+      : keyboard_(keyboard), transcript_(&transcript), file_(&file) {}
+  // The transcript the typed lines go to; nullptr for none (while it is off).
+  void Attach(Tape* transcript, TranscriptFile* file) {
+    transcript_ = transcript;
+    file_ = file;
+  }
   bool ReadLine(Screen& screen, std::string& line) override {
-    file_.OpenOnceStarted();
-    transcript_.BeginTypedLine(screen);
+    if (transcript_ == nullptr || file_ == nullptr) return keyboard_.ReadLine(screen, line);
+    file_->OpenOnceStarted();
+    transcript_->BeginTypedLine(screen);
     const bool read = keyboard_.ReadLine(screen, line);
-    transcript_.EndTypedLine(screen, line, read);
+    transcript_->EndTypedLine(screen, line, read);
     return read;
   }
   bool KeyWaiting() override { return keyboard_.KeyWaiting(); }
   bool WaitKey() override { return keyboard_.WaitKey(); }
   void WaitKeyFor(int milliseconds) override { keyboard_.WaitKeyFor(milliseconds); }
+  bool InputEnded() override { return keyboard_.InputEnded(); }
 
  private:
   Keyboard& keyboard_;
-  Tape& transcript_;
-  TranscriptFile& file_;
+  Tape* transcript_ = nullptr;
+  TranscriptFile* file_ = nullptr;
 };
 
 }  // namespace yarn

@@ -10,13 +10,25 @@
 
 namespace yarn {
 
-enum class MetaCommand { PictureSwitch, Undo, Help, Restore, PrinterOn, PrinterOff };
+enum class MetaCommand {
+  PictureSwitch,
+  Undo,
+  Help,
+  Restore,
+  Script,
+  ScriptOn,
+  ScriptOff,
+  PrinterOn,
+  PrinterOff
+};
 
 // The player's help page and restore during play. Their "!" cannot be part of
 // a game's word (it is blanked before words are looked up); a front-end's
 // key for one of them simply types it.
 inline constexpr std::string_view kHelpCommand = "!HELP";
 inline constexpr std::string_view kRestoreCommand = "!RESTORE";
+// The transcript: on when off and off when on, or as said.
+inline constexpr std::string_view kScriptCommand = "!SCRIPT";
 
 struct MetaCommandInfo {
   std::string_view line;  // the typed line
@@ -29,6 +41,9 @@ inline constexpr std::array kMetaCommands = {
     MetaCommandInfo{kUndoCommand, MetaCommand::Undo, "undoing the last line"},
     MetaCommandInfo{kHelpCommand, MetaCommand::Help, "the help page"},
     MetaCommandInfo{kRestoreCommand, MetaCommand::Restore, "restoring a saved game"},
+    MetaCommandInfo{kScriptCommand, MetaCommand::Script, "the transcript"},
+    MetaCommandInfo{"!SCRIPT ON", MetaCommand::ScriptOn, "the transcript"},
+    MetaCommandInfo{"!SCRIPT OFF", MetaCommand::ScriptOff, "the transcript"},
     MetaCommandInfo{"PON", MetaCommand::PrinterOn, "the printer echo"},
     MetaCommandInfo{"POFF", MetaCommand::PrinterOff, "the printer echo"},
 };

@@ -19,6 +19,8 @@ inline constexpr MetaCommandHelp kMetaCommandHelp[] = {
     {"UNDO or !UNDO", "take back the last line, also a death at the play-again question"},
     {"!RESTORE", "restore a saved game (A-D); undo takes it back"},
     {"!HELP", "this list of commands and keys"},
+    {"!SCRIPT, !SCRIPT ON, !SCRIPT OFF",
+     "the transcript on and off: added to the --transcript file, else a new yarnspin-transcript.txt"},
     {"Z", "pictures off and on (40 columns)"},
     {"PON and POFF", "printer echo on and off"},
     {"# remark", "a line that is ignored"},

@@ -65,6 +65,20 @@ void RestoreDuringPlay(Interpreter& in) {
   DescribeRoom(in);
 }
 
+// Turns the transcript on or off (on when `on`, else off; toggled when
+// `toggle`) and says what became of it.
+void SwitchTranscript(Interpreter& in, bool toggle, bool on) {
+  if (in.screen.Column() != 1) EndLine(in);
+  if (in.transcripts == nullptr) {
+    Print(in, "There is no transcript to switch here.");
+  } else {
+    if (toggle) on = !in.transcripts->On();
+    in.MessageOut = on ? in.transcripts->TurnOn() : in.transcripts->TurnOff();
+    PrintMessage(in);
+  }
+  EndLine(in);
+}
+
 void RunMetaCommand(Interpreter& in, MetaCommand command) {
   switch (command) {
     case MetaCommand::PictureSwitch: {
@@ -88,6 +102,11 @@ void RunMetaCommand(Interpreter& in, MetaCommand command) {
       break;
     case MetaCommand::Restore:
       RestoreDuringPlay(in);
+      break;
+    case MetaCommand::Script:
+    case MetaCommand::ScriptOn:
+    case MetaCommand::ScriptOff:
+      SwitchTranscript(in, command == MetaCommand::Script, command == MetaCommand::ScriptOn);
       break;
     case MetaCommand::PrinterOn:
       in.PrinterEcho = true;

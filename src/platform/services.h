@@ -90,6 +90,16 @@ class Panel {
   virtual std::string_view KeyHelp() const = 0;
 };
 
+// The run's transcript turned on and off during play (!SCRIPT): each returns
+// the line that tells the player what became of it.
+class TranscriptSwitch {
+ public:
+  virtual ~TranscriptSwitch() = default;
+  virtual std::string TurnOn() = 0;
+  virtual std::string TurnOff() = 0;
+  virtual bool On() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

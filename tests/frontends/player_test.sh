@@ -55,6 +55,22 @@ done
 # The demo's texts are plain ASCII, so its transcript is its tape.
 cmp -s "$work/tape.txt" "$work/transcript.txt" || fail "the transcript differs from the tape: $(diff "$work/tape.txt" "$work/transcript.txt" | head)"
 
+# --- the transcript switched during play (!SCRIPT) ----------------------------
+# Off, the lines and replies stay out of it; on again, they go on being added
+# to the --transcript file. Without --transcript, !SCRIPT starts a new file in
+# the starting directory.
+fresh_game
+printf '80\nn\nlook\n!script off\nget tinderbox\n!SCRIPT ON\ni\n' |
+  play --transcript="$work/switched.txt" > "$work/switched-tape.txt" 2>&1
+grep -qF "Transcript off" "$work/switched-tape.txt" || fail "!script off does not say so"
+grep -qF "get tinderbox" "$work/switched.txt" && fail "a line typed while the transcript was off is in it"
+grep -qF "I WANT YOU TO look" "$work/switched.txt" || fail "the transcript lost what came before !script off"
+grep -qF "I'm carrying a tinderbox." "$work/switched.txt" || fail "the transcript did not go on after !SCRIPT ON"
+fresh_game
+printf '80\nn\n!script\ni\n' | play > /dev/null 2>&1
+grep -qF "I'm carrying nothing at all." "$work/game/yarnspin-transcript.txt" 2>/dev/null ||
+  fail "!script did not start a new transcript in the starting directory"
+
 # --- saves that cannot be written --------------------------------------------
 save_input() { printf '40\nn\nget tinderbox\nsave\na\ni\n'; }
 fresh_game

@@ -306,10 +306,13 @@ bool TerminalFrontEnd::Edit(Screen& screen, const Key& key, bool& done) {
       case KEY_F(1):
       case KEY_F(2):
       case KEY_F(3):
-        // Help, undo and restore: their typed forms, entered as if typed.
+      case KEY_F(4):
+        // Help, undo, restore and the transcript: their typed forms, entered
+        // as if typed.
         editor_.Replace(screen, key.code == KEY_F(1)   ? kHelpTyping
                                 : key.code == KEY_F(2) ? kUndoTyping
-                                                       : kRestoreTyping);
+                                : key.code == KEY_F(3) ? kRestoreTyping
+                                                       : kScriptTyping);
         edit = EditKey::Enter;
         break;
       default:

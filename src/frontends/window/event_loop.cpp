@@ -211,8 +211,8 @@ void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
     Push({.undo = true});
     return;
   }
-  if (key.sym == SDLK_F1 || key.sym == SDLK_F3) {
-    Push({.command = key.sym == SDLK_F1 ? kHelpTyping : kRestoreTyping});
+  if (key.sym == SDLK_F1 || key.sym == SDLK_F3 || key.sym == SDLK_F4) {
+    Push({.command = key.sym == SDLK_F1 ? kHelpTyping : key.sym == SDLK_F3 ? kRestoreTyping : kScriptTyping});
     return;
   }
   if (key.sym == SDLK_ESCAPE) {
