@@ -39,6 +39,9 @@ struct RunOptions {
   // Where the save areas are kept; empty for the current directory (the
   // game's own).
   std::string SaveDirectory;
+  // The text window scrolls up a row where it would wait for a key and clear
+  // (the earlier text stays readable in the front-end's scrollback).
+  bool ScrollText = false;
 };
 
 struct Platform {

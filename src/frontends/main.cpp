@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
     return Refuse(refusal);
   if (!yarn::MakeSaveDirectory(files, refusal)) return Refuse(refusal);
   runOptions.SaveDirectory = files.saveDirectory;
+  runOptions.ScrollText = options.Enabled(OptionId::Scroll);
   if (options.Given(OptionId::Columns))
     runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
 

@@ -71,6 +71,10 @@ constexpr OptionEntry kOptions[] = {
      "Terminal and window: the room's name in the title, and on a spare row below the terminal's screen (the "
      "default)",
      "", 0, 0, false, true, false},
+    {I::Scroll, "scroll", K::Switch, "", "no",
+     "40 columns: the text window scrolls instead of waiting for a key when it is full (PageUp reads back; "
+     "off by default, as the game was)",
+     "", 0, 0, false, true, false},
     {I::VideoDump, "video-dump", K::Text, "FILE", "",
      "At the end, write the 16,384 bytes of graphics memory to FILE", "", 0, 0, false, false, false},
     {I::Screenshot, "screenshot", K::Text, "FILE", "", "At the end, write the screen as a PNG to FILE", "", 0,

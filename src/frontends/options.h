@@ -40,6 +40,7 @@ enum class OptionId : std::size_t {
   Record,
   PixelPictures,
   Status,
+  Scroll,
   VideoDump,
   Screenshot,
   Config,

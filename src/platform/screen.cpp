@@ -118,6 +118,23 @@ void Screen::NewLine() {
   ++version_;
 }
 
+void Screen::ScrollRows(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kLastScrollRow);
+  if (first >= last) return;
+  for (Tape* tape : tapes_)
+    if (tape != nullptr) tape->RowsScrollingUp(*this, first, last);
+  if (history_ != nullptr) history_->RowsLeaving(*this, first, first);
+  for (int row = first; row <= last; ++row) {
+    if (row < last)
+      Cells(row) = Cells(row + 1);
+    else
+      Cells(row).fill(' ');
+    for (int column = 1; column <= columns_; ++column) DrawCell(row, column);
+  }
+  ++version_;
+}
+
 char Screen::At(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > columns_) return ' ';
   return Cells(row)[Index(column)];

@@ -60,6 +60,10 @@ class Screen {
   void Put(char c);
   // Cursor to column 1 of the next row; on row 24 (or 25) scrolls rows 1..24.
   void NewLine();
+  // Moves rows first+1..last up one row (row `first` leaves, as a row
+  // scrolling off the top does) and blanks row `last`; the cursor stays.
+  // Only rows 1 to 24 scroll.
+  void ScrollRows(int first, int last);
 
   char At(int row, int column) const;
   // The row's cells as a string of Columns() characters.

@@ -135,6 +135,13 @@ void Tape::AfterScroll() {
   written_[kLastScrollRow] = false;
 }
 
+void Tape::RowsScrollingUp(const Screen& screen, int first, int last) {
+  if (inInput_) EndLine();
+  WriteRow(screen, first);
+  std::copy(written_.begin() + first + 1, written_.begin() + last + 1, written_.begin() + first);
+  written_[static_cast<size_t>(last)] = false;
+}
+
 void Tape::BeforeErase(const Screen& screen, int first, int last) {
   first = std::max(first, 1);
   last = std::min(last, Screen::kRows);

@@ -40,6 +40,8 @@ class Tape {
   // Hooks called by Screen.
   void RowScrollingOff(const Screen& screen);  // row 1 is about to leave the top
   void AfterScroll();                          // the written marks move up with their rows
+  // Rows first+1..last are about to move up one row, row `first` leaving.
+  void RowsScrollingUp(const Screen& screen, int first, int last);
   void BeforeErase(const Screen& screen, int first, int last);
   void BeginLineInput(const Screen& screen);
   void EchoChar(char c);  // a character of the typed line as echoed

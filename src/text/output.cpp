@@ -78,8 +78,25 @@ void Print(Interpreter& in, std::string_view text) {
   PrintMessage(in);
 }
 
+namespace {
+
+// With the scrolling text window: a new row, the window's rows moving up one
+// when the cursor is on its last.
+void ScrollingNewLine(Interpreter& in) {
+  if (in.screen.Row() != kLastTextRow) {
+    in.screen.NewLine();
+    return;
+  }
+  in.screen.ScrollRows(kWindowTop, kLastTextRow);
+  in.screen.MoveTo(kLastTextRow, 1);
+}
+
+}  // namespace
+
 void EndLine(Interpreter& in) {
-  if (in.screen.Row() == kLastTextRow && PicturesOn(in)) {
+  if (in.screen.Row() == kLastTextRow && PicturesOn(in) && in.options.ScrollText) {
+    ScrollingNewLine(in);
+  } else if (in.screen.Row() == kLastTextRow && PicturesOn(in)) {
     PageTextWindow(in);
   } else {
     in.screen.NewLine();
@@ -89,6 +106,11 @@ void EndLine(Interpreter& in) {
 
 void PageTextWindow(Interpreter& in) {
   if (in.screen.Row() == kWindowTop && in.screen.Column() == 1) return;
+  if (in.options.ScrollText) {
+    // No wait: the next text follows on a row of its own.
+    if (in.screen.Column() != 1) ScrollingNewLine(in);
+    return;
+  }
   WaitForKey(in);
   // Rows 21 to 24 are blanked but for the very last cell, which would scroll.
   in.screen.EraseRows(kWindowTop, kLastTextRow);

@@ -191,6 +191,32 @@ TEST(PageTextWindow, WaitsAndClearsOnlyWhenTheWindowHoldsText) {
   EXPECT_EQ(CursorOf(rig.screen), (Cursor{21, 1}));
 }
 
+// With the scrolling text window (--scroll) nothing waits: a full window moves
+// up a row (row 21 leaving, the picture above kept), and the prompt's paging
+// only starts a new row.
+TEST(EndLine, TheScrollingTextWindowMovesUpInsteadOfWaiting) {
+  Rig rig(40);
+  rig->options.ScrollText = true;
+  rig->Flag(FLAG_PICTURES_ON) = kTrue;
+  rig.screen.MoveTo(20, 1);
+  rig.screen.Write("PICTURE");
+  rig.screen.MoveTo(21, 1);
+  for (const char* line : {"one", "two", "three", "four", "five"}) {
+    Print(*rig, line);
+    EndLine(*rig);
+  }
+  Print(*rig, "six");
+  EXPECT_EQ(rig.sound.beeps, 0);
+  EXPECT_EQ(rig.keyboard.keysWaited, 0);
+  EXPECT_EQ(Trimmed(rig.screen, 20), "PICTURE");
+  EXPECT_EQ(Trimmed(rig.screen, 21), "three");
+  EXPECT_EQ(Trimmed(rig.screen, 24), "six");
+  PageTextWindow(*rig);
+  EXPECT_EQ(rig.keyboard.keysWaited, 0);
+  EXPECT_EQ(Trimmed(rig.screen, 23), "six");
+  EXPECT_EQ(CursorOf(rig.screen), (Cursor{24, 1}));
+}
+
 class EndedKeyboard : public test::ScriptedKeyboard {
  public:
   bool WaitKey() override { return false; }
