@@ -415,6 +415,19 @@ TEST(WindowFrontEnd, HelpUndoAtDeathRestoreAndTheRoomInTheTitle) {
   fs::remove_all(saves);
 }
 
+// Z says on row 25 that it turned the pictures off, until the next key; the
+// game's screen (cleared) has nothing there.
+TEST(WindowFrontEnd, ZSaysSoOnTheNoticeRow) {
+  const WindowRun run = PlayInWindow("z_notice", 430, "window-pictures",
+                                     "line 40\nclick\nline z\ncapture off.ppm\nkey l\ncapture typing.ppm\n"
+                                     "close\nkey y\n");
+  ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
+  // Scale 3: row 25 is the 960x24 pixels from y 576, all of the background
+  // colour without a notice.
+  EXPECT_FALSE(Uniform(Captured(run, "off"), 0, 576, 960, 24)) << "no notice after Z";
+  EXPECT_TRUE(Uniform(Captured(run, "typing"), 0, 576, 960, 24)) << "the notice stayed after a key";
+}
+
 // Without a sound card (ALSA finds none under the test) the window plays on
 // silently: nothing of the sound system reaches standard error.
 TEST(WindowFrontEnd, PlaysQuietlyWithoutASoundCard) {
