@@ -37,7 +37,7 @@ void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {
   const Rgb ink = kCgaColours[kTextForeground];
   const Rgb paper = kCgaColours[kTextBackground];
   const int columns = screen.Columns();
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= columns && column * 8 <= kTextWidth; ++column) {
       const auto& glyph = kCgaFont[static_cast<unsigned char>(screen.At(row, column))];
       for (int y = 0; y < 8; ++y) {
