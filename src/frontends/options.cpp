@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/services.h"
 
 namespace yarn {
 
@@ -20,6 +21,19 @@ namespace {
 
 using K = OptionKind;
 using I = OptionId;
+
+// A whole number as the text of a table's default, worked out when compiling.
+template <int N>
+constexpr std::array<char, 12> WholeNumberText() {
+  static_assert(N >= 0);
+  std::array<char, 12> text{};
+  int digits = 1;
+  for (int rest = N / 10; rest > 0; rest /= 10) ++digits;
+  for (int i = digits - 1, rest = N; i >= 0; --i, rest /= 10)
+    text[static_cast<size_t>(i)] = static_cast<char>('0' + rest % 10);
+  return text;
+}
+constexpr auto kDelayUnitDefault = WholeNumberText<kDefaultDelayUnitMs>();
 
 constexpr OptionEntry kOptions[] = {
     {I::Demo, "demo", K::Flag, "", "",
@@ -39,7 +53,7 @@ constexpr OptionEntry kOptions[] = {
      "Window: this whole scale of the 320x200 screen, half of it for the 80-column text (default: the "
      "largest that fits the display)",
      "", 1, 16, true, true, false},
-    {I::DelayUnit, "delay-unit", K::Number, "MS", "190",
+    {I::DelayUnit, "delay-unit", K::Number, "MS", kDelayUnitDefault.data(),
      "Milliseconds in one delay unit of the game's pauses (the short pause is about 5.3 units)", "", 0, 60000,
      false, true, false},
     {I::Beep, "beep", K::Switch, "", "yes",

@@ -14,10 +14,6 @@ namespace yarn {
 
 namespace {
 
-bool PicturesOn(Interpreter& in) {
-  return in.Flag(FLAG_PICTURES_ON) != 0;
-}
-
 // Shows the prompt and reads a line; false when the line is empty.
 bool ReadNewLine(Interpreter& in) {
   const std::string* addressee = in.world.AddresseeText();
@@ -32,7 +28,7 @@ bool ReadNewLine(Interpreter& in) {
     in.printer.WriteChar(' ');
   }
   if (in.MessageOut.empty()) return false;
-  if (!PicturesOn(in)) EndLine(in);
+  if (!in.PicturesOn()) EndLine(in);
   UpperCaseMessage(in.MessageOut);
   in.undo.NoteTyped(in.MessageOut);
   in.parser.CommandLine.assign(in.MessageOut);
@@ -62,7 +58,7 @@ void CommandPrompt(Interpreter& in) {
   // The state before a new line is what undo puts back; the commands of one
   // line are undone together.
   if (!pending) in.undo.Capture(in);
-  if (!pending && PicturesOn(in)) {
+  if (!pending && in.PicturesOn()) {
     PageTextWindow(in);
   } else {
     EndLine(in);
