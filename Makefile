@@ -12,9 +12,10 @@ PACKAGE_PACKAGES := help2man dpkg-dev file
 # formatter of the format check, a terminal multiplexer and a virtual X server
 # for the front-ends' tests, the desktop entry's checker; valgrind and time for
 # the benchmark (make bench); emscripten, chromium and node for the web
-# front-end's browser tests, and npm for their npm packages (web-deps).
+# front-end's browser tests (npm, for their npm packages, comes with some
+# builds of nodejs and is installed by web-deps when it does not).
 TEST_PACKAGES := clang clang-format libclang-rt-14-dev libgtest-dev tmux xvfb xauth desktop-file-utils \
-                 valgrind time emscripten chromium nodejs npm
+                 valgrind time emscripten chromium nodejs
 PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 PRESET ?= default
 JOBS ?= $(shell nproc)
@@ -52,6 +53,9 @@ WEB_MODULES := tests/web/node_modules/.package-lock.json
 web-deps: deps $(WEB_MODULES)
 
 $(WEB_MODULES): tests/web/package-lock.json tests/web/package.json
+	@command -v npm >/dev/null || { \
+	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm; }
 	cd tests/web && npm ci --no-audit --no-fund
 	touch $@
 
