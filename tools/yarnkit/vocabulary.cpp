@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "frontends/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "world/world.h"
 
 namespace yarnkit {

@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "frontends/notice_lines.h"
-#include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal_signals.h"
+#include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 
