@@ -13,9 +13,11 @@ PACKAGE_PACKAGES := help2man dpkg-dev file
 # for the front-ends' tests, the desktop entry's checker; valgrind and time for
 # the benchmark (make bench); emscripten, chromium and node for the web
 # front-end's browser tests (npm, for their npm packages, comes with some
-# builds of nodejs and is installed by web-deps when it does not).
+# builds of nodejs and is installed by web-deps when it does not); neovim and
+# vim for the editor tests (the language server with a real client, the
+# syntax file).
 TEST_PACKAGES := clang clang-format libclang-rt-14-dev libgtest-dev tmux xvfb xauth desktop-file-utils \
-                 valgrind time emscripten chromium nodejs
+                 valgrind time emscripten chromium nodejs neovim vim
 PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 PRESET ?= default
 JOBS ?= $(shell nproc)

@@ -39,7 +39,7 @@ struct SourceName {
   int file = 0;  // index into CompileInfo::files
   int line = 0;
   int column = 0;
-  std::string detail;  // declarations: a room's description, an item's name, a message's text
+  std::string detail;  // declarations: a room's description, an item's name, a message's text (UTF-8)
 };
 struct CompileInfo {
   std::vector<std::string> files;  // the main file first, then each included file as it was named in errors

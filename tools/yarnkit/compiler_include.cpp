@@ -8,6 +8,7 @@
 
 #include "yarnkit/compiler_impl.h"
 #include "yarnkit/kit_files.h"
+#include "yarnkit/vocabulary.h"
 
 namespace yarnkit {
 
@@ -157,6 +158,8 @@ void Compiler::FillInfo(CompileInfo& info) const {
   for (const auto& [index, name] : describedBy_)
     if (auto it = messages_.byName.find(name); it != messages_.byName.end())
       info.declarations[index].detail = messages_.things[it->second].text;
+  // The texts are the screen's codes by now: back to UTF-8 for an editor.
+  for (SourceName& n : info.declarations) n.detail = ScreenTextUtf8(n.detail);
 }
 
 }  // namespace compiler_detail

@@ -98,6 +98,15 @@ int ScreenCodeOf(char32_t cp) {
   return -1;
 }
 
+std::string ScreenTextUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += u < 128 || u == 255 ? std::string(1, c) : Utf8(yarn::Cp437ToUnicode(u));
+  }
+  return out;
+}
+
 std::string QuoteText(std::string_view text) {
   std::string out;
   bool open = false;

@@ -29,6 +29,7 @@ std::span<const Subcommand> Subcommands() {
        DeclareTest},
       {"package", "make a game into something to publish", DeclarePackage},
       {"new", "make a project folder with a game that works: source, picture, Makefile, test", DeclareNew},
+      {"lsp", "serve the Language Server Protocol on standard input and output, for editors", DeclareLsp},
   };
   return kSubcommands;
 }

@@ -44,6 +44,7 @@ Run DeclareCheck(CLI::App& command);
 Run DeclareTest(CLI::App& command);
 Run DeclarePackage(CLI::App& command);
 Run DeclareNew(CLI::App& command);
+Run DeclareLsp(CLI::App& command);
 
 // What the subcommands share.
 // "yarnkit: MESSAGE" on standard error, made safe for a terminal; status 2.
