@@ -17,18 +17,17 @@ namespace fs = std::filesystem;
 std::string KitLibraryFolder() {
   if (const char* env = std::getenv("YARNKIT_LIBRARY"); env != nullptr && *env != '\0') return env;
   std::error_code ec;
-#ifdef YARNKIT_LIBRARY_FROM_BINDIR
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path installed = (self.parent_path() / YARNKIT_LIBRARY_FROM_BINDIR).lexically_normal();
-    if (fs::is_directory(installed, ec)) return installed.string();
-  }
+  if (ec) return "";
+#ifdef YARNKIT_LIBRARY_FROM_BINDIR
+  const fs::path installed = (self.parent_path() / YARNKIT_LIBRARY_FROM_BINDIR).lexically_normal();
+  if (fs::is_directory(installed, ec)) return installed.string();
 #endif
-#ifdef YARNKIT_SOURCE_LIBRARY
-  return YARNKIT_SOURCE_LIBRARY;
-#else
+    // The program of a build tree (or a test beside it) uses the source tree's.
+#if defined(YARNKIT_SOURCE_LIBRARY) && defined(YARNKIT_BUILD_DIR)
+  if (fs::equivalent(self.parent_path(), YARNKIT_BUILD_DIR, ec)) return YARNKIT_SOURCE_LIBRARY;
+#endif
   return "";
-#endif
 }
 
 namespace compiler_detail {
