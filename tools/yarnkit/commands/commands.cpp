@@ -29,6 +29,10 @@ std::span<const Subcommand> Subcommands() {
        DeclareTest},
       {"package", "make a game into something to publish", DeclarePackage},
       {"new", "make a project folder with a game that works: source, picture, Makefile, test", DeclareNew},
+      {"debug",
+       "play a game with the author's @ commands (@help lists them): where, flags, goto, give, trace, undo, "
+       "run",
+       DeclareDebug},
       {"lsp", "serve the Language Server Protocol on standard input and output, for editors", DeclareLsp},
   };
   return kSubcommands;

@@ -45,6 +45,7 @@ Run DeclareTest(CLI::App& command);
 Run DeclarePackage(CLI::App& command);
 Run DeclareNew(CLI::App& command);
 Run DeclareLsp(CLI::App& command);
+Run DeclareDebug(CLI::App& command);
 
 // What the subcommands share.
 // "yarnkit: MESSAGE" on standard error, made safe for a terminal; status 2.
