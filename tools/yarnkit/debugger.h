@@ -62,4 +62,5 @@ class Debugger {
 // `terminalEchoes` the terminal shows what is typed and the tape does not.
 int RunDebugger(const std::string& game, const std::vector<std::string>& tests, int columns, std::istream& in,
                 std::ostream& out, bool terminalEchoes, std::string& error);
+
 }  // namespace yarnkit
