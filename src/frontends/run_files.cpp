@@ -34,8 +34,10 @@ std::string OutputFileProblem(const std::string& path) {
   std::string problem;
   if (path.empty() || IsReadableKind(path, problem)) {
     if (!path.empty() && IsStandardInput(path)) problem = "is standard input (the walkthrough being played)";
-  } else if (problem == "does not exist") {
-    problem = FolderProblem(path);
+  } else if (problem == "does not exist" || problem.starts_with("cannot be reached")) {
+    // Said of the folder when that is what is wrong.
+    if (std::string folder = FolderProblem(path); !folder.empty() || problem == "does not exist")
+      problem = std::move(folder);
   }
   return problem;
 }
