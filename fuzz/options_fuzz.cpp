@@ -1,4 +1,4 @@
-// The player's configuration file reader on any text. It must never crash
+// The options: the configuration file reader on any text. It must never crash
 // nor do anything undefined (a number's checks above all: infinities, nan and
 // numbers no cast can hold), and what it accepts must be what the checks
 // accept: each value it sets passes its option's check again and reads as a
