@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_size_limit.h"
 #include "yarnkit/commands/commands.h"
 
 namespace {
@@ -29,6 +30,7 @@ int UsageError(CLI::App& app, const CLI::ParseError& e, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yarn::TreatFileSizeLimitAsWriteError();
   CLI::App app{"yarnkit: the authoring kit for Yarnspin adventures", "yarnkit"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "yarnkit 0.1");
