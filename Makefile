@@ -1,6 +1,8 @@
 # Set-up and build entry points. `make test` installs what the build and the
-# tests need on a fresh Debian machine, builds and runs the whole suite; `make`
-# builds; `make play` installs only what building and playing need.
+# tests need on a fresh Debian machine (Debian's packages and the browser
+# tests' npm packages), builds and runs the whole suite; `make check` runs it
+# as CI does, in the ci, sanitize and clang configurations; `make` builds;
+# `make play` installs only what building and playing need.
 # Building and playing: the compiler and the libraries the program links.
 PLAY_PACKAGES := cmake ninja-build g++ pkg-config libpng-dev libcli11-dev console-setup-linux \
                  libncurses-dev libchafa-dev libsdl2-dev
@@ -10,14 +12,17 @@ PACKAGE_PACKAGES := help2man dpkg-dev file
 # formatter of the format check, a terminal multiplexer and a virtual X server
 # for the front-ends' tests, the desktop entry's checker; valgrind and time for
 # the benchmark (make bench); emscripten, chromium and node for the web
-# front-end's browser tests.
+# front-end's browser tests (npm, for their npm packages, comes with some
+# builds of nodejs and is installed by web-deps when it does not); neovim and
+# vim for the editor tests (the language server with a real client, the
+# syntax file).
 TEST_PACKAGES := clang clang-format libclang-rt-14-dev libgtest-dev tmux xvfb xauth desktop-file-utils \
-                 valgrind time emscripten chromium nodejs
+                 valgrind time emscripten chromium nodejs neovim vim
 PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all build deps deps-play deps-package test sanitize clang play package package-check install bench web-deps web clean
+.PHONY: all build deps deps-play deps-package test check sanitize clang play package package-check install bench web-deps web clean
 
 all: build
 
@@ -44,18 +49,23 @@ deps-package:
 	$(call install_packages,$(PLAY_PACKAGES) $(PACKAGE_PACKAGES))
 
 # The browser tests' npm packages (puppeteer-core, which drives the system's
-# chromium) into tests/web/node_modules, as package-lock.json pins them.
-web-deps: deps
+# chromium) into tests/web/node_modules, as package-lock.json pins them;
+# again only when the lock file changes.
+WEB_MODULES := tests/web/node_modules/.package-lock.json
+web-deps: deps $(WEB_MODULES)
+
+$(WEB_MODULES): tests/web/package-lock.json tests/web/package.json
 	@command -v npm >/dev/null || { \
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q npm; }
 	cd tests/web && npm ci --no-audit --no-fund
+	touch $@
 
 build:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: deps
+test: deps web-deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -105,6 +115,14 @@ web: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS) --target yarnkit demo
 	JOBS=$(JOBS) bash src/frontends/web/build.sh build build-web
+
+# What CI runs before the package (.ci/run): the suite with warnings as
+# errors, under the address and undefined-behaviour sanitizers, and built with
+# clang.
+check: deps web-deps
+	$(MAKE) test PRESET=ci
+	$(MAKE) test PRESET=sanitize
+	$(MAKE) test PRESET=clang
 
 sanitize: deps
 	$(MAKE) test PRESET=sanitize

@@ -1,5 +1,6 @@
 # The 8x8 character set of the graphics-mode text: a small host tool converts
-# the console font YARN_FONT_PSF into generated/cga_font.cpp at build time.
+# the console font YARN_FONT_PSF into generated/cga_font.cpp (YARN_FONT_CPP)
+# at build time. Included by src/platform, whose library compiles it.
 find_package(ZLIB REQUIRED)
 if(NOT EXISTS "${YARN_FONT_PSF}")
   message(FATAL_ERROR "8x8 console font not found: ${YARN_FONT_PSF} (Debian package console-setup-linux)")
@@ -16,4 +17,3 @@ add_custom_command(
   DEPENDS psf_to_cpp ${YARN_FONT_PSF}
   COMMENT "Converting ${YARN_FONT_PSF} to the graphics-mode character set"
   VERBATIM)
-list(APPEND YARN_GENERATED_SOURCES ${YARN_FONT_CPP})

@@ -11,25 +11,12 @@
 #   share/applications/yarnspin.desktop, share/icons/hicolor/*/apps/yarnspin.*
 #   share/mime/packages/yarnspin.xml
 #   share/doc/yarnspin/README.md, docs/*.md, examples/demo.yarn
-set(YARN_INSTALL_DEMODIR "${CMAKE_INSTALL_DATADIR}/yarnspin/games/demo")
 set(YARN_INSTALL_COMPLETIONDIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
-set(YARN_DEMODIR_FULL "${CMAKE_INSTALL_FULL_DATADIR}/yarnspin/games/demo")
-
-# The programs find the installed demo relative to their own directory
-# (yarnspin's, or the front-end programs'), so the installed tree works under
-# any DESTDIR or after being moved as a whole.
-file(RELATIVE_PATH YARN_DEMO_FROM_BINDIR "${YARN_INSTALL_FULL_GAMESDIR}" "${YARN_DEMODIR_FULL}")
-file(RELATIVE_PATH YARN_DEMO_FROM_FRONTEND_DIR "${CMAKE_INSTALL_FULL_LIBEXECDIR}/yarnspin" "${YARN_DEMODIR_FULL}")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/frontends/game_choice.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             YARN_DEMO_FROM_BINDIR="${YARN_DEMO_FROM_BINDIR}"
-             YARN_DEMO_FROM_FRONTEND_DIR="${YARN_DEMO_FROM_FRONTEND_DIR}")
 
 # The programs. The front-end programs (yarnspin-terminal, yarnspin-window)
-# are installed by cmake/frontends.cmake where yarnspin looks for them.
+# are installed by their folders (src/frontends/*) where yarnspin looks for them.
 install(TARGETS yarnspin RUNTIME DESTINATION ${YARN_INSTALL_GAMESDIR})
-if(TARGET yarnkit)
-  install(TARGETS yarnkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS yarnkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Everything `make play` needs: the player with its front-end programs, and
 # the demo.
 add_custom_target(player DEPENDS yarnspin)

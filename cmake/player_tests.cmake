@@ -12,6 +12,11 @@ if(TARGET demo)
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/frontends/player_test.sh $<TARGET_FILE:yarnspin>
             ${CMAKE_BINARY_DIR}/games/demo ${CMAKE_SOURCE_DIR}/tests/games/demo/input.txt)
 endif()
+if(TARGET demo AND TARGET yarnkit)
+  add_test(NAME player.file_size_limit
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/robustness/file_size_limit_test.sh $<TARGET_FILE:yarnspin>
+            ${CMAKE_BINARY_DIR}/games/demo $<TARGET_FILE:yarnkit>)
+endif()
 find_program(YARN_PLAYER_TMUX tmux)
 if(TARGET yarnspin-terminal AND YARN_PLAYER_TMUX)
   add_test(NAME player.transcript_tmux

@@ -1,16 +1,10 @@
 # The web front-end is built with emscripten in a build of its own
-# (src/frontends/web; `make web`), never as part of this one. Here: where
-# `yarnkit package --web` looks for that build's runtime by default, its
-# installation when it has been built, and the browser tests, which build it
-# and are skipped, with the reason, when emscripten, chromium or the npm
-# packages are not installed.
+# (src/frontends/web; `make web`), never as part of this one. Here: its
+# installation when it has been built (where `yarnkit package --web` looks
+# for it by default is set in tools/yarnkit), and the browser tests, which
+# build it and are skipped, with the reason, when emscripten, chromium or the
+# npm packages are not installed.
 option(YARN_WEB_TESTS "Build the web front-end and test it in chromium" ON)
-set(YARN_INSTALL_WEBDIR "${CMAKE_INSTALL_DATADIR}/yarnspin/web")
-file(RELATIVE_PATH YARN_WEB_FROM_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/yarnspin/web")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/tools/yarnkit/package.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS YARNKIT_BUILD_DIR="${CMAKE_BINARY_DIR}" YARNKIT_WEB_RUNTIME="${CMAKE_SOURCE_DIR}/build-web/runtime"
-                      YARNKIT_WEB_FROM_BINDIR="${YARN_WEB_FROM_BINDIR}")
-
 # `cmake --install` (and so the Debian package) takes the web runtime along
 # into share/yarnspin/web when one has been built by then: the one `make web`
 # built, or else the one this build's browser tests built. Without one the

@@ -16,10 +16,11 @@
 
 namespace yarn::fuzz {
 
-inline void FillList(std::string* list, int16_t& last, std::initializer_list<const char*> entries) {
-  int n = 0;
+inline void FillList(AdventureDatabase& db, TextTableId id, std::initializer_list<const char*> entries) {
+  const std::span<std::string> list = db.Texts(id);
+  size_t n = 0;
   for (const char* e : entries) list[n++] = e;
-  last = static_cast<int16_t>(n - 1);
+  db.header.*TextTableOf(id).last = static_cast<int16_t>(n - 1);
 }
 
 // The fixture's tables, on a world that has just been reset.
@@ -32,16 +33,16 @@ inline void BuildFixtureWorld(World& world) {
   h.StartRoom = 1;
   h.InitialTreasureRoom = 3;
   h.DatabaseVersion = 210;
-  FillList(db.VerbWords.data(), h.MaxVerb,
+  FillList(db, TextTableId::Verbs,
            {",", ",TAKE,GET,", ",DROP,", ",LOOK,L,", ",INVENTORY,I,", ",GO,", ",OPEN,*,", ",SAVE,",
             ",RESTORE,", ",PUT,", ",BOX,PUNCH,"});
-  FillList(db.NounWords.data(), h.MaxNoun,
+  FillList(db, TextTableId::Nouns,
            {",,", ",LAMP,", ",BOOK,", ",NORTH,N,", ",SOUTH,S,", ",BOMB,RED#,", ",CAR,RED#,", ",BOX,", ",KEY,",
             ",DOOR,", ",APPLE,RED#,GREEN#,", ",TROLL,", ",SWORD,", ",AXE,", ",STONE,HIM,AT,"});
-  FillList(db.PrepositionWords.data(), h.MaxPreposition,
+  FillList(db, TextTableId::Prepositions,
            {",", ",ON,", ",WITH,USING,", ",AMONG,", ",OFF,", ",IN,INTO,", ",AT,"});
-  FillList(db.AdverbWords.data(), h.MaxAdverb, {",", ",QUICKLY,", ",AGAIN,ONCE,"});
-  FillList(db.SubstitutionList.data(), h.MaxSubstitution,
+  FillList(db, TextTableId::Adverbs, {",", ",QUICKLY,", ",AGAIN,ONCE,"});
+  FillList(db, TextTableId::Substitutions,
            {",GRAB,SNATCH,=TAKE,", ",THE,AND,=,", ",HELP,HINT,=?,", ",WALK,=GO,"});
 
   h.MaxMessage = 55;

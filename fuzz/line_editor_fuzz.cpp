@@ -36,12 +36,12 @@ void CheckLine(const std::string& line) {
 bool CannotScroll(const Screen& screen) {
   const int lastRow =
       screen.Row() + (screen.Column() - 1 + static_cast<int>(yarn::kMaxInputLine)) / screen.Columns();
-  return lastRow < 24;
+  return lastRow < yarn::kLastScrollRow;
 }
 
 bool SameScreen(const Screen& a, const Screen& b) {
   if (a.Row() != b.Row() || a.Column() != b.Column()) return false;
-  for (int row = 1; row <= Screen::kRows; ++row)
+  for (int row = 1; row <= yarn::kScreenRows; ++row)
     if (a.RowView(row) != b.RowView(row)) return false;
   return true;
 }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   Screen screen;
   screen.SetMode(data[0] % 2 == 0 ? 80 : 40);
-  screen.MoveTo(1 + data[1] % Screen::kRows, 1 + data[1] / Screen::kRows % screen.Columns());
+  screen.MoveTo(1 + data[1] % yarn::kScreenRows, 1 + data[1] / yarn::kScreenRows % screen.Columns());
 
   yarn::LineEditor editor;
   editor.Begin(screen);

@@ -167,8 +167,8 @@ _yarnkit() {
   _yarn_complete_option "$help" && return 0
   case $sub in
     dump | decompile | diff | check | package) _yarn_complete_files "$cur" dat ;;
-    test) _yarn_complete_files "$cur" dat yarn txt ;;
-    new) ;;
+    test | debug) _yarn_complete_files "$cur" dat yarn txt ;;
+    new | lsp) ;;
     compile) _yarn_complete_files "$cur" yarn ;;
     pak2png) _yarn_complete_files "$cur" pak ;;
     png2pak) _yarn_complete_files "$cur" png ;;

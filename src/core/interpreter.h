@@ -129,6 +129,9 @@ struct Interpreter : TurnState {
   // Shorthands for the world's state.
   int16_t& Var(int index) { return world.Var(index); }
   int16_t& Flag(int index) { return world.Flag(index); }
+  // Whether the game shows pictures (its flag 35; the graphics mode sets it
+  // at every load).
+  bool PicturesOn() const { return world.state.Flags[FLAG_PICTURES_ON] != 0; }
   AnalysedCommand& Command() { return parser.command; }
 };
 

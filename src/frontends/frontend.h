@@ -23,7 +23,7 @@ inline constexpr std::string_view kUndoTyping = kUndoCommand;
 bool PlayedSinceSave(const Interpreter& interpreter);
 
 struct FrontEndOptions {
-  double delayUnitMs = 190.0;  // one delay unit of the game's pauses
+  double delayUnitMs = kDefaultDelayUnitMs;  // one delay unit of the game's pauses
   // Window: start with the 4:3 picture of the old monitors, not square pixels.
   bool monitorAspect = false;
   // Window: a file of scripted keys fed to its event loop (for tests).

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/file_io.h"
 #include "platform/program_path.h"
 
 // Set by the build: the front-end directory relative to the directory of the
@@ -42,6 +43,10 @@ std::string FindFrontEndProgram(std::string_view name) {
   }
   const std::string installed = YARN_FRONTEND_INSTALL_DIR "/" + file;
   return IsProgram(installed) ? installed : std::string{};
+}
+
+bool IsThisProgram(const std::string& program) {
+  return SameFile(program, "/proc/self/exe");
 }
 
 void ExecFrontEndProgram(const std::string& program, char** argv) {

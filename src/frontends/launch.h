@@ -19,6 +19,11 @@ inline constexpr const char* kFrontEndDirVariable = "YARNSPIN_FRONTEND_DIR";
 // directory of the installation prefix.
 std::string FindFrontEndProgram(std::string_view name);
 
+// True when `program` is the running program's own file (through links): a
+// front-end program that is really yarnspin, which would only start itself
+// again, for ever.
+bool IsThisProgram(const std::string& program);
+
 // Replaces this process with `program`, passing it argv unchanged. Returns
 // only when that fails, after saying why on standard error.
 void ExecFrontEndProgram(const std::string& program, char** argv);

@@ -9,9 +9,6 @@
 namespace yarn {
 namespace {
 
-// A newline on this row or below scrolls rows 1 to 24 up; row 25 stays.
-constexpr int kLastScrollRow = 24;
-
 bool Printable(char c) {
   return c >= ' ' && c <= '~';
 }

@@ -32,6 +32,7 @@
 #endif
 #include "core/interpreter.h"
 #include "platform/file_io.h"
+#include "platform/file_size_limit.h"
 #include "platform/linux_files.h"
 #include "platform/program_path.h"
 #include "platform/screenshot.h"
@@ -147,13 +148,23 @@ class Warnings {
   std::vector<std::string> held_;
 };
 
-void WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
+bool WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
   const auto& video = screen.Video();
   std::string problem;
-  if (!yarn::ReplaceFile(
+  if (yarn::ReplaceFile(
           path, std::string_view(reinterpret_cast<const char*>(video.data()), yarn::kVideoBytes), problem))
-    std::cerr << "yarnspin: cannot write the video dump " << yarn::PrintableText(path) << ": " << problem
-              << '\n';
+    return true;
+  std::cerr << "yarnspin: cannot write the video dump " << yarn::PrintableText(path) << ": "
+            << yarn::PrintableText(problem) << '\n';
+  return false;
+}
+
+bool WriteScreenshot(const yarn::Screen& screen, const yarn::PngLibrary& png, const std::string& path) {
+  std::string problem;
+  if (png.Write(screen, path, problem)) return true;
+  std::cerr << "yarnspin: cannot write the screenshot " << yarn::PrintableText(path) << ": "
+            << yarn::PrintableText(problem) << '\n';
+  return false;
 }
 
 // How the interpreter's run ended.
@@ -185,22 +196,24 @@ RunEnd Play(yarn::Screen& screen, yarn::FrontEnd& ui, const yarn::RunFiles& file
 
 // The end of the run, once the session has closed: the terminal or window
 // given back, the warnings held until then, the dumps, and what ended the
-// run. Returns the program's status.
+// run. Returns the program's status: the run's own, else 1 when the output or
+// a dump could not be written.
 int ReportEnd(const RunEnd& end, yarn::FrontEnd& ui, Warnings& warnings, const yarn::Screen& screen,
-              const yarn::RunFiles& files) {
+              const yarn::RunFiles& files, const yarn::PngLibrary* png) {
   ui.Close();
   warnings.WriteHeld();
-  if (!files.videoDump.empty()) WriteVideoDump(screen, files.videoDump);
-  if (!files.screenshot.empty() && !yarn::WriteScreenshot(screen, files.screenshot))
-    std::cerr << "yarnspin: cannot write the screenshot " << files.screenshot << '\n';
+  bool dumped = true;
+  if (!files.videoDump.empty()) dumped = WriteVideoDump(screen, files.videoDump);
+  if (png != nullptr) dumped = WriteScreenshot(screen, *png, files.screenshot) && dumped;
+  int status = end.status;
   if (!end.fatalMessage.empty()) {
     std::cerr << yarn::PrintableText(end.fatalMessage) << '\n';
   } else if (ui.OutputStatus() != 0) {
     // The output failed after the last input: the run's end says so.
     if (!ui.OutputMessage().empty()) std::cerr << ui.OutputMessage() << '\n';
-    return end.status == 0 ? ui.OutputStatus() : end.status;
+    if (status == 0) status = ui.OutputStatus();
   }
-  return end.status;
+  return status != 0 || dumped ? status : 1;
 }
 
 int Refuse(const std::string& refusal) {
@@ -211,6 +224,7 @@ int Refuse(const std::string& refusal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yarn::TreatFileSizeLimitAsWriteError();
   yarn::ParsedCommandLine parsed = yarn::ParseOptions(argc, argv, kVersionText);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const yarn::OptionValues& options = parsed.values;
@@ -230,6 +244,14 @@ int main(int argc, char** argv) {
     const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
     if (program.empty())
       return Refuse(std::string("the ") + frontEnd.name + " front-end is not available in this build");
+    // A link to yarnspin or a copy of it in the front-end's place, found
+    // there again by the program it starts, would start itself for ever.
+    if (yarn::IsThisProgram(program))
+      return Refuse("the " + std::string(frontEnd.name) + " front-end's program " +
+                    yarn::PrintableText(program) +
+                    " is this program itself, which does not have that front-end (" +
+                    "a link or a copy of yarnspin in its place; see " + yarn::kFrontEndDirVariable +
+                    " and the installation)");
     yarn::ExecFrontEndProgram(program, argv);
     return kUsageError;
   }
@@ -239,6 +261,15 @@ int main(int argc, char** argv) {
   std::string refusal;
   const yarn::RunFiles files = yarn::ResolveRunFiles(options, refusal);
   if (!refusal.empty()) return Refuse(refusal);
+  // libpng is opened before the game's directory is entered (the library
+  // names are looked for from there too).
+  std::unique_ptr<yarn::PngLibrary> png;
+  if (!files.screenshot.empty()) {
+    png = std::make_unique<yarn::PngLibrary>();
+    if (!png->Problem().empty())
+      return Refuse("cannot write the screenshot " + yarn::PrintableText(options.Text(OptionId::Screenshot)) +
+                    ": " + yarn::PrintableText(png->Problem()));
+  }
 
   // With no game named, the terminal and the window offer the shelf; plain
   // play plays the current directory's game or says why it cannot.
@@ -273,5 +304,5 @@ int main(int argc, char** argv) {
   if (ui == nullptr) return kUsageError;
   Warnings warnings(frontEnd.interactive && isatty(STDERR_FILENO));
   const RunEnd end = Play(screen, *ui, files, fileSystem, runOptions, warnings);
-  return ReportEnd(end, *ui, warnings, screen, files);
+  return ReportEnd(end, *ui, warnings, screen, files, png.get());
 }

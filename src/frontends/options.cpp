@@ -3,6 +3,8 @@
 #include "options.h"
 
 #include <locale.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -15,6 +17,8 @@
 #include "frontends/key_help.h"
 #include "parser/meta_help.h"
 #include "platform/file_io.h"
+#include "platform/services.h"
+#include "util/printable.h"
 
 namespace yarn {
 
@@ -22,6 +26,19 @@ namespace {
 
 using K = OptionKind;
 using I = OptionId;
+
+// A whole number as the text of a table's default, worked out when compiling.
+template <int N>
+constexpr std::array<char, 12> WholeNumberText() {
+  static_assert(N >= 0);
+  std::array<char, 12> text{};
+  int digits = 1;
+  for (int rest = N / 10; rest > 0; rest /= 10) ++digits;
+  for (int i = digits - 1, rest = N; i >= 0; --i, rest /= 10)
+    text[static_cast<size_t>(i)] = static_cast<char>('0' + rest % 10);
+  return text;
+}
+constexpr auto kDelayUnitDefault = WholeNumberText<kDefaultDelayUnitMs>();
 
 constexpr OptionEntry kOptions[] = {
     {I::Demo, "demo", K::Flag, "", "",
@@ -45,7 +62,7 @@ constexpr OptionEntry kOptions[] = {
      "Window: this whole scale of the 320x200 screen, half of it for the 80-column text (default: the "
      "largest that fits the display)",
      "", 1, 16, true, true, false},
-    {I::DelayUnit, "delay-unit", K::Number, "MS", "190",
+    {I::DelayUnit, "delay-unit", K::Number, "MS", kDelayUnitDefault.data(),
      "Milliseconds in one delay unit of the game's pauses (the short pause is about 5.3 units)", "", 0, 60000,
      false, true, false},
     {I::Beep, "beep", K::Switch, "", "yes",
@@ -187,17 +204,25 @@ NumberRead ReadNumber(std::string_view text, double& number) {
 }  // namespace
 
 std::string CheckOptionValue(const OptionEntry& entry, std::string_view value) {
-  const std::string shown = value.empty() ? std::string("an empty value") : std::string(value);
+  // The value as given, with any control byte escaped: it goes into a
+  // message on the terminal.
+  const std::string shown = value.empty() ? std::string("an empty value") : PrintableText(value);
   switch (entry.kind) {
     case K::Text:
       return {};
     case K::Number: {
       double number = 0;
       const NumberRead read = ReadNumber(value, number);
-      if (read == NumberRead::NotANumber) return shown + " is not a number";
-      if (entry.whole && number != static_cast<double>(static_cast<long long>(number)))
+      // strtod reads "nan" too, which no comparison would refuse.
+      if (read == NumberRead::NotANumber || number != number) return shown + " is not a number";
+      // Whether it is whole is asked of a number the cast can hold: from 2^53
+      // on every double is whole, and one outside long long (an infinity,
+      // 1e300) cannot be cast at all.
+      constexpr double kCastable = 0x1p62;
+      if (entry.whole && number > -kCastable && number < kCastable &&
+          number != static_cast<double>(static_cast<long long>(number)))
         return shown + " is not a whole number";
-      if (read == NumberRead::OutOfRange || number < entry.low || number > entry.high)
+      if (read == NumberRead::OutOfRange || !(number >= entry.low && number <= entry.high))
         return shown + " is out of range (" + FormatNumber(entry.low) + " to " + FormatNumber(entry.high) +
                ")";
       return {};
@@ -218,6 +243,34 @@ std::string CheckOptionValue(const OptionEntry& entry, std::string_view value) {
       return {};
   }
   return {};
+}
+
+namespace {
+
+// The home directory of `user` ("" for the one running the program), or ""
+// when there is none to be found.
+std::string HomeOf(const std::string& user) {
+  if (user.empty())
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  const int error = user.empty() ? getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)
+                                 : getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found);
+  if (error != 0 || found == nullptr || found->pw_dir == nullptr) return {};
+  return found->pw_dir;
+}
+
+}  // namespace
+
+std::string ExpandHome(std::string_view value) {
+  if (!value.starts_with('~')) return std::string(value);
+  const std::size_t slash = value.find('/');
+  const std::string user(
+      value.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
+  const std::string home = HomeOf(user);
+  if (home.empty()) return std::string(value);
+  return slash == std::string_view::npos ? home : home + std::string(value.substr(slash));
 }
 
 std::string DefaultConfigPath() {
@@ -268,15 +321,15 @@ bool ReadConfig(std::string_view text, OptionValues& values, std::string& error)
     for (const OptionEntry& entry : kOptions)
       if (entry.configurable && name == entry.name) found = &entry;
     if (found == nullptr) {
-      error =
-          where + std::string(name) + " is not a setting of the file (those are " + ConfigurableNames() + ")";
+      error = where + PrintableText(name) + " is not a setting of the file (those are " +
+              ConfigurableNames() + ")";
       return false;
     }
     if (const std::string fault = CheckOptionValue(*found, value); !fault.empty()) {
-      error = where + std::string(name) + ": " + fault;
+      error = where + PrintableText(name) + ": " + fault;
       return false;
     }
-    std::string kept(value);
+    std::string kept = found->kind == K::Text ? ExpandHome(value) : std::string(value);
     if (found->kind == K::Flag || found->kind == K::Switch) kept = *YesNo(value) ? "yes" : "no";
     values.Set(found->id, std::move(kept));
   }
@@ -379,7 +432,7 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
     parsed.exitStatus = app.exit(e);
     return parsed;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "yarnspin: " << e.what() << " (yarnspin --help lists the options)\n";
+    std::cerr << "yarnspin: " << PrintableText(e.what()) << " (yarnspin --help lists the options)\n";
     parsed.exitStatus = 2;
     return parsed;
   }
@@ -400,6 +453,8 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
       continue;
     else if (entry.kind == K::Flag || entry.kind == K::Switch)
       parsed.values.Set(entry.id, flags[i] ? "yes" : "no");
+    else if (entry.kind == K::Text)
+      parsed.values.Set(entry.id, ExpandHome(texts[i]));
     else
       parsed.values.Set(entry.id, texts[i]);
   }
@@ -412,9 +467,18 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
     std::string text;
     std::string problem;
     if (!ReadRegularFile(path, kLargestGameFile, text, problem)) {
-      // Without --config, a missing file is the usual case: no defaults.
-      if (mustExist || problem != "does not exist") {
-        std::cerr << "yarnspin: cannot read the configuration file " << path << ": " << problem << '\n';
+      // Without --config, a missing file is the usual case: no defaults. One
+      // the program cannot reach (the HOME of another user, a folder above
+      // it that is a file) is said once and played without; anything else
+      // there is a mistake to be mended.
+      const bool unreachable =
+          problem.starts_with("cannot be reached") || problem.starts_with("cannot be opened");
+      if (!mustExist && unreachable) {
+        std::cerr << "yarnspin: cannot read the configuration file " << PrintableText(path) << ": "
+                  << PrintableText(problem) << "; playing without it\n";
+      } else if (mustExist || problem != "does not exist") {
+        std::cerr << "yarnspin: cannot read the configuration file " << PrintableText(path) << ": "
+                  << PrintableText(problem) << '\n';
         parsed.exitStatus = 2;
         return parsed;
       }
@@ -422,7 +486,7 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
       std::string error;
       OptionValues fromFile;
       if (!ReadConfig(text, fromFile, error)) {
-        std::cerr << "yarnspin: " << path << ": " << error << '\n';
+        std::cerr << "yarnspin: " << PrintableText(path) << ": " << error << '\n';
         parsed.exitStatus = 2;
         return parsed;
       }

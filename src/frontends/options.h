@@ -8,6 +8,8 @@
 // being those of the options without their dashes (a switch takes yes or no:
 // `beep=no`), blank lines and lines starting with `#` ignored. Only options
 // marked as configurable may appear there. The command line wins over it.
+// A file or directory value (on the command line or in the file) may start
+// with ~ for the home directory.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -70,6 +72,11 @@ const OptionEntry& Option(OptionId id);
 // Checks `value` against what `entry` allows: an empty result when it is
 // good, else what is wrong ("abc is not a number").
 std::string CheckOptionValue(const OptionEntry& entry, std::string_view value);
+
+// A file name with a leading ~ as a shell reads it: "~" and "~/..." in the
+// home directory ($HOME, else the user's entry), "~NAME/..." in NAME's.
+// Anything else, or a home that cannot be found, is left as it is.
+std::string ExpandHome(std::string_view value);
 
 // Where the configuration file is looked for: $XDG_CONFIG_HOME/yarnspin/config,
 // or ~/.config/yarnspin/config; empty when neither variable is set.

@@ -2,6 +2,7 @@
 #include "frontends/run_files.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "frontends/game_choice.h"
@@ -12,19 +13,39 @@
 namespace yarn {
 namespace {
 
-// What is wrong with FILE as a --record or --transcript, known before the
-// game starts: the walkthrough being played, or anything but a regular file
-// (a named pipe would hold the program up, a directory cannot be written).
+// What is wrong with the folder that is to hold the new file `path`.
+std::string FolderProblem(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  std::string said;
+  if (status.type() == std::filesystem::file_type::not_found)
+    said.append("is in a folder that does not exist (").append(PrintableText(folder)).append(")");
+  else if (!error && status.type() != std::filesystem::file_type::directory)
+    said.append("is in ").append(PrintableText(folder)).append(", which is not a folder");
+  return said;
+}
+
+// What is wrong with FILE as one of the run's outputs, known before the game
+// starts: the walkthrough being played, anything but a regular file (a named
+// pipe would hold the program up, a directory cannot be written), or a folder
+// that is not there to hold it.
 std::string OutputFileProblem(const std::string& path) {
-  if (path.empty()) return {};
-  if (IsStandardInput(path)) return "is standard input (the walkthrough being played)";
   std::string problem;
-  if (IsReadableKind(path, problem) || problem == "does not exist") return {};
+  if (path.empty() || IsReadableKind(path, problem)) {
+    if (!path.empty() && IsStandardInput(path)) problem = "is standard input (the walkthrough being played)";
+  } else if (problem == "does not exist" || problem.starts_with("cannot be reached")) {
+    // Said of the folder when that is what is wrong.
+    if (std::string folder = FolderProblem(path); !folder.empty() || problem == "does not exist")
+      problem = std::move(folder);
+  }
   return problem;
 }
 
 std::string Refusal(const char* what, const std::string& given, const std::string& problem) {
-  return std::string("cannot write the ") + what + ' ' + PrintableText(given) + ": it " + problem;
+  std::string said = "cannot write the ";
+  said.append(what).append(" ").append(PrintableText(given)).append(": it ").append(problem);
+  return said;
 }
 
 }  // namespace
@@ -45,16 +66,35 @@ RunFiles ResolveRunFiles(const OptionValues& options, std::string& refusal) {
   files.saveDirectory = AbsolutePath(files.savesGiven);
 
   // The record and the transcript are only opened (and emptied) once the game
-  // has started; what can be known wrong with them is refused now. The two
-  // cannot share a file.
+  // has started, and the dumps written at its end; what can be known wrong
+  // with them is refused now. No two of them can share a file.
+  struct Output {
+    OptionId id;
+    const char* what;
+    const std::string& path;
+  };
+  const Output outputs[] = {{OptionId::Record, "record", files.record},
+                            {OptionId::Transcript, "transcript", files.transcript},
+                            {OptionId::VideoDump, "video dump", files.videoDump},
+                            {OptionId::Screenshot, "screenshot", files.screenshot}};
   refusal.clear();
-  if (const std::string problem = OutputFileProblem(files.record); !problem.empty())
-    refusal = Refusal("record", options.Text(OptionId::Record), problem);
-  else if (const std::string problem = OutputFileProblem(files.transcript); !problem.empty())
-    refusal = Refusal("transcript", options.Text(OptionId::Transcript), problem);
-  else if (!files.transcript.empty() &&
-           (files.transcript == files.record || SameFile(files.transcript, files.record)))
-    refusal = Refusal("transcript", options.Text(OptionId::Transcript), "is the --record file too");
+  for (std::size_t i = 0; i < std::size(outputs) && refusal.empty(); ++i) {
+    const Output& output = outputs[i];
+    if (const std::string problem = OutputFileProblem(output.path); !problem.empty()) {
+      refusal = Refusal(output.what, options.Text(output.id), problem);
+      break;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      const Output& earlier = outputs[j];
+      if (output.path.empty() || earlier.path.empty()) continue;
+      if (output.path == earlier.path || SameFile(output.path, earlier.path)) {
+        std::string problem = "is the --";
+        problem.append(Option(earlier.id).name).append(" file too");
+        refusal = Refusal(output.what, options.Text(output.id), problem);
+        break;
+      }
+    }
+  }
   return files;
 }
 

@@ -16,7 +16,7 @@ std::string_view Trimmed(std::string_view text) {
 void LiveRows(const Screen& screen, int& first, int& last) {
   first = 1;
   last = 0;
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     if (Trimmed(screen.RowView(row)).empty()) continue;
     if (last == 0) first = row;
     last = row;
@@ -27,7 +27,7 @@ void LiveRows(const Screen& screen, int& first, int& last) {
 
 void Scrollback::RowsLeaving(const Screen& screen, int first, int last) {
   first = std::max(first, 1);
-  last = std::min(last, Screen::kRows);
+  last = std::min(last, kScreenRows);
   // Of rows erased together, the blank ones below the last text are not
   // kept; a blank row scrolling off is, as a line between paragraphs.
   if (last > first)
@@ -36,7 +36,7 @@ void Scrollback::RowsLeaving(const Screen& screen, int first, int last) {
 }
 
 void Scrollback::Add(std::string_view row) {
-  row = Trimmed(row.substr(0, std::min(row.size(), size_t{Screen::kMaxColumns})));
+  row = Trimmed(row.substr(0, std::min(row.size(), size_t{kTextColumns})));
   if (row.empty() && (count_ == 0 || KeptLine(count_ - 1).empty())) return;
   size_t slot = 0;
   if (count_ < kCapacity) {

@@ -44,7 +44,7 @@ class Scrollback : public ScreenHistory {
   // The rows of the lines from `firstLine` on.
   size_t RowsFrom(const Screen& screen, size_t width, size_t firstLine) const;
 
-  std::array<std::array<char, Screen::kMaxColumns>, kCapacity> text_{};
+  std::array<std::array<char, kTextColumns>, kCapacity> text_{};
   std::array<uint8_t, kCapacity> length_{};
   size_t first_ = 0;  // slot of the oldest line
   size_t count_ = 0;

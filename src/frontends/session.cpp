@@ -10,9 +10,9 @@ Session::Session(Screen& screen, Keyboard& device, const Files& files, Warn warn
   const auto started = [this] { return GameStarted(); };
   keyboard_ = &device;
   if (!files.record.empty()) keyboard_ = &recorder_.emplace(*keyboard_, files.record, started, warn_);
-  // The transcript's keyboard is always there, so that !SCRIPT can start one.
-  keyboard_ = &transcribed_.emplace(*keyboard_);
+  // The transcript's keyboard is there whenever !SCRIPT can start one.
   newTranscript_ = files.newTranscript;
+  if (!files.transcript.empty() || !newTranscript_.empty()) keyboard_ = &transcribed_.emplace(*keyboard_);
   if (!files.transcript.empty()) {
     transcriptFile_.emplace(files.transcript, started, warn_);
     transcript_.emplace(transcriptFile_->stream(), TapeKind::Transcript);
@@ -26,7 +26,7 @@ std::string Session::Switch::TurnOn() {
   Session& s = session;
   if (s.transcriptOn_) return "The transcript is on already.";
   if (!s.transcript_) {
-    if (s.newTranscript_.empty()) return "There is nowhere to write a transcript.";
+    if (!s.transcribed_ || s.newTranscript_.empty()) return "There is nowhere to write a transcript.";
     const auto started = [&s] { return s.GameStarted(); };
     s.transcriptFile_.emplace(s.newTranscript_, started, s.warn_);
     s.transcript_.emplace(s.transcriptFile_->stream(), TapeKind::Transcript);

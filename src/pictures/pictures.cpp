@@ -19,10 +19,6 @@ namespace {
 // The scan lines of text rows 1 to 20, in each half of the graphics memory.
 constexpr int kPictureAreaBytes = (kWindowTop - 1) * kCellPixels / 2 * kLineBytes;
 
-bool PicturesOn(Interpreter& in) {
-  return in.Flag(FLAG_PICTURES_ON) != 0;
-}
-
 // Reads PictureName + ".PAK" into PictureBuffer; false when the file is
 // missing, has no file mark, ends before its body does, or holds a body that
 // is too short to draw or longer than the buffer.
@@ -60,7 +56,7 @@ void SetPictureName(Interpreter& in, char letter, int number) {
 
 void LoadPicture(Interpreter& in) {
   PictureState& p = in.pictures;
-  if (p.PictureName == p.LoadedPictureName || !PicturesOn(in)) return;
+  if (p.PictureName == p.LoadedPictureName || !in.PicturesOn()) return;
   // The name is kept also when the load fails, so a missing file is not
   // looked for again until another picture has been loaded.
   p.LoadedPictureName = p.PictureName;
@@ -68,7 +64,7 @@ void LoadPicture(Interpreter& in) {
 }
 
 void DrawPicture(Interpreter& in) {
-  if (in.pictures.BufferWord(0) == 0 || !PicturesOn(in) || !in.settings.GraphicsMode) return;
+  if (in.pictures.BufferWord(0) == 0 || !in.PicturesOn() || !in.settings.GraphicsMode) return;
   if (!RoomIsLit(in)) {
     ClearPictureArea(in);
     return;
@@ -93,7 +89,7 @@ void ShowRoomPicture(Interpreter& in) {
     LoadPicture(in);
     // Blank what the room picture does not cover; a room picture that failed
     // to load leaves the old picture on screen.
-    if (in.pictures.BufferWord(0) != 0 && PicturesOn(in)) ClearPictureArea(in);
+    if (in.pictures.BufferWord(0) != 0 && in.PicturesOn()) ClearPictureArea(in);
     DrawPicture(in);
   }
   const auto& state = in.world.state;

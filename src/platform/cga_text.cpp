@@ -11,11 +11,8 @@
 namespace yarn {
 namespace {
 
-constexpr int kTextColumns = 40;
-constexpr int kTextRows = 25;
 // One text row is four scan lines of each half.
 constexpr int kRowBytesPerHalf = kCellPixels / 2 * kLineBytes;
-constexpr int kScrollRows = 24;
 
 // A scan line of a glyph, eight one-bit pixels, as two video bytes of eight
 // two-bit pixels: every set bit becomes colour 3.
@@ -35,7 +32,7 @@ constexpr std::array<uint16_t, 256> kWidened = MakeWidened();
 }  // namespace
 
 void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, unsigned char c) {
-  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) return;
+  if (row < 1 || row > kScreenRows || column < 1 || column > kGraphicsColumns) return;
   const auto& glyph = kCgaFont[c];
   const int firstLine = (row - 1) * kCellPixels;
   const int byteColumn = (column - 1) * 2;
@@ -52,8 +49,8 @@ void ScrollCgaRows(std::array<uint8_t, kVideoBytes>& video) {
   // as one block: rows 2..24 up to rows 1..23, then row 24 blanked.
   for (int half = 0; half < 2; ++half) {
     uint8_t* base = video.data() + half * kOddHalf;
-    std::memmove(base, base + kRowBytesPerHalf, static_cast<size_t>((kScrollRows - 1) * kRowBytesPerHalf));
-    std::fill_n(base + (kScrollRows - 1) * kRowBytesPerHalf, kRowBytesPerHalf, uint8_t{0});
+    std::memmove(base, base + kRowBytesPerHalf, static_cast<size_t>((kLastScrollRow - 1) * kRowBytesPerHalf));
+    std::fill_n(base + (kLastScrollRow - 1) * kRowBytesPerHalf, kRowBytesPerHalf, uint8_t{0});
   }
 }
 

@@ -14,8 +14,7 @@ class SilentSound : public Sound {
 // every pause take no time.
 class SleepTimer : public Timer {
  public:
-  static constexpr double kDefaultUnitMs = 190.0;
-  explicit SleepTimer(double unitMs = kDefaultUnitMs) : unitMs_(unitMs) {}
+  explicit SleepTimer(double unitMs = kDefaultDelayUnitMs) : unitMs_(unitMs) {}
   void Pause(double units) override;
 
  private:

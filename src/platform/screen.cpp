@@ -12,8 +12,6 @@
 namespace yarn {
 namespace {
 
-constexpr int kLastScrollRow = 24;
-
 size_t Index(int oneBased) {
   return static_cast<size_t>(oneBased - 1);
 }
@@ -27,8 +25,8 @@ Screen::Screen() {
 void Screen::SetMode(int columns) {
   // The tape writes out the old screen at its old width first.
   Clear();
-  columns_ = columns == 40 ? 40 : 80;
-  graphics_ = columns_ == 40;
+  columns_ = columns == kGraphicsColumns ? kGraphicsColumns : kTextColumns;
+  graphics_ = columns_ == kGraphicsColumns;
   background_ = 0;
   palette_ = 1;
   video_.fill(0);
@@ -37,8 +35,8 @@ void Screen::SetMode(int columns) {
 
 void Screen::Clear() {
   for (Tape* tape : tapes_)
-    if (tape != nullptr) tape->BeforeErase(*this, 1, kRows);
-  if (history_ != nullptr) history_->RowsLeaving(*this, 1, kRows);
+    if (tape != nullptr) tape->BeforeErase(*this, 1, kScreenRows);
+  if (history_ != nullptr) history_->RowsLeaving(*this, 1, kScreenRows);
   for (auto& row : cells_) row.fill(' ');
   if (graphics_) video_.fill(0);
   row_ = 1;
@@ -48,7 +46,7 @@ void Screen::Clear() {
 
 void Screen::EraseRows(int first, int last) {
   first = std::max(first, 1);
-  last = std::min(last, kRows);
+  last = std::min(last, kScreenRows);
   if (first > last) return;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->BeforeErase(*this, first, last);
@@ -65,7 +63,7 @@ void Screen::EraseRows(int first, int last) {
 }
 
 void Screen::MoveTo(int row, int column) {
-  row_ = std::clamp(row, 1, kRows);
+  row_ = std::clamp(row, 1, kScreenRows);
   column_ = std::clamp(column, 1, columns_);
   ++version_;
 }
@@ -136,7 +134,7 @@ void Screen::ScrollRows(int first, int last) {
 }
 
 char Screen::At(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > columns_) return ' ';
+  if (row < 1 || row > kScreenRows || column < 1 || column > columns_) return ' ';
   return Cells(row)[Index(column)];
 }
 
@@ -145,7 +143,7 @@ std::string Screen::RowText(int row) const {
 }
 
 std::string_view Screen::RowView(int row) const {
-  if (row < 1 || row > kRows) return {};
+  if (row < 1 || row > kScreenRows) return {};
   return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
 }
 
@@ -178,7 +176,7 @@ void Screen::Restore(const Screen& saved) {
   // The tapes write out what is still unwritten, as at an erase; the restored
   // rows with text were read before, so they are not written again.
   for (Tape* tape : tapes_)
-    if (tape != nullptr) tape->BeforeErase(*this, 1, kRows);
+    if (tape != nullptr) tape->BeforeErase(*this, 1, kScreenRows);
   const std::array<Tape*, 2> tapes = tapes_;
   ScreenHistory* const history = history_;
   const uint64_t version = version_;

@@ -33,9 +33,6 @@ class ScreenHistory {
 
 class Screen {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kMaxColumns = 80;
-
   Screen();
 
   // Mode change: sets the width (40 gives the graphics mode), black
@@ -110,19 +107,19 @@ class Screen {
   // The cells of screen row `row` (1..25). Rows 1..24 are a ring, so that a
   // scroll moves its start instead of the text: row r is cells_[(top_ + r -
   // 1) mod 24]; row 25, which never scrolls, is cells_[24].
-  std::array<char, kMaxColumns>& Cells(int row) { return cells_[Slot(row)]; }
-  const std::array<char, kMaxColumns>& Cells(int row) const { return cells_[Slot(row)]; }
+  std::array<char, kTextColumns>& Cells(int row) { return cells_[Slot(row)]; }
+  const std::array<char, kTextColumns>& Cells(int row) const { return cells_[Slot(row)]; }
   size_t Slot(int row) const {
-    if (row >= kRows) return kRows - 1;
+    if (row > kLastScrollRow) return kLastScrollRow;
     const int slot = top_ + row - 1;
-    return static_cast<size_t>(slot >= kRows - 1 ? slot - (kRows - 1) : slot);
+    return static_cast<size_t>(slot >= kLastScrollRow ? slot - kLastScrollRow : slot);
   }
 
-  int columns_ = 80;
+  int columns_ = kTextColumns;
   bool graphics_ = false;
   int row_ = 1;
   int column_ = 1;
-  std::array<std::array<char, kMaxColumns>, kRows> cells_{};
+  std::array<std::array<char, kTextColumns>, kScreenRows> cells_{};
   int top_ = 0;  // the slot of row 1
   // Copied only where changed: undo keeps a copy of the screen before every
   // line, and in 80 columns the memory never changes.

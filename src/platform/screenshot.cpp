@@ -1,8 +1,8 @@
 // Screenshots as PNG files: in graphics mode the 320x200 colour-graphics
 // memory in its colours; in 80 columns the text grid drawn with the 8x8
-// character set, light grey on black, 640x200. libpng is opened when a
-// screenshot is written, so that a run without one (headless play above all)
-// loads neither it nor the maths library it needs.
+// character set, light grey on black, 640x200. libpng is opened only for
+// screenshots, so that a run without one (headless play above all) loads
+// neither it nor the maths library it needs.
 #include "platform/screenshot.h"
 
 #include <dlfcn.h>
@@ -37,7 +37,7 @@ void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {
   const Rgb ink = kCgaColours[kTextForeground];
   const Rgb paper = kCgaColours[kTextBackground];
   const int columns = screen.Columns();
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= columns && column * 8 <= kTextWidth; ++column) {
       const auto& glyph = kCgaFont[static_cast<unsigned char>(screen.At(row, column))];
       for (int y = 0; y < 8; ++y) {
@@ -64,42 +64,63 @@ using WriteToMemory = int (*)(png_imagep, void*, png_alloc_size_t*, int, const v
 
 // Coded in memory and written beside the target, so that a failure leaves
 // no partial file and any old one as it was.
-bool Encode(WriteToMemory write, const std::string& path, int width, const std::vector<uint8_t>& rgb) {
+bool Encode(WriteToMemory write, const std::string& path, int width, const std::vector<uint8_t>& rgb,
+            std::string& problem) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(width);
   png.height = kScreenHeight;
   png.format = PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
-  if (write(&png, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) return false;
-  std::string file(size, '\0');
-  if (write(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) == 0) return false;
-  file.resize(size);
-  std::string problem;
-  return ReplaceFile(path, file, problem);
-}
-
-bool WritePng(const std::string& path, int width, const std::vector<uint8_t>& rgb) {
-  void* library = dlopen(kPngLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
-  void* symbol = dlsym(library, "png_image_write_to_memory");
-  WriteToMemory write = nullptr;
-  if (symbol != nullptr) std::memcpy(&write, &symbol, sizeof write);
-  const bool written = write != nullptr && Encode(write, path, width, rgb);
-  dlclose(library);
-  return written;
+  std::string file;
+  if (write(&png, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0) {
+    file.resize(size);
+    if (write(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) != 0) {
+      file.resize(size);
+      return ReplaceFile(path, file, problem);
+    }
+  }
+  problem = std::string("libpng could not code it: ") + png.message;
+  return false;
 }
 
 }  // namespace
 
-bool WriteScreenshot(const Screen& screen, const std::string& path) {
+PngLibrary::PngLibrary() {
+  library_ = dlopen(kPngLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    const char* why = dlerror();
+    problem_ = std::string("libpng cannot be loaded: ") + (why != nullptr ? why : kPngLibrary);
+    return;
+  }
+  write_ = dlsym(library_, "png_image_write_to_memory");
+  if (write_ == nullptr) problem_ = std::string(kPngLibrary) + " has no png_image_write_to_memory";
+}
+
+PngLibrary::~PngLibrary() {
+  if (library_ != nullptr) dlclose(library_);
+}
+
+bool PngLibrary::Write(const Screen& screen, const std::string& path, std::string& problem) const {
+  if (write_ == nullptr) {
+    problem = problem_;
+    return false;
+  }
+  WriteToMemory write = nullptr;
+  std::memcpy(&write, &write_, sizeof write);
   const int width = screen.Graphics() ? kGraphicsWidth : kTextWidth;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * kScreenHeight * 3, 0);
   if (screen.Graphics())
     RenderGraphics(screen, rgb);
   else
     RenderText(screen, rgb);
-  return WritePng(path, width, rgb);
+  return Encode(write, path, width, rgb, problem);
+}
+
+bool WriteScreenshot(const Screen& screen, const std::string& path) {
+  const PngLibrary png;
+  std::string problem;
+  return png.Write(screen, path, problem);
 }
 
 }  // namespace yarn

@@ -40,6 +40,10 @@ class Sound {
   virtual void Beep() = 0;  // the 800 Hz beep before a key wait
 };
 
+// The length of a delay unit in milliseconds when the player asks for no
+// other (the option's default, the front-ends' and the web page's).
+inline constexpr int kDefaultDelayUnitMs = 190;
+
 class Timer {
  public:
   virtual ~Timer() = default;

@@ -14,8 +14,6 @@
 namespace yarn {
 namespace {
 
-constexpr int kLastScrollRow = 24;
-
 std::string_view TrimTrailingBlanks(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
@@ -26,7 +24,7 @@ bool IsBlank(std::string_view text) {
 }
 
 bool ValidRow(int row) {
-  return row >= 1 && row <= Screen::kRows;
+  return row >= 1 && row <= kScreenRows;
 }
 
 // A cell may hold any of the PC's 256 characters. The control characters
@@ -144,7 +142,7 @@ void Tape::RowsScrollingUp(const Screen& screen, int first, int last) {
 
 void Tape::BeforeErase(const Screen& screen, int first, int last) {
   first = std::max(first, 1);
-  last = std::min(last, Screen::kRows);
+  last = std::min(last, kScreenRows);
   if (inInput_) EndLine();
   WriteUpToLastText(screen, first, last);
   for (int row = first; row <= last; ++row) written_[static_cast<size_t>(row)] = false;
@@ -202,13 +200,13 @@ void Tape::EndLineInput(const Screen&) {
 
 void Tape::Finish(const Screen& screen) {
   if (inInput_) EndLine();
-  WriteUpToLastText(screen, 1, Screen::kRows);
+  WriteUpToLastText(screen, 1, kScreenRows);
   Flush();
 }
 
 void Tape::AfterRestore(const Screen& screen) {
   // Rows above the cursor were all written when the line after them was read.
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     const bool text = !IsBlank(screen.RowView(row));
     written_[static_cast<size_t>(row)] = text || row < screen.Row();
     nonBlankSinceErase_ = nonBlankSinceErase_ || text;

@@ -19,6 +19,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/video_layout.h"
+
 namespace yarn {
 
 class Screen;
@@ -89,7 +91,7 @@ class Tape {
   std::array<std::array<char, 5>, 256> utf8_{};
   std::array<char, 4096> buffer_;
   size_t used_ = 0;
-  std::array<bool, 26> written_{};
+  std::array<bool, kScreenRows + 1> written_{};
   bool nonBlankSinceErase_ = false;
   bool inInput_ = false;
   bool terminalEchoes_ = false;

@@ -56,10 +56,7 @@ void LoadAdventure(Interpreter& in) {
   IndexActionTable(in);
   PlanSubstitutions(in);
 
-  line = "Memory/string free";
-  AppendNumberText(line, in.world.TextBytesFree());
-  line += ' ';
-  WriteScreenLine(in, line);
+  WriteScreenLine(in, in.world.TextBytesFreeLine());
 
   // The map is read into the scratch text once the tables are in; one
   // written for another build of the database is not used.

@@ -80,12 +80,7 @@ void StartUp(Interpreter& in) {
   AppendNumberText(line, kProgramVersion);
   PrintLine(in, line);
   EmptyLine(in);
-  if (settings.DevelopmentMode) {
-    line = "Memory/string free";
-    AppendNumberText(line, in.world.TextBytesFree());
-    line += ' ';
-    PrintLine(in, line);
-  }
+  if (settings.DevelopmentMode) PrintLine(in, in.world.TextBytesFreeLine());
 
   const int16_t columns = AskColumns(in);
   settings.ScreenColumns = columns;

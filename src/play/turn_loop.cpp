@@ -15,10 +15,6 @@ namespace yarn {
 
 namespace {
 
-bool PicturesOn(Interpreter& in) {
-  return in.Flag(FLAG_PICTURES_ON) != 0;
-}
-
 // Shows the prompt and reads a line; false when the line is empty.
 bool ReadNewLine(Interpreter& in) {
   const std::string* addressee = in.world.AddresseeText();
@@ -33,7 +29,7 @@ bool ReadNewLine(Interpreter& in) {
     in.printer.WriteChar(' ');
   }
   if (in.MessageOut.empty()) return false;
-  if (!PicturesOn(in)) EndLine(in);
+  if (!in.PicturesOn()) EndLine(in);
   UpperCaseMessage(in.MessageOut);
   in.undo.NoteTyped(in.MessageOut);
   in.parser.CommandLine.assign(in.MessageOut);
@@ -73,7 +69,7 @@ void CommandPrompt(Interpreter& in) {
   // Where the player is, for the front-end's title (in the dark: nowhere).
   if (!pending && in.panel != nullptr)
     in.panel->Place(RoomIsLit(in) ? RoomName(in.world, in.world.state) : "");
-  if (!pending && PicturesOn(in)) {
+  if (!pending && in.PicturesOn()) {
     PageTextWindow(in);
   } else {
     EndLine(in);

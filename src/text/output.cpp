@@ -18,10 +18,6 @@ constexpr char kTakeBack = '\\';
 // What the printer receives for each cell taken back.
 constexpr char kPrinterRubout = 127;
 
-bool PicturesOn(Interpreter& in) {
-  return in.Flag(FLAG_PICTURES_ON) != 0;
-}
-
 // One cell back: the last cell of the row above from column 1. At the very
 // first cell there is nothing earlier, so the cursor stays put.
 void StepBack(Interpreter& in) {
@@ -94,9 +90,9 @@ void ScrollingNewLine(Interpreter& in) {
 }  // namespace
 
 void EndLine(Interpreter& in) {
-  if (in.screen.Row() == kLastTextRow && PicturesOn(in) && in.options.ScrollText) {
+  if (in.screen.Row() == kLastTextRow && in.PicturesOn() && in.options.ScrollText) {
     ScrollingNewLine(in);
-  } else if (in.screen.Row() == kLastTextRow && PicturesOn(in)) {
+  } else if (in.screen.Row() == kLastTextRow && in.PicturesOn()) {
     PageTextWindow(in);
   } else {
     in.screen.NewLine();

@@ -4,13 +4,15 @@
 // take back cells, paging of the text window, and the printer echo.
 #include <string_view>
 
+#include "platform/video_layout.h"
+
 namespace yarn {
 struct Interpreter;
 
 // In the graphics mode the pictures take rows 1 to 20 and the text window is
 // rows 21 to 24 (row 25 is never written).
 inline constexpr int kWindowTop = 21;
-inline constexpr int kLastTextRow = 24;
+inline constexpr int kLastTextRow = kLastScrollRow;
 
 // Prints in.MessageOut from the cursor; leaves the cursor after the blank that
 // follows the last word. MessageOut is consumed.

@@ -59,8 +59,7 @@ class RecordReader {
 
 namespace {
 
-template <size_t N>
-void ClearTexts(std::array<std::string, N>& texts) {
+void ClearTexts(std::span<std::string> texts) {
   for (std::string& text : texts) text.clear();
 }
 
@@ -70,12 +69,7 @@ void ResetTables(World& world) {
   AdventureDatabase& db = world.db;
   db.header = DatabaseHeader{};
   db.ActionTable.fill(0);
-  ClearTexts(db.VerbWords);
-  ClearTexts(db.NounWords);
-  ClearTexts(db.PrepositionWords);
-  ClearTexts(db.AdverbWords);
-  ClearTexts(db.SubstitutionList);
-  ClearTexts(db.Messages);
+  for (const TextTable& table : kTextTables) ClearTexts(db.Texts(table.id));
   ClearTexts(db.ItemName);
   db.ItemNoun.fill(0);
   db.PictureOverlays.fill(PictureOverlay{});
@@ -108,10 +102,10 @@ bool ReadHeader(RecordReader& r, DatabaseHeader& header) {
   return true;
 }
 
-template <size_t N>
-bool ReadTexts(RecordReader& r, const char* name, std::array<std::string, N>& texts, int last) {
-  r.Record(name);
-  for (int i = 0; i <= last; ++i) {
+bool ReadTexts(RecordReader& r, AdventureDatabase& db, TextTableId id) {
+  const std::span<std::string> texts = db.Texts(id);
+  r.Record(TextTableOf(id).record);
+  for (int i = 0; i <= db.LastText(id); ++i) {
     r.At(i);
     if (!r.Text(texts[static_cast<size_t>(i)])) return false;
   }
@@ -135,8 +129,8 @@ bool ReadTables(RecordReader& r, World& world) {
   const DatabaseHeader& h = db.header;
 
   if (!ReadNumbers(r, "action table", db.ActionTable, h.MaxActionWord)) return false;
-  if (!ReadTexts(r, "verbs", db.VerbWords, h.MaxVerb)) return false;
-  if (!ReadTexts(r, "nouns", db.NounWords, h.MaxNoun)) return false;
+  if (!ReadTexts(r, db, TextTableId::Verbs)) return false;
+  if (!ReadTexts(r, db, TextTableId::Nouns)) return false;
 
   r.Record("rooms");
   for (int i = 0; i <= h.MaxRoom; ++i) {
@@ -147,7 +141,7 @@ bool ReadTables(RecordReader& r, World& world) {
     }
   }
 
-  if (!ReadTexts(r, "messages", db.Messages, h.MaxMessage)) return false;
+  if (!ReadTexts(r, db, TextTableId::Messages)) return false;
 
   r.Record("items");
   for (int i = 0; i <= h.MaxItem; ++i) {
@@ -162,9 +156,9 @@ bool ReadTables(RecordReader& r, World& world) {
     if (!r.Number(state.ItemFlags[item])) return false;
   }
 
-  if (!ReadTexts(r, "adverbs", db.AdverbWords, h.MaxAdverb)) return false;
-  if (!ReadTexts(r, "prepositions", db.PrepositionWords, h.MaxPreposition)) return false;
-  if (!ReadTexts(r, "substitutions", db.SubstitutionList, h.MaxSubstitution)) return false;
+  if (!ReadTexts(r, db, TextTableId::Adverbs)) return false;
+  if (!ReadTexts(r, db, TextTableId::Prepositions)) return false;
+  if (!ReadTexts(r, db, TextTableId::Substitutions)) return false;
 
   r.Record("picture overlays");
   for (int i = 0; i <= h.MaxPictureOverlay; ++i) {

@@ -2,6 +2,8 @@
 // free text space, and the state at the start of a game.
 #include "world/world.h"
 
+#include "util/int16.h"
+
 namespace yarn {
 
 const std::string* World::MessageText(int code) const {
@@ -45,14 +47,16 @@ long World::TextBytesFree() const {
     for (const std::string& text : texts) used += static_cast<long>(text.size());
     slots += static_cast<long>(texts.size());
   };
-  count(db.VerbWords);
-  count(db.NounWords);
-  count(db.PrepositionWords);
-  count(db.AdverbWords);
-  count(db.SubstitutionList);
-  count(db.Messages);
+  for (const TextTable& table : kTextTables) count(db.Texts(table.id));
   count(db.ItemName);
   return slots * kMaxTextLength - used;
+}
+
+std::string World::TextBytesFreeLine() const {
+  std::string line(kTextBytesFreeLabel);
+  AppendNumberText(line, TextBytesFree());
+  line += ' ';
+  return line;
 }
 
 }  // namespace yarn

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ inline constexpr int kVarCount = 64;
 inline constexpr int kRoomColumns = 8;
 inline constexpr int kSavedRoomColumns = 7;  // exits 0..5 and the description
 inline constexpr int kMaxTextLength = 255;
+// The start of the line that shows the free text capacity, at start-up in
+// development mode and after every load.
+inline constexpr std::string_view kTextBytesFreeLabel = "Memory/string free";
 
 // Flags and variables whose meaning the interpreter fixes.
 enum : int {
@@ -152,6 +156,55 @@ inline constexpr HeaderNumber kHeaderNumbers[] = {
 #undef YARN_HEADER_ENTRY
 };
 
+// The text tables, in the order of their members: X(Id, the record's name in
+// the file and in errors, the header field of its last index, its member of
+// AdventureDatabase, its capacity). The loader, the writer and the tools reach
+// a text table through this list; the item names, a column of the item
+// record, are not among them.
+#define YARN_TEXT_TABLES(X)                                                                   \
+  X(Verbs, "verbs", MaxVerb, VerbWords, kVerbCapacity)                                        \
+  X(Nouns, "nouns", MaxNoun, NounWords, kNounCapacity)                                        \
+  X(Prepositions, "prepositions", MaxPreposition, PrepositionWords, kPrepositionCapacity)     \
+  X(Adverbs, "adverbs", MaxAdverb, AdverbWords, kAdverbCapacity)                              \
+  X(Substitutions, "substitutions", MaxSubstitution, SubstitutionList, kSubstitutionCapacity) \
+  X(Messages, "messages", MaxMessage, Messages, kMessageCapacity)
+
+enum class TextTableId {
+#define YARN_TEXT_TABLE_ID(id, record, last, member, capacity) id,
+  YARN_TEXT_TABLES(YARN_TEXT_TABLE_ID)
+#undef YARN_TEXT_TABLE_ID
+};
+
+struct TextTable {
+  TextTableId id;
+  const char* record;
+  int16_t DatabaseHeader::*last;
+  int capacity;
+};
+inline constexpr TextTable kTextTables[] = {
+#define YARN_TEXT_TABLE_ENTRY(id, record, last, member, capacity) \
+  {TextTableId::id, record, &DatabaseHeader::last, capacity},
+    YARN_TEXT_TABLES(YARN_TEXT_TABLE_ENTRY)
+#undef YARN_TEXT_TABLE_ENTRY
+};
+constexpr const TextTable& TextTableOf(TextTableId id) {
+  return kTextTables[static_cast<size_t>(id)];
+}
+
+// The header field of a text table's last index gives that table's capacity
+// in YARN_HEADER_NUMBERS too.
+constexpr bool TextTablesAgreeWithHeader() {
+  for (size_t i = 0; i < std::size(kTextTables); ++i) {
+    if (kTextTables[i].id != static_cast<TextTableId>(i)) return false;
+    bool found = false;
+    for (const HeaderNumber& number : kHeaderNumbers)
+      if (number.member == kTextTables[i].last) found = number.capacity == kTextTables[i].capacity;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(TextTablesAgreeWithHeader());
+
 struct PictureOverlay {
   int16_t room = 0;
   int16_t item = 0;
@@ -164,17 +217,37 @@ struct PictureOverlay {
 struct AdventureDatabase {
   DatabaseHeader header;
   std::array<int16_t, kActionTableCapacity> ActionTable{};
-  std::array<std::string, kVerbCapacity> VerbWords;
-  std::array<std::string, kNounCapacity> NounWords;
-  std::array<std::string, kPrepositionCapacity> PrepositionWords;
-  std::array<std::string, kAdverbCapacity> AdverbWords;
-  std::array<std::string, kSubstitutionCapacity> SubstitutionList;
-  std::array<std::string, kMessageCapacity> Messages;
+#define YARN_TEXT_TABLE_MEMBER(id, record, last, member, capacity) std::array<std::string, capacity> member;
+  YARN_TEXT_TABLES(YARN_TEXT_TABLE_MEMBER)
+#undef YARN_TEXT_TABLE_MEMBER
   std::array<std::string, kItemCapacity> ItemName;
   std::array<int16_t, kItemCapacity> ItemNoun{};
   std::array<PictureOverlay, kOverlayCapacity> PictureOverlays{};
   std::array<int16_t, kSpareValueCapacity> SpareValues{};
   std::array<std::string, 6> DirectionNames;
+
+  // A text table as a whole, and the last index it holds (inside both the
+  // header's table end and the capacity).
+  std::span<std::string> Texts(TextTableId id) {
+    switch (id) {
+#define YARN_TEXT_TABLE_CASE(id, record, last, member, capacity) \
+  case TextTableId::id:                                          \
+    return member;
+      YARN_TEXT_TABLES(YARN_TEXT_TABLE_CASE)
+    }
+    return {};
+  }
+  std::span<const std::string> Texts(TextTableId id) const {
+    switch (id) {
+      YARN_TEXT_TABLES(YARN_TEXT_TABLE_CASE)
+#undef YARN_TEXT_TABLE_CASE
+    }
+    return {};
+  }
+  int LastText(TextTableId id) const {
+    const TextTable& table = TextTableOf(id);
+    return LastIndex(header.*table.last, table.capacity);
+  }
 
   bool operator==(const AdventureDatabase&) const = default;
 };
@@ -236,8 +309,10 @@ struct World {
   static bool ValidVar(int v) { return v >= 0 && v < kVarCount; }
 
   // Bytes of text capacity (every text slot of every table, 255 each) that
-  // the loaded texts leave unused; shown after "Memory/string free".
+  // the loaded texts leave unused, and the line that shows them: the label
+  // kTextBytesFreeLabel, the number and a blank.
   long TextBytesFree() const;
+  std::string TextBytesFreeLine() const;
 
   // Clears Flags and Vars, then sets FLAG_PICTURES_ON in graphics mode.
   void ResetForLoad(bool graphicsMode);

@@ -64,9 +64,10 @@ class DatabaseText {
     EndLine();
   }
 
-  template <size_t N>
-  void Texts(const std::array<std::string, N>& texts, int last) {
-    for (int i = 0; i <= last; ++i) {
+  // A text table, one text a line.
+  void Texts(const AdventureDatabase& db, TextTableId id) {
+    const std::span<const std::string> texts = db.Texts(id);
+    for (int i = 0; i <= db.LastText(id); ++i) {
       Text(texts[static_cast<size_t>(i)]);
       EndLine();
     }
@@ -105,13 +106,13 @@ std::string WriteDatabase(const World& world) {
   file.EndLine();
 
   file.Numbers(db.ActionTable, LastIndex(h.MaxActionWord, kActionTableCapacity));
-  file.Texts(db.VerbWords, LastIndex(h.MaxVerb, kVerbCapacity));
-  file.Texts(db.NounWords, LastIndex(h.MaxNoun, kNounCapacity));
+  file.Texts(db, TextTableId::Verbs);
+  file.Texts(db, TextTableId::Nouns);
   for (int i = 0; i <= LastIndex(h.MaxRoom, kRoomCapacity); ++i) {
     for (int16_t value : state.RoomTable[static_cast<size_t>(i)]) file.Number(value);
     file.EndLine();
   }
-  file.Texts(db.Messages, LastIndex(h.MaxMessage, kMessageCapacity));
+  file.Texts(db, TextTableId::Messages);
   for (int i = 0; i <= LastIndex(h.MaxItem, kItemCapacity); ++i) {
     const auto item = static_cast<size_t>(i);
     file.Text(db.ItemName[item]);
@@ -120,9 +121,9 @@ std::string WriteDatabase(const World& world) {
     file.Number(state.ItemFlags[item]);
     file.EndLine();
   }
-  file.Texts(db.AdverbWords, LastIndex(h.MaxAdverb, kAdverbCapacity));
-  file.Texts(db.PrepositionWords, LastIndex(h.MaxPreposition, kPrepositionCapacity));
-  file.Texts(db.SubstitutionList, LastIndex(h.MaxSubstitution, kSubstitutionCapacity));
+  file.Texts(db, TextTableId::Adverbs);
+  file.Texts(db, TextTableId::Prepositions);
+  file.Texts(db, TextTableId::Substitutions);
   for (int i = 0; i <= LastIndex(h.MaxPictureOverlay, kOverlayCapacity); ++i) {
     const PictureOverlay& overlay = db.PictureOverlays[static_cast<size_t>(i)];
     file.Number(overlay.room);

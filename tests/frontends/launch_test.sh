@@ -36,6 +36,20 @@ YARNSPIN_FRONTEND_DIR=$work/empty "$exe" --frontend=window "$game" </dev/null >/
 [ "$status" = 2 ] || fail "a missing front-end program gave exit status $status"
 grep -q "the window front-end is not available" "$work/err.txt" || fail "no message for a missing front-end: $(cat "$work/err.txt")"
 
+# A front-end program that is yarnspin itself (a link to it, or a copy in
+# its place) is refused with the reason, never started again and again.
+mkdir "$work/self"
+ln -s "$(realpath "$exe")" "$work/self/yarnspin-terminal"
+cp "$exe" "$work/self/yarnspin-window"
+for frontend in terminal window; do
+  status=0
+  TERM=xterm YARNSPIN_FRONTEND_DIR=$work/self timeout 10 "$exe" --frontend=$frontend "$game" </dev/null >/dev/null \
+    2>"$work/err.txt" || status=$?
+  [ "$status" = 2 ] || fail "a $frontend front-end program that is yarnspin gave exit status $status (124 is a loop)"
+  grep -q "the $frontend front-end's program $work/self/yarnspin-$frontend is this program itself" "$work/err.txt" ||
+    fail "no reason for refusing the $frontend program that is yarnspin: $(cat "$work/err.txt")"
+done
+
 # Plain play starts nothing else.
 YARNSPIN_FRONTEND_DIR=$work/bin "$exe" --frontend=plain "$game" </dev/null >/dev/null
 [ "$(cat "$work/bin/args.txt")" = "$(cat "$work/want.txt")" ] || fail "plain play started a front-end program"

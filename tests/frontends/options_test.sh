@@ -37,6 +37,15 @@ expect_error "--delay-unit=" "--delay-unit: an empty value is not a number"
 expect_error "--columns=" "--columns: an empty value is not one of 40, 80, -1"
 expect_error "--help=1" "--help takes no value"
 expect_error "--version=yes" "--version takes no value"
+# Numbers beyond any cast and numbers that are no number are refused as such.
+expect_error "--scale=inf" "--scale: inf is out of range (1 to 16)"
+expect_error "--scale=1e300" "--scale: 1e300 is out of range (1 to 16)"
+expect_error "--scale=-1e300" "--scale: -1e300 is out of range (1 to 16)"
+expect_error "--delay-unit=nan" "--delay-unit: nan is not a number"
+expect_error "--delay-unit=inf" "--delay-unit: inf is out of range (0 to 60000)"
+# A control byte in a value reaches the message escaped.
+expect_error "--columns="$'\e[2J' "--columns: \x1B[2J is not one of 40, 80, -1"
+if grep -q $'\e' "$work/err"; then fail "a raw escape reached the option's message"; fi
 # A configuration file of the wrong kind is refused, never read from or waited on.
 expect_error "--config=$work" "cannot read the configuration file $work: is a directory"
 mkfifo "$work/fifo"
@@ -75,6 +84,17 @@ printf 'printer=x.txt\n' > "$config"
 expect_error "" "$config: line 1: printer is not a setting of the file"
 printf 'columns\n' > "$config"
 expect_error "" "$config: line 1: not a name=value line"
+for setting in "scale=inf:scale: inf is out of range (1 to 16)" "scale=1e300:scale: 1e300 is out of range" \
+  "delay-unit=nan:delay-unit: nan is not a number"; do
+  printf '%s\n' "${setting%%:*}" > "$config"
+  expect_error "" "$config: line 1: ${setting#*:}"
+done
+# What the file says reaches the message with its control bytes escaped.
+printf 'col\033]0;title\007umns=80\n' > "$config"
+expect_error "" "$config: line 1: col\x1B]0;title\x07umns is not a setting of the file"
+printf 'columns=\033[2J\n' > "$config"
+expect_error "" "$config: line 1: columns: \x1B[2J is not one of 40, 80, -1"
+if grep -q $'\e' "$work/err"; then fail "a raw escape from the configuration file reached the message"; fi
 printf 'columns=80\n' > "$work/other"
 printf 'look\n' | "$exe" --frontend=plain --config="$work/other" "$game" > "$work/other-out" 2>&1
 cmp -s "$work/typed" "$work/other-out" || fail "--config=FILE was not read"
@@ -88,6 +108,33 @@ cmp -s "$work/typed" "$work/none" || fail "--record= GAME: $(diff "$work/typed" 
 mkdir "$config"
 expect_error "" "cannot read the configuration file $config: is a directory"
 rmdir "$config"
+
+# A leading ~ in a file value is the home directory, on the command line and
+# in the file; ~NAME is NAME's.
+mkdir "$work/home" "$work/start"
+(cd "$work/start" && printf 'look\n' | HOME="$work/home" "$exe" --frontend=plain --columns=80 \
+  --save-dir=~/saves --transcript=~/transcript.txt "$game" > /dev/null 2>&1)
+[ -d "$work/home/saves" ] || fail "--save-dir=~/saves did not make the folder in the home directory"
+[ -s "$work/home/transcript.txt" ] || fail "--transcript=~/transcript.txt was not written in the home directory"
+printf 'save-dir=~/kept\n' > "$config"
+(cd "$work/start" && printf 'look\n' | HOME="$work/home" "$exe" --frontend=plain --columns=80 "$game" > /dev/null 2>&1)
+[ -d "$work/home/kept" ] || fail "save-dir=~/kept in the configuration file did not use the home directory"
+rm "$config"
+[ -z "$(ls -A "$work/start")" ] || fail "a folder named ~ was made: $(ls -A "$work/start")"
+user=$(id -un)
+userhome=$(getent passwd "$user" | cut -d: -f6)
+expect_error "--config=~$user/no-such-yarnspin-config" \
+  "cannot read the configuration file $userhome/no-such-yarnspin-config: does not exist"
+
+# A default configuration file that cannot be reached (here a folder on its
+# path is a file) is said once and played without; --config=FILE still stops.
+touch "$work/not-a-folder"
+printf 'look\n' | XDG_CONFIG_HOME="$work/not-a-folder" "$exe" --frontend=plain --columns=80 "$game" \
+  > "$work/unreached" 2> "$work/err"
+cmp -s "$work/typed" "$work/unreached" || fail "an unreachable default configuration: not played: $(cat "$work/err")"
+[ "$(grep -c "cannot read the configuration file $work/not-a-folder/yarnspin/config: .*; playing without it" \
+  "$work/err")" = 1 ] || fail "an unreachable default configuration: $(cat "$work/err")"
+expect_error "--config=$work/not-a-folder/config" "cannot read the configuration file $work/not-a-folder/config"
 
 # A terminal ncurses cannot drive: the plain front-end, with one line saying so.
 printf 'look\n' | TERM=dumb "$exe" --frontend=terminal --columns=80 "$game" > "$work/dumb" 2> "$work/err"

@@ -25,7 +25,9 @@ for file in "$games/yarnspin" bin/yarnkit share/yarnspin/games/demo/YRN01A.DAT s
   share/bash-completion/completions/yarnspin share/bash-completion/completions/yarnkit \
   share/applications/yarnspin.desktop share/icons/hicolor/scalable/apps/yarnspin.svg \
   share/icons/hicolor/64x64/apps/yarnspin.png share/mime/packages/yarnspin.xml \
-  share/doc/yarnspin/README.md share/doc/yarnspin/docs/yarn-language.md; do
+  share/doc/yarnspin/README.md share/doc/yarnspin/docs/yarn-language.md \
+  share/yarnspin/library/standard.yarn share/yarnspin/editors/yarn.tmLanguage.json \
+  share/vim/vimfiles/syntax/yarn.vim share/vim/vimfiles/ftdetect/yarn.vim; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$exe" ] || fail "the installed yarnspin is not executable"
@@ -72,6 +74,11 @@ fi
 bash "$source/tests/install/play_demo.sh" "$exe" "$source/tests/games/demo"
 mv "$prefix" "$root/moved"
 bash "$source/tests/install/play_demo.sh" "$root/moved/$games/yarnspin" "$source/tests/games/demo"
+# The moved yarnkit finds its standard library beside itself (not in the
+# source tree: YARNKIT_LIBRARY is not set, and the new project includes it).
+(cd "$root" && env -u YARNKIT_LIBRARY "$root/moved/bin/yarnkit" new kitgame > /dev/null &&
+  env -u YARNKIT_LIBRARY "$root/moved/bin/yarnkit" compile kitgame/kitgame.yarn -o "$root/kitgame.dat") ||
+  fail "the installed yarnkit does not compile a new project with its library"
 # A front-end program started in yarnspin's place finds it from its own
 # directory.
 for program in "$root"/moved/libexec/yarnspin/yarnspin-*; do

@@ -128,7 +128,11 @@ TEST_F(FileLayerTest, ASaveThroughALinkReplacesTheLinkNotItsTarget) {
 }
 
 TEST_F(FileLayerTest, ASaveIntoAReadOnlyDirectoryFailsAndSaysWhy) {
-  if (RunningAsRoot()) GTEST_SKIP() << "running as root: the system lets root write a read-only directory";
+  if (RunningAsRoot())
+    GTEST_SKIP()
+        << "running as root, whom the system lets write a read-only directory; to cover this, run it "
+           "as another user: TEST_TMPDIR=/tmp/ setpriv --reuid=nobody --regid=nogroup --clear-groups "
+           "BUILD/yarn_tests --gtest_filter='FileLayerTest.ASaveIntoAReadOnly*'";
   Make("SAVEGA.DAT", "kept");
   fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
   LinuxFileSystem files;

@@ -69,6 +69,57 @@ for args in "--transcript=record.txt --record=record.txt" "--transcript=record.l
     fail "$args: no reason for refusing the transcript: $(cat err.txt)"
 done
 [ "$(cat record.txt)" = "old record" ] || fail "a transcript refused as the record emptied the record"
+# The dumps are checked the same way: never the walkthrough, the record or
+# the transcript, nor anything but a regular file.
+for args in "--video-dump=replay.txt" "--screenshot=replay.txt" "--video-dump=record.txt --record=record.txt" \
+  "--screenshot=record.link --transcript=record.txt" "--screenshot=dump.bin --video-dump=dump.bin" \
+  "--video-dump=transcript.fifo" "--screenshot=nogame"; do
+  status=0
+  # shellcheck disable=SC2086
+  timeout 20 "$exe" $args . <replay.txt >/dev/null 2>err.txt || status=$?
+  [ "$status" = 2 ] || fail "$args gave status $status (124 is a hang)"
+  grep -qE "cannot write the (video dump|screenshot) .*: it (is standard input|is the --(record|transcript|video-dump) file too|is a named pipe|is a directory)" err.txt ||
+    fail "$args: no reason for refusing the dump: $(cat err.txt)"
+done
+cmp -s input.txt replay.txt || fail "a dump replaced the walkthrough on standard input"
+[ "$(cat record.txt)" = "old record" ] || fail "a dump refused as the record emptied the record"
+# A dump that fails at the end says why, and the run's status says so.
+mkdir unwritable.bin
+echo 80 >eighty.txt
+for dump in --video-dump --screenshot; do
+  status=0
+  "$exe" "$dump=unwritable.bin/../unwritable.bin" . <eighty.txt >/dev/null 2>err.txt || status=$?
+  [ "$status" != 0 ] || fail "$dump that cannot be written ended with status 0"
+done
+# Outputs into a folder that is not there are refused before the game starts.
+for option in --transcript --record --video-dump --screenshot; do
+  status=0
+  "$exe" "$option=no-such-folder/file" . <input.txt >out.txt 2>err.txt || status=$?
+  [ "$status" = 2 ] || fail "$option into a missing folder gave status $status"
+  grep -qF "no-such-folder/file: it is in a folder that does not exist ($work/no-such-folder)" err.txt ||
+    fail "$option into a missing folder: $(cat err.txt)"
+  [ ! -s out.txt ] || fail "$option into a missing folder: the game was started"
+  status=0
+  "$exe" "$option=input.txt/file" . <eighty.txt >/dev/null 2>err.txt || status=$?
+  [ "$status" = 2 ] || fail "$option into a file as a folder gave status $status"
+  grep -qF "it is in $work/input.txt, which is not a folder" err.txt || fail "$option into a file: $(cat err.txt)"
+done
+
+# libpng is never looked for in the game's directory, even with an empty
+# element (the current directory) in LD_LIBRARY_PATH.
+if command -v cc >/dev/null; then
+  mkdir -p planted
+  cp YRN01A.DAT planted/
+  printf '#include <stdio.h>\n__attribute__((constructor)) static void planted(void) {\n'\
+'  FILE* f = fopen("PLANTED-CODE-RAN", "w"); if (f) fclose(f);\n}\n' >planted.c
+  cc -shared -fPIC -o planted/libpng16.so.16 planted.c || fail "the planted library did not build"
+  echo 80 | LD_LIBRARY_PATH=":${LD_LIBRARY_PATH:-}" "$exe" --screenshot=shot.png planted >/dev/null 2>err.txt
+  [ ! -e planted/PLANTED-CODE-RAN ] || fail "--screenshot loaded a library from the game's directory"
+  [ -s shot.png ] || fail "--screenshot wrote nothing: $(cat err.txt)"
+else
+  skip "no C compiler: the planted libpng case is not run"
+fi
+
 # A game that starts records every line typed, the answers before the load too.
 "$exe" --record=record.txt . <input.txt >/dev/null 2>&1
 diff -u input.txt record.txt || fail "the record is not the walkthrough"

@@ -17,9 +17,12 @@ std::string CompileError::Text() const {
 }
 
 bool Compile(std::string_view source, std::string_view fileName, yarn::World& world,
-             std::vector<CompileError>& errors, yarn::SourceMap* map) {
-  compiler_detail::Compiler compiler(source, fileName, world, errors);
-  if (!compiler.Run()) return false;
+             std::vector<CompileError>& errors, yarn::SourceMap* map, const CompileInput* input,
+             CompileInfo* info) {
+  compiler_detail::Compiler compiler(source, fileName, world, errors, input ? *input : CompileInput{});
+  const bool compiled = compiler.Run();
+  if (info != nullptr) compiler.FillInfo(*info);
+  if (!compiled) return false;
   if (map != nullptr) compiler.FillSourceMap(*map);
   return true;
 }
@@ -34,11 +37,13 @@ const std::set<std::string> kReservedNames = {"carried", "nowhere", "any", "none
 }  // namespace
 
 Compiler::Compiler(std::string_view source, std::string_view fileName, yarn::World& world,
-                   std::vector<CompileError>& errors)
-    : fileName_(fileName), world_(world), errors_(errors) {
-  std::vector<LexError> lexErrors;
-  tokens_ = Lex(source, lexErrors);
-  for (const LexError& e : lexErrors) errors_.push_back({fileName_, e.line, e.column, e.message});
+                   std::vector<CompileError>& errors, const CompileInput& input)
+    : fileName_(fileName), input_(input), world_(world), errors_(errors) {
+  files_.push_back(fileName_);
+  filePaths_.push_back(NormalPath(fileName_));
+  fileRoots_.push_back(FolderOf(filePaths_.front()));
+  std::vector<int> open{0};
+  tokens_ = LexFile(source, 0, open);
   rooms_ = {"room", yarn::kRoomCapacity, {}, {}};
   items_ = {"item", yarn::kItemCapacity, {}, {}};
   messages_ = {"message", yarn::kMessageCapacity, {}, {}};
@@ -46,7 +51,13 @@ Compiler::Compiler(std::string_view source, std::string_view fileName, yarn::Wor
   vars_ = {"var", yarn::kVarCount, {}, {}};
   for (const BuiltinName& b : BuiltinFlags()) Declare(flags_, Token{}, b.name, b.number);
   for (const BuiltinName& b : BuiltinVars()) Declare(vars_, Token{}, b.name, b.number);
-  firstToken_ = tokens_.front();
+  // Checks of the whole game are reported at the main file's first statement.
+  firstToken_ = Token{};
+  for (const Token& t : tokens_)
+    if (t.file == 0 && t.type != TokenType::End) {
+      firstToken_ = t;
+      break;
+    }
   if (firstToken_.line == 0) firstToken_.line = 1;
   firstToken_.column = 1;
   for (const Token& t : tokens_)
@@ -73,11 +84,12 @@ bool Compiler::HasErrors() const {
 }
 
 void Compiler::Error(const Token& at, const std::string& message) {
-  errors_.push_back({fileName_, at.line, at.column, message, false});
+  errors_.push_back({files_[static_cast<size_t>(at.file)], at.line, at.column, message, false});
 }
 
 void Compiler::Warn(const Token& at, const std::string& message) {
-  if (pass_ == Pass::Emit) errors_.push_back({fileName_, at.line, at.column, message, true});
+  if (pass_ == Pass::Emit)
+    errors_.push_back({files_[static_cast<size_t>(at.file)], at.line, at.column, message, true});
 }
 
 void Compiler::Check(const Token& at, const std::string& message) {
@@ -274,6 +286,7 @@ std::string Compiler::DeclaredName(const char* kind) {
   const Token& t = ExpectWord((std::string("the name of the ") + kind).c_str());
   if (!IsIdentifier(t.text) || kReservedNames.count(t.text) != 0)
     Fail(t, "'" + t.text + "' cannot name a " + kind + ": use letters, digits and _");
+  if (pass_ == Pass::Collect) declared_.push_back({kind, t.text, t.file, t.line, t.column, ""});
   return t.text;
 }
 
@@ -469,6 +482,7 @@ void Compiler::MessageStatement() {
   const int fixed = FixedNumber();
   const std::string name = DeclaredName("message");
   const std::string text = Text("the message");
+  if (pass_ == Pass::Collect && !declared_.empty()) declared_.back().detail = text;
   if (pass_ == Pass::Collect) {
     Declare(messages_, at, name, fixed).text = text;
   } else {
@@ -492,6 +506,7 @@ void Compiler::RoomStatement() {
       const Token& t = Peek();
       if (described) Fail(t, "the room has a description already");
       if (PeekWord("desc")) Next();
+      if (pass_ == Pass::Collect) NoteDescription();
       row[yarn::ROOM_DESCRIPTION] = static_cast<int16_t>(MessageRef(MessageUse::Description, 32767));
       described = true;
       continue;
@@ -512,6 +527,7 @@ void Compiler::RoomStatement() {
   if (!described && !exact_) {
     std::string text = name;
     std::replace(text.begin(), text.end(), '_', ' ');
+    if (pass_ == Pass::Collect && !declared_.empty()) declared_.back().detail = text;
     row[yarn::ROOM_DESCRIPTION] =
         static_cast<int16_t>(InlineMessage(text, MessageUse::Description, nameToken));
   }
@@ -523,6 +539,7 @@ void Compiler::ItemStatement() {
   const int fixed = FixedNumber();
   const std::string name = DeclaredName("item");
   const std::string text = Text("the item's name");
+  if (pass_ == Pass::Collect && !declared_.empty()) declared_.back().detail = text;
   if (pass_ == Pass::Collect) Declare(items_, at, name, fixed);
   int16_t location = 0, noun = 0, flags = 0;
   while (!AtEnd()) {
@@ -614,7 +631,7 @@ void Compiler::Raw() {
   if (elements.empty()) Fail(at, "raw needs at least one element");
   anyEntry_ = true;
   if (pass_ == Pass::Emit) {
-    entryLines_.push_back({static_cast<int>(table_.size()), at.line});
+    entryLines_.push_back({static_cast<int>(table_.size()), at.file == 0 ? at.line : 0});
     table_.insert(table_.end(), elements.begin(), elements.end());
     entries_.push_back({Entry{}, at, true});
   }

@@ -42,7 +42,7 @@ bool HasParticiple(const Entry& e) {
 void Compiler::CheckGame() {
   auto check = [&](const std::string& message) {
     if (exact_)
-      errors_.push_back({fileName_, firstToken_.line, firstToken_.column, message, true});
+      errors_.push_back({files_.front(), firstToken_.line, firstToken_.column, message, true});
     else
       Error(firstToken_, message);
   };
@@ -54,7 +54,7 @@ void Compiler::CheckGame() {
     check("the game has no messages: the prompt begins with message 0 (write message 0: you \"YOU\")");
   else if (!exact_ && std::none_of(messages_.things.begin(), messages_.things.end(),
                                    [](const Named& m) { return m.number == 0; }))
-    errors_.push_back({fileName_, firstToken_.line, firstToken_.column,
+    errors_.push_back({files_.front(), firstToken_.line, firstToken_.column,
                        "no message 0: the prompt begins with an empty name (write message 0: you \"YOU\")",
                        true});
 }

@@ -16,6 +16,10 @@
 
 namespace yarnkit::compiler_detail {
 
+// A path with . and .. worked out, and the folder it is in ("" for none).
+std::string NormalPath(const std::string& path);
+std::string FolderOf(const std::string& path);
+
 // One letter changed, added, dropped or two swapped.
 inline bool NearlyTheSame(std::string_view a, std::string_view b) {
   if (a == b) return false;
@@ -85,12 +89,19 @@ enum class MessageUse { Say, Code, Description };
 class Compiler {
  public:
   Compiler(std::string_view source, std::string_view fileName, yarn::World& world,
-           std::vector<CompileError>& errors);
+           std::vector<CompileError>& errors, const CompileInput& input);
   bool Run();
   void FillSourceMap(yarn::SourceMap& map) const;
+  void FillInfo(CompileInfo& info) const;
 
  private:
   enum class Pass { Collect, Emit };
+
+  // ---- the files and their includes (compiler_include.cpp)
+  // The tokens of file `file` (its text `source`) with those of the files it
+  // includes in place of each include statement; `open` the files being read.
+  std::vector<Token> LexFile(std::string_view source, int file, std::vector<int>& open);
+  void IncludeError(int file, int line, int column, const std::string& message);
 
   // ---- driver (compiler.cpp)
   void RunPass(Pass pass);
@@ -127,6 +138,8 @@ class Compiler {
   std::string Text(const char* what);
   bool PeekText() const;
   std::string DeclaredName(const char* kind);
+  // Notes the room description that follows, for the language server's hover.
+  void NoteDescription();
 
   // ---- declarations (compiler.cpp)
   void Header(const std::string& keyword);
@@ -171,6 +184,12 @@ class Compiler {
 
   std::vector<Token> tokens_;
   std::string fileName_;
+  CompileInput input_;
+  std::vector<std::string> files_;      // as errors name them; 0 the main file
+  std::vector<std::string> filePaths_;  // normalised, to find cycles and repeats
+  std::vector<std::string> fileRoots_;  // the folder each file's includes may not leave
+  std::vector<SourceName> declared_, referenced_;
+  std::vector<std::pair<size_t, std::string>> describedBy_;  // (declaration, message name)
   yarn::World& world_;
   std::vector<CompileError>& errors_;
   Pass pass_ = Pass::Collect;

@@ -185,15 +185,16 @@ void Compiler::FinishTables() {
   h.MaxPictureOverlay = lastOf("overlays", nullptr, h.MaxPictureOverlay);
   h.MaxSpareValue = lastOf("spares", nullptr, h.MaxSpareValue);
 
-  auto copyWords = [&](WordList list, auto& table, int16_t& last) {
+  auto copyWords = [&](WordList list, yarn::TextTableId id) {
     const auto& texts = wordTexts_[static_cast<int>(list)];
-    last = static_cast<int16_t>(static_cast<int>(texts.size()) - 1);
+    h.*yarn::TextTableOf(id).last = static_cast<int16_t>(static_cast<int>(texts.size()) - 1);
+    const std::span<std::string> table = db.Texts(id);
     for (size_t i = 0; i < texts.size(); ++i) table[i] = texts[i];
   };
-  copyWords(WordList::Verb, db.VerbWords, h.MaxVerb);
-  copyWords(WordList::Noun, db.NounWords, h.MaxNoun);
-  copyWords(WordList::Prep, db.PrepositionWords, h.MaxPreposition);
-  copyWords(WordList::Adverb, db.AdverbWords, h.MaxAdverb);
+  copyWords(WordList::Verb, yarn::TextTableId::Verbs);
+  copyWords(WordList::Noun, yarn::TextTableId::Nouns);
+  copyWords(WordList::Prep, yarn::TextTableId::Prepositions);
+  copyWords(WordList::Adverb, yarn::TextTableId::Adverbs);
 
   if (!startGiven_) {
     int lowest = -1;

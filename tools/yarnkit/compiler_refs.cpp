@@ -51,6 +51,7 @@ int Compiler::Lookup(NamedTable& table, const Token& at) {
       }
     Fail(at, message);
   }
+  referenced_.push_back({table.kind, at.text, at.file, at.line, at.column, ""});
   return table.things[it->second].number;
 }
 

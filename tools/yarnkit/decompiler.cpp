@@ -39,11 +39,11 @@ class SourceNamer : public ArgNamer {
     const auto& h = db_.header;
     lastRoom_ = yarn::LastIndex(h.MaxRoom, yarn::kRoomCapacity);
     lastItem_ = yarn::LastIndex(h.MaxItem, yarn::kItemCapacity);
-    lastMessage_ = yarn::LastIndex(h.MaxMessage, yarn::kMessageCapacity);
-    lastVerb_ = yarn::LastIndex(h.MaxVerb, yarn::kVerbCapacity);
-    lastNoun_ = yarn::LastIndex(h.MaxNoun, yarn::kNounCapacity);
-    lastPrep_ = yarn::LastIndex(h.MaxPreposition, yarn::kPrepositionCapacity);
-    lastAdverb_ = yarn::LastIndex(h.MaxAdverb, yarn::kAdverbCapacity);
+    lastMessage_ = db_.LastText(yarn::TextTableId::Messages);
+    lastVerb_ = db_.LastText(yarn::TextTableId::Verbs);
+    lastNoun_ = db_.LastText(yarn::TextTableId::Nouns);
+    lastPrep_ = db_.LastText(yarn::TextTableId::Prepositions);
+    lastAdverb_ = db_.LastText(yarn::TextTableId::Adverbs);
     NameRooms();
     NameItems();
     NameMessages();
@@ -357,7 +357,7 @@ std::string Decompile(const World& world, std::string_view databaseName, const y
   WordList(out, "noun", "nouns", db.NounWords, names.lastNoun_, false);
   WordList(out, "prep", "preps", db.PrepositionWords, names.lastPrep_, true);
   WordList(out, "adverb", "adverbs", db.AdverbWords, names.lastAdverb_, true);
-  const int lastSubstitution = yarn::LastIndex(h.MaxSubstitution, yarn::kSubstitutionCapacity);
+  const int lastSubstitution = db.LastText(yarn::TextTableId::Substitutions);
   for (int i = 0; i <= lastSubstitution; ++i)
     out += "substitute " + SubstitutionBody(db.SubstitutionList[static_cast<size_t>(i)]) + "\n";
 

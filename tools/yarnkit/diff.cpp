@@ -86,19 +86,14 @@ std::vector<std::string> DiffDatabases(const World& a, const World& b) {
   const auto& ha = a.db.header;
   const auto& hb = b.db.header;
   Header(d, ha, hb);
-  auto texts = [&](const char* name, int16_t la, int16_t lb, const auto& ta, const auto& tb, int capacity) {
-    d.Table(name, yarn::LastIndex(la, capacity), yarn::LastIndex(lb, capacity), ta, tb,
+  auto texts = [&](const char* name, int la, int lb, const auto& ta, const auto& tb) {
+    d.Table(name, la, lb, ta, tb,
             [&](const std::string& what, const std::string& x, const std::string& y) { d.Text(what, x, y); });
   };
-  texts("verbs", ha.MaxVerb, hb.MaxVerb, a.db.VerbWords, b.db.VerbWords, yarn::kVerbCapacity);
-  texts("nouns", ha.MaxNoun, hb.MaxNoun, a.db.NounWords, b.db.NounWords, yarn::kNounCapacity);
-  texts("prepositions", ha.MaxPreposition, hb.MaxPreposition, a.db.PrepositionWords, b.db.PrepositionWords,
-        yarn::kPrepositionCapacity);
-  texts("adverbs", ha.MaxAdverb, hb.MaxAdverb, a.db.AdverbWords, b.db.AdverbWords, yarn::kAdverbCapacity);
-  texts("substitutions", ha.MaxSubstitution, hb.MaxSubstitution, a.db.SubstitutionList, b.db.SubstitutionList,
-        yarn::kSubstitutionCapacity);
-  texts("messages", ha.MaxMessage, hb.MaxMessage, a.db.Messages, b.db.Messages, yarn::kMessageCapacity);
-  texts("item names", ha.MaxItem, hb.MaxItem, a.db.ItemName, b.db.ItemName, yarn::kItemCapacity);
+  for (const yarn::TextTable& t : yarn::kTextTables)
+    texts(t.record, a.db.LastText(t.id), b.db.LastText(t.id), a.db.Texts(t.id), b.db.Texts(t.id));
+  texts("item names", yarn::LastIndex(ha.MaxItem, yarn::kItemCapacity),
+        yarn::LastIndex(hb.MaxItem, yarn::kItemCapacity), a.db.ItemName, b.db.ItemName);
 
   d.Table("rooms", yarn::LastIndex(ha.MaxRoom, yarn::kRoomCapacity),
           yarn::LastIndex(hb.MaxRoom, yarn::kRoomCapacity), a.state.RoomTable, b.state.RoomTable,
@@ -358,8 +353,10 @@ std::vector<std::string> DiffGames(const World& a, const World& b, const yarn::S
   // middle of a list is one difference. Only when the same entries stand in
   // another order are they compared by number: the order decides which entry
   // a word the player types selects.
-  auto words = [&](const char* name, int16_t la, int16_t lb, const auto& ta, const auto& tb, int capacity) {
-    const int lastA = yarn::LastIndex(la, capacity), lastB = yarn::LastIndex(lb, capacity);
+  auto words = [&](const yarn::TextTable& table) {
+    const char* name = table.record;
+    const int lastA = a.db.LastText(table.id), lastB = b.db.LastText(table.id);
+    const std::span<const std::string> ta = a.db.Texts(table.id), tb = b.db.Texts(table.id);
     std::multiset<std::string> sa(ta.begin(), ta.begin() + lastA + 1), sb(tb.begin(), tb.begin() + lastB + 1);
     if (sa == sb) {
       d.Table(
@@ -379,13 +376,9 @@ std::vector<std::string> DiffGames(const World& a, const World& b, const yarn::S
   };
   const auto& ha = a.db.header;
   const auto& hb = b.db.header;
-  words("verbs", ha.MaxVerb, hb.MaxVerb, a.db.VerbWords, b.db.VerbWords, yarn::kVerbCapacity);
-  words("nouns", ha.MaxNoun, hb.MaxNoun, a.db.NounWords, b.db.NounWords, yarn::kNounCapacity);
-  words("prepositions", ha.MaxPreposition, hb.MaxPreposition, a.db.PrepositionWords, b.db.PrepositionWords,
-        yarn::kPrepositionCapacity);
-  words("adverbs", ha.MaxAdverb, hb.MaxAdverb, a.db.AdverbWords, b.db.AdverbWords, yarn::kAdverbCapacity);
-  words("substitutions", ha.MaxSubstitution, hb.MaxSubstitution, a.db.SubstitutionList, b.db.SubstitutionList,
-        yarn::kSubstitutionCapacity);
+  // The messages have a comparison of their own (CompareMessages).
+  for (const yarn::TextTable& table : yarn::kTextTables)
+    if (table.id != yarn::TextTableId::Messages) words(table);
   CompareMessages(d, a, b, ma, mb);
   CompareRows(d, "room", RoomRows(a, ma), RoomRows(b, mb));
   CompareRows(d, "item", ItemRows(a, ma), ItemRows(b, mb));

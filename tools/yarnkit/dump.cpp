@@ -2,6 +2,7 @@
 #include "yarnkit/dump.h"
 
 #include <algorithm>
+#include <cctype>
 #include <span>
 
 #include "engine/encoding.h"
@@ -70,10 +71,13 @@ class DumpNamer : public ArgNamer {
   const World& w_;
 };
 
-template <typename Table>
-void Texts(std::string& out, const char* title, const Table& table, int16_t last) {
-  const int end = yarn::LastIndex(last, static_cast<int>(table.size()));
-  out += "\n" + std::string(title) + " (" + (end < 0 ? "none" : "0.." + std::to_string(end)) + ")\n";
+// A text table under its record's name.
+void Texts(std::string& out, const yarn::AdventureDatabase& db, yarn::TextTableId id) {
+  const std::span<const std::string> table = db.Texts(id);
+  const int end = db.LastText(id);
+  std::string title = yarn::TextTableOf(id).record;
+  title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+  out += "\n" + title + " (" + (end < 0 ? "none" : "0.." + std::to_string(end)) + ")\n";
   for (int i = 0; i <= end; ++i)
     out += "  " + std::to_string(i) + "  " + QuoteText(table[static_cast<size_t>(i)]) + "\n";
 }
@@ -175,13 +179,10 @@ std::string DumpDatabase(const World& w, const yarn::SourceMap& map) {
   DumpNamer names(w);
   std::string out;
   Header(out, h);
-  Texts(out, "Verbs", db.VerbWords, h.MaxVerb);
-  Texts(out, "Nouns", db.NounWords, h.MaxNoun);
-  Texts(out, "Prepositions", db.PrepositionWords, h.MaxPreposition);
-  Texts(out, "Adverbs", db.AdverbWords, h.MaxAdverb);
-  Texts(out, "Substitutions", db.SubstitutionList, h.MaxSubstitution);
+  for (const yarn::TextTable& table : yarn::kTextTables)
+    if (table.id != yarn::TextTableId::Messages) Texts(out, db, table.id);
   Rooms(out, w, names);
-  Texts(out, "Messages", db.Messages, h.MaxMessage);
+  Texts(out, db, yarn::TextTableId::Messages);
   Items(out, w, names);
   const int overlays = yarn::LastIndex(h.MaxPictureOverlay, yarn::kOverlayCapacity);
   out += "\nPicture overlays (" + (overlays < 0 ? std::string("none") : "0.." + std::to_string(overlays)) +

@@ -23,17 +23,12 @@ version 1.0
 carry_limit 6
 start clearing
 
-# The words the player types; entries name a verb by its first word.
-verb look l
-verb inventory i inv
-verb take get
-verb drop
-verb examine x
+# The words the player types; entries name a verb by its first word. The
+# kit's standard library (included below) declares look, inventory, take,
+# drop, examine, save, restore and quit.
 verb north n
 verb south s
 verb jump
-verb save
-verb quit q
 noun lamp lantern
 substitute please the = ""
 
@@ -60,26 +55,27 @@ auto 100 if flag picture_stale do show_room_picture
 auto 100 if in_room limbo do game_over
 
 # Command entries: the first whose words match and whose conditions pass answers.
-on look do look
-on inventory do inventory
 on take lamp if here lamp do take lamp; "Taken."
-on take do "I can't take that."
 on drop lamp if carried lamp do drop lamp; "Dropped."
-on drop do "I'm not carrying that."
 on examine lamp if present lamp do "An old brass lamp, polished bright."
-on examine do "I see nothing special."
 on north if in_room clearing do goto hut; look
 on south if in_room hut do goto clearing; look
 on north do say no_way
 on south do say no_way
 on jump if in_room hut do "You leap for the rafters and crack your head on a beam."; die
 on jump do "You jump on the spot. Nothing happens."
-on save do save_game
-on quit do game_over
+
+# The answers every game needs (look, inventory, save, restore, quit, and
+# "I can't take that." for what no entry above takes): after the game's own
+# entries, so that those answer first. A game can be split into files the
+# same way: include "rooms.yarn" reads rooms.yarn beside this file.
+include kit "standard.yarn"
 
 # yarnkit test plays these commands and looks for the texts under each.
 test first steps
   quiet clearing
+  > get lamp
+  I can't take that.
   > n
   A small hut
   > get lamp
@@ -98,7 +94,7 @@ PICTURES := $(patsubst %,build/%.PAK,$(shell cut -d' ' -f1 pictures/pictures.txt
 
 all: $(GAME) $(PICTURES)
 
-$(GAME): @NAME@.yarn
+$(GAME): $(wildcard *.yarn)
 	@mkdir -p build
 	$(YARNKIT) compile --Werror @NAME@.yarn -o $@
 

@@ -2,7 +2,6 @@
 // static site and writes the list of files the page loads.
 #include "yarnkit/package.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/program_path.h"
 #include "yarnkit/kit_files.h"
 
 // Where the web runtime is looked for when none is given. From the build
@@ -163,31 +161,6 @@ bool PackageWebSite(const WebPackage& package, std::string& error) {
     return false;
   }
   return true;
-}
-
-CLI::App* AddPackageCommand(CLI::App& app, WebPackage& package, bool& web) {
-  CLI::App* command = app.add_subcommand("package", "make a game into something to publish");
-  command->add_flag("--web", web, "a static web site that plays the game in the browser");
-  command->add_option("game", package.gameDir, "the game's directory (its .DAT and .PAK files)")->required();
-  command->add_option("-o,--output", package.outputDir, "the directory of the site")->required();
-  command->add_option(
-      "--runtime", package.runtimeDir,
-      "the web runtime: index.html, yarnspin.js, yarnspin.wasm and the page's files (default: "
-      "the one `make web` built, or the one installed with yarnkit in share/yarnspin/web)");
-  command->add_option("--id", package.id,
-                      "names the game's saved games in the browser (default: the directory)");
-  command->add_option("--title", package.title, "the game's name on the page (default: the id)");
-  return command;
-}
-
-int RunPackageCommand(WebPackage package, bool web) {
-  std::string error;
-  if (!web) error = "package: only --web exists";
-  if (error.empty() && package.runtimeDir.empty())
-    FindWebRuntime(WebRuntimePlaces(yarn::ExecutableDirectory()), package.runtimeDir, error);
-  if (error.empty() && PackageWebSite(package, error)) return 0;
-  std::fprintf(stderr, "yarnkit: %s\n", error.c_str());
-  return 2;
 }
 
 }  // namespace yarnkit

@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace CLI {
-class App;
-}
-
 namespace yarnkit {
 
 struct WebPackage {
@@ -30,10 +26,5 @@ std::vector<std::string> WebRuntimePlaces(const std::string& executableDir);
 // The first of `places` holding a whole runtime, in `runtime`; false with
 // `error` (naming the places and --runtime) when none does.
 bool FindWebRuntime(const std::vector<std::string>& places, std::string& runtime, std::string& error);
-
-// The `package` subcommand: its options fill `package` and `web`.
-CLI::App* AddPackageCommand(CLI::App& app, WebPackage& package, bool& web);
-// Runs it after parsing; the exit status.
-int RunPackageCommand(WebPackage package, bool web);
 
 }  // namespace yarnkit

@@ -21,6 +21,7 @@ struct Token {
   int line = 0;
   int column = 0;
   bool statementStart = false;  // first token of a statement
+  int file = 0;                 // which source file (the compiler's list; 0 the main file)
 };
 
 struct LexError {

@@ -308,7 +308,8 @@ std::string BlessTranscript(const Transcript& t, const PlayResult& played) {
     // The opening's banner and memory figure are the interpreter's, not the game's.
     if (i == 0)
       for (size_t n = 0; n < lines.size(); ++n)
-        if (lines[n].rfind("Memory/string free", 0) == 0) lines.erase(lines.begin(), lines.begin() + n + 1);
+        if (lines[n].starts_with(yarn::kTextBytesFreeLabel))
+          lines.erase(lines.begin(), lines.begin() + n + 1);
     for (std::string_view l : lines) {
       std::string line = Trim(l);
       if (line.empty()) continue;

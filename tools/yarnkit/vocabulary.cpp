@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "frontends/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "world/world.h"
 
 namespace yarnkit {
@@ -96,6 +96,15 @@ int ScreenCodeOf(char32_t cp) {
   for (int c = 128; c < 255; ++c)
     if (yarn::Cp437ToUnicode(static_cast<unsigned char>(c)) == cp) return c;
   return -1;
+}
+
+std::string ScreenTextUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += u < 128 || u == 255 ? std::string(1, c) : Utf8(yarn::Cp437ToUnicode(u));
+  }
+  return out;
 }
 
 std::string QuoteText(std::string_view text) {

@@ -48,6 +48,9 @@ std::string QuoteText(std::string_view text);
 int ScreenCodeOf(char32_t cp);
 // A character as UTF-8.
 std::string Utf8(char32_t cp);
+// A text of the screen's codes as UTF-8, as the screen shows it (control
+// codes as they are).
+std::string ScreenTextUtf8(std::string_view text);
 
 // A name made from a text: lower-case letters and digits of its first words
 // joined by "_", empty when nothing usable is left.

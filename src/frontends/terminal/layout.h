@@ -18,6 +18,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/video_layout.h"
+
 namespace yarn {
 
 struct CellRect {
@@ -37,17 +39,16 @@ struct TerminalLayout {
   int textTop = 0;
   int textLeft = 0;
   int firstRow = 1;
-  int lastRow = 25;
+  int lastRow = kScreenRows;
   // Graphics mode: where the picture area's image goes (bottom row on the
   // terminal row of screen row 20); empty in text mode.
   CellRect image;
   friend bool operator==(const TerminalLayout&, const TerminalLayout&) = default;
 };
 
-inline constexpr int kScreenRows = 25;
-inline constexpr int kPictureRows = 20;  // text rows covered by the picture area
-inline constexpr int kFewestRows = 24;   // the smallest terminal that plays
-inline constexpr int kNarrowestColumns = 40;
+inline constexpr int kPictureRows = 20;                     // text rows covered by the picture area
+inline constexpr int kFewestRows = kScreenRows - 1;         // the smallest terminal that plays
+inline constexpr int kNarrowestColumns = kGraphicsColumns;  // the narrowest that plays
 
 // `cellAspect` is a terminal cell's width over its height (about 0.5);
 // `row25HasText` whether the screen's row 25 holds anything but blanks.

@@ -14,15 +14,15 @@
 #include <cstring>
 
 #include "frontends/notice_lines.h"
-#include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal_signals.h"
+#include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace yarn {
 namespace {
 
-constexpr int kCueRow = 24;
+constexpr int kCueRow = kLastScrollRow;
 
 bool Blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
@@ -314,7 +314,7 @@ void TerminalDisplay::DrawReading(const Screen& screen) {
 void TerminalDisplay::DrawLine(const Screen& screen, int y, std::string_view text) {
   bool bold = false;
   int pair = TextPair(screen, bold);
-  std::array<cchar_t, Screen::kMaxColumns> cells{};
+  std::array<cchar_t, kTextColumns> cells{};
   const size_t n = std::min(text.size(), cells.size());
   for (size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);

@@ -13,9 +13,9 @@
 #include "frontends/key_help.h"
 #include "frontends/line_editor.h"
 #include "frontends/scrollback.h"
-#include "frontends/terminal/cp437.h"
 #include "frontends/terminal/terminal_display.h"
 #include "frontends/terminal/terminal_signals.h"
+#include "platform/cp437.h"
 #include "platform/screen.h"
 
 namespace yarn {

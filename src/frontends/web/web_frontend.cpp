@@ -157,8 +157,8 @@ bool PageKeyboard::WaitKey() {
   // The rows the tape has not written yet are what the player reads before
   // the key; the page tells them to screen readers now.
   // They go as the tape will write them: a control character as "?".
-  std::array<char, Screen::kMaxColumns> shown{};
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  std::array<char, kTextColumns> shown{};
+  for (int row = 1; row <= kScreenRows; ++row) {
     if (tape_.RowWritten(row)) continue;
     const std::string_view text = screen_.RowView(row);
     const size_t end = text.find_last_not_of(' ');

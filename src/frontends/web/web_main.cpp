@@ -1,7 +1,7 @@
 // yarnspin in a web page: the page puts the game's files in a directory of
 // the in-memory file system and starts this main with that directory, the
-// length of a delay unit and the answer to the columns question (0: ask); it
-// plays the game there as the desktop program does.
+// length of a delay unit (empty: the usual one) and the answer to the columns
+// question (0: ask); it plays the game there as the desktop program does.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -12,12 +12,13 @@
 #include "frontends/session.h"
 #include "frontends/web/web_frontend.h"
 #include "platform/linux_files.h"
+#include "platform/services.h"
 #include "platform/tape.h"
 #include "play/run.h"
 
 int main(int argc, char** argv) {
   const std::string directory = argc > 1 ? argv[1] : "/game";
-  const double unitMs = argc > 2 ? std::atof(argv[2]) : 190.0;
+  const double unitMs = argc > 2 && *argv[2] != '\0' ? std::atof(argv[2]) : yarn::kDefaultDelayUnitMs;
   // The page's ?columns= answers the columns question, as --columns does.
   yarn::RunOptions options;
   const int columns = argc > 3 ? std::atoi(argv[3]) : 0;

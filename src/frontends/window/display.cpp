@@ -15,15 +15,14 @@
 namespace yarn::window {
 namespace {
 
-constexpr int kCellPixels = 8;
 // The cursor is the bottom two scan lines of its cell, as on the old adapter.
 constexpr int kCursorTop = 6;
 constexpr int kCursorLines = 2;
 constexpr int kFallbackScale = 3;
 // How long a size the program asked for may take to arrive.
 constexpr uint64_t kSettleMs = 3000;
-constexpr int kCueRow = 24;
-constexpr int kBarRow = 25;
+constexpr int kCueRow = kLastScrollRow;
+constexpr int kBarRow = kScreenRows;
 // The key-wait cue: a small triangle pointing down.
 constexpr std::array<uint8_t, 8> kCueGlyph = {0x00, 0x00, 0xFE, 0x7C, 0x38, 0x10, 0x00, 0x00};
 
@@ -185,7 +184,7 @@ void Display::PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) co
     const size_t width = static_cast<size_t>(columns);
     const size_t count = WrapNotice(overlay_.bar, width, lines);
     for (size_t i = 0; i < count; ++i) {
-      std::array<char, Screen::kMaxColumns> line{};
+      std::array<char, kTextColumns> line{};
       line.fill(' ');
       std::copy(lines[i].begin(), lines[i].end(),
                 line.begin() + static_cast<std::ptrdiff_t>((width - lines[i].size()) / 2));

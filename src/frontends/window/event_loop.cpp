@@ -20,7 +20,7 @@ constexpr int kBlinkMs = 266;
 constexpr int kIdleMs = 500;
 constexpr uint64_t kResizeWaitMs = 3000;
 // The text is read back in a view of the screen's first 24 rows.
-constexpr int kReadingRows = 24;
+constexpr int kReadingRows = kLastScrollRow;
 constexpr int kWheelLines = 3;
 
 constexpr std::string_view kBeepOff = "Beep off (F8 turns it on)";

@@ -36,7 +36,7 @@ void PaintGraphics(const Screen& screen, uint32_t* pixels, int pitch) {
 void PaintText(const Screen& screen, uint32_t* pixels, int pitch) {
   const uint32_t ink = Pack(kCgaColours[kTextForeground]);
   const uint32_t paper = Pack(kCgaColours[kTextBackground]);
-  for (int row = 1; row <= Screen::kRows; ++row)
+  for (int row = 1; row <= kScreenRows; ++row)
     PaintTextRow(screen.RowView(row), row, screen.Columns(), ink, paper, pixels, pitch);
 }
 

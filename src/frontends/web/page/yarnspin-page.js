@@ -7,8 +7,8 @@
 //
 // Settings from the address: ?columns=40 or 80 answers the columns question
 // as the game starts, ?aspect=4:3 or square, ?scale=1..8 or fit, ?delay=N
-// milliseconds in a delay unit of the game's pauses (190 by default),
-// ?game=ID plays a game opened earlier from the player's files.
+// milliseconds in a delay unit of the game's pauses (by default the
+// interpreter's own), ?game=ID plays a game opened earlier from the player's files.
 'use strict';
 
 (() => {
@@ -27,8 +27,17 @@
   // The key codes the interpreter's side understands (web_frontend.cpp):
   // characters as themselves, editing keys from 256 in the line editor's
   // order, any other key, and the end of input.
-  const kEdit = { Backspace: 1, Delete: 2, ArrowLeft: 3, ArrowRight: 4, Home: 5, End: 6,
-                  ArrowUp: 7, ArrowDown: 8, Enter: 9 };
+  const kEdit = {
+    Backspace: 1,
+    Delete: 2,
+    ArrowLeft: 3,
+    ArrowRight: 4,
+    Home: 5,
+    End: 6,
+    ArrowUp: 7,
+    ArrowDown: 8,
+    Enter: 9
+  };
   const kEditBase = 256;
   const kUndo = kEditBase + 16;
   const kOtherKey = 511;
@@ -52,9 +61,9 @@
   // square pixels (the 640-dot text screen drawn two lines a dot), or the
   // 4:3 picture with its height scaled by a whole number.
   function fitView(outW, outH) {
-    const shrink = (shapeW, shapeH) =>
-      outW * shapeH <= outH * shapeW ? [outW, Math.floor(outW * shapeH / shapeW)]
-                                     : [Math.floor(outH * shapeW / shapeH), outH];
+    const shrink = (shapeW, shapeH) => outW * shapeH <= outH * shapeW ?
+        [outW, Math.floor(outW * shapeH / shapeW)] :
+        [Math.floor(outH * shapeW / shapeH), outH];
     const fixed = view.scale === 'fit' ? 0 : Math.max(1, Math.min(8, parseInt(view.scale, 10) || 1));
     if (view.aspect === 'square') {
       const unitW = view.width;
@@ -65,7 +74,8 @@
     }
     const monitorWidth = (h) => Math.floor((h * 4 + 1) / 3);
     let scale = fixed || Math.floor(outH / kScreenHeight);
-    if (!fixed) while (scale > 0 && monitorWidth(kScreenHeight * scale) > outW) --scale;
+    if (!fixed)
+      while (scale > 0 && monitorWidth(kScreenHeight * scale) > outW) --scale;
     if (scale < 1) return shrink(4, 3);
     return [monitorWidth(kScreenHeight * scale), kScreenHeight * scale];
   }
@@ -120,7 +130,10 @@
     view.cursorShown = shown;
     blinkOn = true;
     clearInterval(blinkTimer);
-    blinkTimer = shown ? setInterval(() => { blinkOn = !blinkOn; drawCursor(); }, 530) : null;
+    blinkTimer = shown ? setInterval(() => {
+      blinkOn = !blinkOn;
+      drawCursor();
+    }, 530) : null;
     drawCursor();
   }
 
@@ -128,7 +141,7 @@
   const queue = [];
   let waiter = null;  // resolves the interpreter's wait for a key
   // lines: line reads begun; keyWaits: key waits begun (for tests and tools).
-  const state = { waiting: null, lines: 0, keyWaits: 0, beeps: 0, ended: false, status: null, message: '' };
+  const state = {waiting: null, lines: 0, keyWaits: 0, beeps: 0, ended: false, status: null, message: ''};
   let lineGoesOn = false;  // the last key went to a line that is not finished
 
   function push(code) {
@@ -143,8 +156,10 @@
 
   function nextKey(kind) {
     flushPersist();
-    if (kind !== kWaitLine) ++state.keyWaits;
-    else if (!lineGoesOn) ++state.lines;
+    if (kind !== kWaitLine)
+      ++state.keyWaits;
+    else if (!lineGoesOn)
+      ++state.lines;
     state.waiting = kind === kWaitLine ? 'line' : 'key';
     cue.hidden = kind === kWaitLine;
     return new Promise((resolve) => {
@@ -154,8 +169,10 @@
         cue.hidden = true;
         resolve(code);
       };
-      if (queue.length) done(queue.shift());
-      else waiter = done;
+      if (queue.length)
+        done(queue.shift());
+      else
+        waiter = done;
     });
   }
 
@@ -166,7 +183,8 @@
     const target = event.target;
     if (target === typing || !(target instanceof HTMLElement)) return false;
     if (target.closest('dialog') || ['INPUT', 'TEXTAREA'].includes(target.tagName)) return true;
-    if (target.tagName === 'BUTTON' || target.tagName === 'A') return event.key === 'Enter' || event.key === ' ';
+    if (target.tagName === 'BUTTON' || target.tagName === 'A')
+      return event.key === 'Enter' || event.key === ' ';
     if (target.tagName === 'SELECT')
       return ['Enter', ' ', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown'].includes(event.key);
     return false;
@@ -194,17 +212,19 @@
     if (state.ended || keyForControl(event)) return;
     if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
     let code = null;
-    if (event.key in kEdit) code = kEditBase + kEdit[event.key];
+    if (event.key in kEdit)
+      code = kEditBase + kEdit[event.key];
     else if (event.key.length === 1) {
       const c = event.key.charCodeAt(0);
       code = c >= 32 && c < 127 ? c : kOtherKey;
-    } else if (!['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'Tab', 'Unidentified', 'Dead',
-                 'NumLock', 'ScrollLock'].includes(event.key)) {
+    } else if (!['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'Tab', 'Unidentified', 'Dead', 'NumLock',
+                 'ScrollLock']
+                    .includes(event.key)) {
       code = kOtherKey;
     }
     if (code === null) return;
     event.preventDefault();
-    if (document.activeElement !== typing) typing.focus({ preventScroll: true });
+    if (document.activeElement !== typing) typing.focus({preventScroll: true});
     push(code);
   });
 
@@ -231,7 +251,7 @@
   function tapped() {
     startAudio();
     if (state.waiting === 'key') push(kOtherKey);
-    typing.focus({ preventScroll: true });
+    typing.focus({preventScroll: true});
   }
   $('stage').addEventListener('click', tapped);
   cue.addEventListener('click', tapped);
@@ -240,7 +260,11 @@
   let audio = null;
   function startAudio() {
     if (audio || typeof AudioContext === 'undefined') return;
-    try { audio = new AudioContext(); } catch (e) { audio = null; }
+    try {
+      audio = new AudioContext();
+    } catch (e) {
+      audio = null;
+    }
   }
   function beep() {
     ++state.beeps;
@@ -276,14 +300,14 @@
   // The PC's characters 128 to 255, as escapes so that no server's idea of
   // this file's encoding can change them.
   const kPcHighHalf =
-    '\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5' +
-    '\u00c9\u00e6\u00c6\u00f4\u00f6\u00f2\u00fb\u00f9\u00ff\u00d6\u00dc\u00a2\u00a3\u00a5\u20a7\u0192' +
-    '\u00e1\u00ed\u00f3\u00fa\u00f1\u00d1\u00aa\u00ba\u00bf\u2310\u00ac\u00bd\u00bc\u00a1\u00ab\u00bb' +
-    '\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510' +
-    '\u2514\u2534\u252c\u251c\u2500\u253c\u255e\u255f\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567' +
-    '\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256b\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580' +
-    '\u03b1\u00df\u0393\u03c0\u03a3\u03c3\u00b5\u03c4\u03a6\u0398\u03a9\u03b4\u221e\u03c6\u03b5\u2229' +
-    '\u2261\u00b1\u2265\u2264\u2320\u2321\u00f7\u2248\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0\u00a0';
+      '\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5' +
+      '\u00c9\u00e6\u00c6\u00f4\u00f6\u00f2\u00fb\u00f9\u00ff\u00d6\u00dc\u00a2\u00a3\u00a5\u20a7\u0192' +
+      '\u00e1\u00ed\u00f3\u00fa\u00f1\u00d1\u00aa\u00ba\u00bf\u2310\u00ac\u00bd\u00bc\u00a1\u00ab\u00bb' +
+      '\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510' +
+      '\u2514\u2534\u252c\u251c\u2500\u253c\u255e\u255f\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567' +
+      '\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256b\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580' +
+      '\u03b1\u00df\u0393\u03c0\u03a3\u03c3\u00b5\u03c4\u03a6\u0398\u03a9\u03b4\u221e\u03c6\u03b5\u2229' +
+      '\u2261\u00b1\u2265\u2264\u2320\u2321\u00f7\u2248\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0\u00a0';
   const pcText = (bytes) => bytes.replace(/[\x80-\xff]/g, (c) => kPcHighHalf[c.charCodeAt(0) - 0x80]);
 
   function lineElement(text) {
@@ -306,9 +330,7 @@
     dropUnseen();
     log.appendChild(lineElement(text));
   }
-  function scrollLogDown() {
-    log.scrollTop = log.scrollHeight;
-  }
+  function scrollLogDown() { log.scrollTop = log.scrollHeight; }
   function tape(text) {
     tapeText += text;
     const parts = pcText(text).split('\n');
@@ -348,7 +370,8 @@
 
   function sameBytes(a, b) {
     if (!a || !b || a.length !== b.length) return false;
-    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    for (let i = 0; i < a.length; ++i)
+      if (a[i] !== b[i]) return false;
     return true;
   }
 
@@ -400,9 +423,9 @@
     const response = await fetch('game/files.json');
     if (!response.ok) return null;
     const manifest = await response.json();
-    const files = await Promise.all(manifest.files.map(async (name) =>
-      [name, await fetchBytes(`game/${encodeURIComponent(name)}`)]));
-    return { id: `site:${manifest.id}`, title: manifest.title || manifest.id, files };
+    const files = await Promise.all(
+        manifest.files.map(async (name) => [name, await fetchBytes(`game/${encodeURIComponent(name)}`)]));
+    return {id: `site:${manifest.id}`, title: manifest.title || manifest.id, files};
   }
 
   const kDatabase = /^YRN\d\d.\.DAT$/i;
@@ -410,7 +433,9 @@
   function hashFiles(files) {
     // FNV-1a over the names and bytes: the same files give the same game.
     let h = 0x811c9dc5;
-    const mix = (b) => { h = Math.imul(h ^ b, 0x01000193) >>> 0; };
+    const mix = (b) => {
+      h = Math.imul(h ^ b, 0x01000193) >>> 0;
+    };
     for (const [name, bytes] of [...files].sort((a, b) => (a[0] < b[0] ? -1 : 1))) {
       for (const ch of name.toUpperCase()) mix(ch.charCodeAt(0) & 0xff);
       for (const b of bytes) mix(b);
@@ -425,8 +450,10 @@
       let files = [];
       for (const file of fileList) {
         const bytes = await file.arrayBuffer();
-        if (/\.zip$/i.test(file.name)) files = files.concat(await YarnZip.read(bytes));
-        else files.push([file.name, new Uint8Array(bytes)]);
+        if (/\.zip$/i.test(file.name))
+          files = files.concat(await YarnZip.read(bytes));
+        else
+          files.push([file.name, new Uint8Array(bytes)]);
       }
       const database = files.find(([name]) => kDatabase.test(name));
       if (!database) {
@@ -434,7 +461,7 @@
         return;
       }
       const id = `local:${hashFiles(files)}`;
-      await YarnStore.putGame({ id, title: database[0], files });
+      await YarnStore.putGame({id, title: database[0], files});
       const next = new URLSearchParams(location.search);
       next.set('game', id);
       location.search = next.toString();
@@ -446,8 +473,17 @@
   $('open').addEventListener('click', () => $('picker').click());
   $('picker').addEventListener('change', () => openPlayerFiles($('picker').files));
   let dragDepth = 0;
-  document.addEventListener('dragenter', (e) => { e.preventDefault(); ++dragDepth; $('drop').hidden = false; });
-  document.addEventListener('dragleave', () => { if (--dragDepth <= 0) { dragDepth = 0; $('drop').hidden = true; } });
+  document.addEventListener('dragenter', (e) => {
+    e.preventDefault();
+    ++dragDepth;
+    $('drop').hidden = false;
+  });
+  document.addEventListener('dragleave', () => {
+    if (--dragDepth <= 0) {
+      dragDepth = 0;
+      $('drop').hidden = true;
+    }
+  });
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
@@ -458,7 +494,7 @@
 
   // --- the saved-games dialogue -----------------------------------------------
   function download(name, data) {
-    const url = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
+    const url = URL.createObjectURL(new Blob([data], {type: 'application/octet-stream'}));
     const a = document.createElement('a');
     a.href = url;
     a.download = name;
@@ -478,11 +514,12 @@
     if (mine !== filesShown) return;
     const list = $('fileList');
     list.textContent = '';
-    if (!stored.length) list.appendChild(Object.assign(document.createElement('li'), { textContent: 'None yet.' }));
+    if (!stored.length)
+      list.appendChild(Object.assign(document.createElement('li'), {textContent: 'None yet.'}));
     for (const file of stored.sort((a, b) => (a.name < b.name ? -1 : 1))) {
       const li = document.createElement('li');
       li.textContent = `${file.name}, ${file.data.length} bytes, ${new Date(file.saved).toLocaleString()}`;
-      const get = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Download' });
+      const get = Object.assign(document.createElement('button'), {type: 'button', textContent: 'Download'});
       get.addEventListener('click', () => download(file.name, file.data));
       li.appendChild(get);
       list.appendChild(li);
@@ -492,9 +529,10 @@
   $('files').addEventListener('click', showFiles);
   // The scrollback as a file: the screen tape, byte for byte as the plain
   // front-end writes it.
-  $('transcript').addEventListener('click', () =>
-    download('transcript.txt', Uint8Array.from(tapeText, (c) => c.charCodeAt(0))));
-  $('filesDialog').addEventListener('close', () => typing.focus({ preventScroll: true }));
+  $('transcript')
+      .addEventListener(
+          'click', () => download('transcript.txt', Uint8Array.from(tapeText, (c) => c.charCodeAt(0))));
+  $('filesDialog').addEventListener('close', () => typing.focus({preventScroll: true}));
 
   const kWritable = /^(SAVEG[A-D]\.DAT|LPT1\.TXT)$/i;
   $('upload').addEventListener('change', async () => {
@@ -519,7 +557,10 @@
     layout();
   }
   $('aspect').addEventListener('click', toggleAspect);
-  $('scale').addEventListener('change', () => { view.scale = $('scale').value; layout(); });
+  $('scale').addEventListener('change', () => {
+    view.scale = $('scale').value;
+    layout();
+  });
   $('scrollback').addEventListener('click', () => {
     const hidden = document.body.classList.toggle('no-scrollback');
     $('scrollback').setAttribute('aria-pressed', hidden ? 'false' : 'true');
@@ -528,7 +569,7 @@
   $('again').addEventListener('click', () => location.reload());
   $('undo').addEventListener('click', () => {
     if (state.waiting === 'line') push(kUndo);
-    typing.focus({ preventScroll: true });
+    typing.focus({preventScroll: true});
   });
   window.addEventListener('resize', layout);
 
@@ -546,10 +587,16 @@
 
   // What the tests (and the curious) can ask of the page.
   window.yarnspin = {
-    state: () => ({ ...state, queued: queue.length, width: view.width, graphics: view.graphics, game: game && game.id }),
+    state: () =>
+        ({...state, queued: queue.length, width: view.width, graphics: view.graphics, game: game && game.id}),
     transcript: () => tapeText,
-    settled: async () => { flushPersist(); await persisting; },
-    storedFiles: async () => (game ? (await YarnStore.gameFiles(game.id)).map((f) => ({ name: f.name, data: Array.from(f.data) })) : []),
+    settled: async () => {
+      flushPersist();
+      await persisting;
+    },
+    storedFiles: async () =>
+        (game ? (await YarnStore.gameFiles(game.id)).map((f) => ({name: f.name, data: Array.from(f.data)})) :
+                []),
   };
 
   // --- start ------------------------------------------------------------------
@@ -559,8 +606,8 @@
     const wanted = params.get('game');
     game = wanted && wanted.startsWith('local:') ? await YarnStore.getGame(wanted) : await siteGame();
     if (!game) {
-      status.textContent = wanted ? 'That game is no longer kept in this browser: open its files again.'
-                                  : 'Open a game: its .DAT and .PAK files, or a zip of them.';
+      status.textContent = wanted ? 'That game is no longer kept in this browser: open its files again.' :
+                                    'Open a game: its .DAT and .PAK files, or a zip of them.';
       return;
     }
     document.title = `${game.title} – Yarnspin`;
@@ -571,13 +618,22 @@
       status.textContent = `This browser keeps no saved games here (${e && e.message ? e.message : e}).`;
       return [];
     });
-    const delay = params.has('delay') ? Math.max(0, Number(params.get('delay')) || 0) : 190;
+    const delay = params.has('delay') ? String(Math.max(0, Number(params.get('delay')) || 0)) : '';
     Module = await createYarnspin({
       yarnPage: {
-        present, cursor: showCursor, nextKey, keyWaiting: () => queue.length > 0,
+        present,
+        cursor: showCursor,
+        nextKey,
+        keyWaiting: () => queue.length > 0,
         pause: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
-        beep, tape, unseenRow, filesChanged, ended,
-        problem: (line) => { status.textContent = line; },
+        beep,
+        tape,
+        unseenRow,
+        filesChanged,
+        ended,
+        problem: (line) => {
+          status.textContent = line;
+        },
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
@@ -592,8 +648,8 @@
     // the desktop program's --columns does.
     const columns = ['40', '80', '-1'].includes(params.get('columns')) ? params.get('columns') : '0';
     if (status.textContent === 'Loading…') status.textContent = '';
-    typing.focus({ preventScroll: true });
-    Module.callMain([kDir, String(delay), columns]);
+    typing.focus({preventScroll: true});
+    Module.callMain([kDir, delay, columns]);
   }
 
   start().catch((e) => {

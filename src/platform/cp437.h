@@ -1,7 +1,8 @@
 #pragma once
-// The characters of the PC's text screen (code page 437) as Unicode, so the
-// terminal shows a cell's byte as the PC would: box drawing, accented letters
-// and the symbols of the control codes.
+// The characters of the PC's text screen (code page 437) as Unicode: the
+// terminal front-end shows a cell's byte as the PC would (box drawing,
+// accented letters and the symbols of the control codes), and the authoring
+// kit maps a source's UTF-8 text back to these bytes.
 #include <string>
 #include <string_view>
 

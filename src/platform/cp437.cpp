@@ -1,5 +1,6 @@
-// The PC's character set (code page 437) in Unicode, for the terminal.
-#include "frontends/terminal/cp437.h"
+// The PC's character set (code page 437) in Unicode, for the terminal and the
+// authoring kit.
+#include "platform/cp437.h"
 
 #include <string_view>
 

@@ -1,14 +1,14 @@
-// `yarnkit install`: copies a game's directory onto the player's shelf. Only
+// yarnkit install: copies a game's directory onto the player's shelf. Only
 // the game's own files go: its database (YRNnnX.DAT), the pictures (.PAK)
 // and a source map beside the database; saved games and anything else stay.
-#include "yarnkit/install.h"
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <iostream>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "platform/program_path.h"
+#include "yarnkit/commands/commands.h"
 
 namespace yarnkit {
 namespace fs = std::filesystem;
@@ -30,21 +30,7 @@ bool IsGameFile(const std::string& name) {
   return IsDatabase(upper) || upper.ends_with(".PAK") || upper.ends_with(".MAP");
 }
 
-int Fail(const std::string& message) {
-  std::cerr << "yarnkit install: " << message << '\n';
-  return 2;
-}
-
-}  // namespace
-
-CLI::App* AddInstallCommand(CLI::App& app, std::string& gameDir) {
-  CLI::App* install = app.add_subcommand(
-      "install", "put a game on the shelf (a copy in $XDG_DATA_HOME/yarnspin/games) for yarnspin to offer");
-  install->add_option("game", gameDir, "the game directory (its database and pictures)")->required();
-  return install;
-}
-
-int RunInstallCommand(const std::string& gameDir) {
+int InstallGame(const std::string& gameDir) {
   std::error_code error;
   const fs::path source = fs::canonical(gameDir, error);
   if (error || !fs::is_directory(source, error)) return Fail(gameDir + ": not a game directory");
@@ -68,8 +54,15 @@ int RunInstallCommand(const std::string& gameDir) {
     fs::copy_file(file, target / file.filename(), fs::copy_options::overwrite_existing, error);
     if (error) return Fail("cannot copy " + file.filename().string() + ": " + error.message());
   }
-  std::cout << "installed " << source.filename().string() << " in " << target.string() << '\n';
-  return 0;
+  return Output("installed " + source.filename().string() + " in " + target.string() + "\n");
+}
+
+}  // namespace
+
+Run DeclareInstall(CLI::App& command) {
+  auto gameDir = std::make_shared<std::string>();
+  command.add_option("game", *gameDir, "the game directory (its database and pictures)")->required();
+  return [gameDir] { return InstallGame(*gameDir); };
 }
 
 }  // namespace yarnkit

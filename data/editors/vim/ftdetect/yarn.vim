@@ -1,0 +1,2 @@
+" Yarn adventure sources (yarnkit compile).
+autocmd BufRead,BufNewFile *.yarn setfiletype yarn

@@ -1,0 +1,44 @@
+// yarnkit package: a game made into something to publish (a web site).
+#include "yarnkit/package.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "platform/program_path.h"
+#include "yarnkit/commands/commands.h"
+
+namespace yarnkit {
+namespace {
+
+struct Options {
+  WebPackage package;
+  bool web = false;
+};
+
+int Package(Options o) {
+  std::string error;
+  if (!o.web) error = "package: only --web exists";
+  if (error.empty() && o.package.runtimeDir.empty())
+    FindWebRuntime(WebRuntimePlaces(yarn::ExecutableDirectory()), o.package.runtimeDir, error);
+  if (error.empty() && PackageWebSite(o.package, error)) return 0;
+  return Fail(error);
+}
+
+}  // namespace
+
+Run DeclarePackage(CLI::App& command) {
+  auto o = std::make_shared<Options>();
+  WebPackage& package = o->package;
+  command.add_flag("--web", o->web, "a static web site that plays the game in the browser");
+  command.add_option("game", package.gameDir, "the game's directory (its .DAT and .PAK files)")->required();
+  command.add_option("-o,--output", package.outputDir, "the directory of the site")->required();
+  command.add_option("--runtime", package.runtimeDir,
+                     "the web runtime: index.html, yarnspin.js, yarnspin.wasm and the page's files (default: "
+                     "the one `make web` built, or the one installed with yarnkit in share/yarnspin/web)");
+  command.add_option("--id", package.id,
+                     "names the game's saved games in the browser (default: the directory)");
+  command.add_option("--title", package.title, "the game's name on the page (default: the id)");
+  return [o] { return Package(*o); };
+}
+
+}  // namespace yarnkit
