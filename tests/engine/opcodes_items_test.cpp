@@ -131,6 +131,59 @@ TEST(ItemOpcodes, GameOverEndsOnlyOnAnAnswerBeginningWithN) {
   }
 }
 
+// N at the play-again question asks the front-end "Quit without saving?"
+// when a line played before the ending one is unsaved; a no asks about
+// playing again once more. Without a front-end's panel (plain play) it ends.
+TEST(ItemOpcodes, GameOverAsksBeforeEndingUnsavedPlay) {
+  struct AskingPanel : Panel {
+    std::vector<bool> answers;  // the player's answers, in turn
+    std::vector<std::string> asked;
+    void Hint(std::string_view) override {}
+    bool Confirm(std::string_view question) override {
+      asked.emplace_back(question);
+      const bool yes = answers.empty() || answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      return yes;
+    }
+    void Place(std::string_view) override {}
+    std::string_view KeyHelp() const override { return {}; }
+  };
+  struct Case {
+    const char* what;
+    bool panel, playedBefore, playedSince;
+    std::vector<bool> answers;
+    std::vector<std::string> typed;
+    size_t asked;
+    Transfer::Kind kind;
+  } cases[] = {
+      {"plain play", false, true, true, {}, {"n"}, 0, Transfer::Kind::EndProgram},
+      {"unsaved, yes", true, true, true, {true}, {"n"}, 1, Transfer::Kind::EndProgram},
+      {"unsaved, no, then play again", true, true, true, {false}, {"n", "y"}, 1, Transfer::Kind::PlayAgain},
+      {"saved just before QUIT", true, false, true, {}, {"n"}, 0, Transfer::Kind::EndProgram},
+      {"saved on the ending line", true, true, false, {}, {"n"}, 0, Transfer::Kind::EndProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpcodeRig rig;
+    AskingPanel panel;
+    panel.answers = c.answers;
+    if (c.panel) rig->panel = &panel;
+    rig->PlayedBeforeLine = c.playedBefore;
+    rig->PlayedSinceSave = c.playedSince;
+    rig.keyboard.lines.assign(c.typed.begin(), c.typed.end());
+    try {
+      rig.Run(63);
+      ADD_FAILURE() << "opcode 63 returned";
+    } catch (const Transfer& t) {
+      EXPECT_EQ(t.kind, c.kind);
+    }
+    EXPECT_EQ(panel.asked.size(), c.asked);
+    if (c.asked > 0) {
+      EXPECT_EQ(panel.asked[0], kQuitQuestion);
+    }
+  }
+}
+
 TEST(ItemOpcodes, InventoryOfNothingIsALineOfItsOwn) {
   OpcodeRig rig;
   rig->MessageOut = "Hello";
