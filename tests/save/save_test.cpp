@@ -175,6 +175,42 @@ TEST_F(SaveTest, RestoreDialogueAnswers) {
   EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 0u);
 }
 
+// An empty answer (Escape empties the line) to the save question saves
+// nothing and says so; the notice row shows what each area holds: the room
+// of the game saved there, or that it is empty.
+TEST_F(SaveTest, AnEmptyAnswerIsNotSavedAndTheAreasAreShown) {
+  struct HintPanel : Panel {
+    std::vector<std::string> hints;
+    void Hint(std::string_view text) override { hints.emplace_back(text); }
+    bool Confirm(std::string_view) override { return true; }
+    void Place(std::string_view) override {}
+    std::string_view KeyHelp() const override { return {}; }
+  } panel;
+  in().panel = &panel;
+  GameState& s = in().world.state;
+  s.Vars[VAR_ROOM] = 4;
+  s.RoomTable[4][ROOM_DESCRIPTION] = 76 + 30;
+  in().world.db.Messages[30] = "*Dusty attic, full of boxes.";
+  rig.keyboard.lines = {"b"};
+  SaveGame(in());
+  ASSERT_TRUE(rig.files.files.count("SAVEGB.DAT"));
+  in().PlayedSinceSave = true;
+  rig.keyboard.lines = {""};
+  SaveGame(in());
+  EXPECT_EQ(test::Count(Screen(), "SAVE GAME AREA (A-D)"), 2u) << Screen();
+  EXPECT_NE(Screen().find("\nNot saved."), std::string::npos) << Screen();
+  EXPECT_TRUE(in().PlayedSinceSave);
+  EXPECT_EQ(rig.files.files.size(), 1u);
+  ASSERT_EQ(panel.hints.size(), 2u);
+  EXPECT_EQ(panel.hints[1], "A: empty  B: Dusty attic  C: empty  D: empty");
+  // The restore's question shows them too; an answer that is no area
+  // restores nothing.
+  rig.keyboard.lines = {"x"};
+  EXPECT_FALSE(RestoreChosenArea(in()));
+  EXPECT_EQ(panel.hints.back(), "A: empty  B: Dusty attic  C: empty  D: empty");
+  EXPECT_NE(Screen().find("Not restored."), std::string::npos) << Screen();
+}
+
 TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
   rig.keyboard.lines = {"b"};
   SaveGame(in());
