@@ -94,7 +94,7 @@ Continue OpGameOver(Interpreter& in) {
   Print(in, "The game is now over. Do you want to play again?");
   std::string answer;
   for (;;) {
-    in.Hint("Play again? N ends the game; undo (F2, UNDO) takes back the last line and play goes on.");
+    in.Hint("N ends the game. Undo (F2, UNDO) takes back the last line: play goes on from before it.");
     AskText(in, "", answer);
     UpperCaseMessage(answer);
     if (AsksUndo(in, answer)) {

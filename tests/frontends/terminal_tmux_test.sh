@@ -120,6 +120,11 @@ keys n
 wait_for -n "Quit without saving?"
 keys quit Enter
 wait_for "play again?"
+# What undo does there is said over the top row (80x24 has none to spare),
+# not over the question.
+wait_for "Undo (F2, UNDO) takes back"
+[ "$(cursor_line)" = "The game is now over. Do you want to play again? ?" ] ||
+  fail "the hint covers the question: $(cursor_line)"
 # The game's own quit asks too, as Ctrl-D does.
 keys n Enter
 wait_for "Quit without saving? (Y/N)"
@@ -293,7 +298,7 @@ if [ -d "$demo" ]; then
   for _ in $(seq 100); do [ -s "$work/saves/SAVEGB.DAT" ] && break; sleep 0.05; done
   keys "quickly cross the bridge" Enter
   wait_for "play again?"
-  wait_for "undo (F2, UNDO) takes back the last line"
+  wait_for "Undo (F2, UNDO) takes back the last line"
   keys F2
   wait_for "Undone: QUICKLY CROSS THE BRIDGE"
   keys w Enter

@@ -240,16 +240,30 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   if (layout_.narrow && !reading && presence == Presence::WaitingKey) DrawCue(screen);
   if (!notice_.empty() && !layout_.tooSmall) DrawBar(screen, notice_);
-  // A hint, else the room's name, on a row the screen leaves spare below it.
-  const bool spareRow = layout_.textTop + (layout_.lastRow - layout_.firstRow + 1) < rows;
-  const std::string& spare = hint_.empty() ? status_ : hint_;
-  if (notice_.empty() && !spare.empty() && spareRow && !reading && !layout_.tooSmall && !layout_.narrow) {
+  // A hint below the screen where it leaves rows spare, else over the
+  // screen's top rows (the oldest text, or the picture's top), never over the
+  // question at the foot; the room's name on a spare row when there is no hint.
+  const int spareRows =
+      layout_.narrow ? 0 : rows - (layout_.textTop + (layout_.lastRow - layout_.firstRow + 1));
+  if (notice_.empty() && !reading && !layout_.tooSmall) {
     const int width = std::min(screen.Columns(), terminalColumns_);
-    const std::string_view shown = std::string_view(spare).substr(0, static_cast<size_t>(width));
-    attron(hint_.empty() ? A_DIM : A_REVERSE);
-    mvaddnstr(rows - 1, layout_.textLeft + (width - static_cast<int>(shown.size())) / 2, shown.data(),
-              static_cast<int>(shown.size()));
-    attroff(A_DIM | A_REVERSE);
+    const auto centred = [&](int y, std::string_view line) {
+      line = line.substr(0, static_cast<size_t>(width));
+      mvaddnstr(y, layout_.textLeft + (width - static_cast<int>(line.size())) / 2, line.data(),
+                static_cast<int>(line.size()));
+    };
+    if (!hint_.empty()) {
+      NoticeLines lines;
+      const int count = static_cast<int>(WrapNotice(hint_, static_cast<size_t>(width), lines));
+      const int top = spareRows >= count ? rows - count : 0;
+      attron(A_REVERSE);
+      for (int i = 0; i < count; ++i) centred(top + i, lines[static_cast<size_t>(i)]);
+      attroff(A_REVERSE);
+    } else if (!status_.empty() && spareRows > 0) {
+      attron(A_DIM);
+      centred(rows - 1, status_);
+      attroff(A_DIM);
+    }
   }
   PlaceCursor(screen, reading || !notice_.empty() ? Presence::Busy : presence);
   wnoutrefresh(stdscr);

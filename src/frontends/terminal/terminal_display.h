@@ -63,8 +63,8 @@ class TerminalDisplay {
   // terminal has one. Empty for nothing.
   void SetStatus(std::string_view text);
   // A passing word of the program's (what a question's keys do), shown on
-  // that spare row in place of the room until cleared; where there is no
-  // spare row it is not shown, so that it never hides the game's question.
+  // the spare rows in place of the room until cleared; where there are none,
+  // over the screen's top rows, so that it never hides the game's question.
   void SetHint(std::string_view text) { hint_ = text; }
   // The terminal's size when last drawn (-1 before).
   int Rows() const { return terminalRows_; }
