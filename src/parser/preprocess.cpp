@@ -88,9 +88,9 @@ void RunMetaCommand(Interpreter& in, MetaCommand command) {
       if (picturesOn != 0) {
         ShowRoomPicture(in);
         in.screen.MoveTo(kWindowTop, 1);
-        in.Hint("Z: pictures on (Z again turns them off).");
+        in.Hint("Pictures on (Z turns them off).");
       } else {
-        in.Hint("Z: pictures off, the screen cleared (Z again shows them).");
+        in.Hint("Pictures off (Z shows them again).");
       }
       break;
     }

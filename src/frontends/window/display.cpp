@@ -188,8 +188,8 @@ void Display::PaintOverlay(const Screen& screen, uint32_t* pixels, int pitch) co
       line.fill(' ');
       std::copy(lines[i].begin(), lines[i].end(),
                 line.begin() + static_cast<std::ptrdiff_t>((width - lines[i].size()) / 2));
-      PaintTextRow(std::string_view(line.data(), width), kBarRow - static_cast<int>(count - 1 - i), columns,
-                   paper, ink, pixels, pitch);
+      const int row = overlay_.barAtTop ? 1 + static_cast<int>(i) : kBarRow - static_cast<int>(count - 1 - i);
+      PaintTextRow(std::string_view(line.data(), width), row, columns, paper, ink, pixels, pitch);
     }
   }
 }

@@ -23,8 +23,9 @@ namespace yarn::window {
 
 // What the window shows over the screen, or instead of it.
 struct Overlay {
-  bool cue = false;      // a key wait: a mark in the last cell of row 24
-  std::string_view bar;  // a line in inverse colours on row 25 (a question, a notice)
+  bool cue = false;       // a key wait: a mark in the last cell of row 24
+  std::string_view bar;   // a line in inverse colours on row 25 (a question, a notice)
+  bool barAtTop = false;  // the bar's lines from row 1 down instead (over the oldest text)
   // Reading back: the scrollback's lines from `top` on rows 1 to 24.
   const Scrollback* scrollback = nullptr;
   size_t top = 0;

@@ -185,6 +185,7 @@ void EventLoop::HandleKeyDown(const SDL_Keysym& key) {
   const auto edit = [this](EditKey k) { Push({.editing = true, .edit = k}); };
   if (IsModifier(key.sym)) return;
   notice_ = {};
+  noticeAtTop_ = false;
   // A printable key the loop takes itself brings its text event after it.
   const bool bringsText = IsPrintable(key.sym) && !ctrl;
   if (asking_) {
@@ -307,6 +308,7 @@ void EventLoop::Show(bool cursor, bool cue) {
     overlay.top = reader_.Top();
   }
   overlay.bar = asking_ ? (question_.empty() ? kQuitQuestion : question_) : reading ? kReadingBar : notice_;
+  overlay.barAtTop = !asking_ && !reading && noticeAtTop_;
   overlay.cue = cue && !reading;
   display_.SetOverlay(overlay);
   display_.Show(screen_, cursor && !reading && !asking_);

@@ -60,10 +60,12 @@ class EventLoop {
   // The game, to know whether ending would lose unsaved play.
   void Attach(const Interpreter& game) { game_ = &game; }
   bool Muted() const { return muted_; }
-  // A notice of the program on row 25 until the next key.
-  void ShowNotice(std::string_view text) {
+  // A notice of the program on row 25 (or, `atTop`, from row 1) until the
+  // next key.
+  void ShowNotice(std::string_view text, bool atTop = false) {
     ownNotice_.assign(text);
     notice_ = ownNotice_;
+    noticeAtTop_ = atTop;
     Show(false, false);
   }
 
@@ -124,6 +126,7 @@ class EventLoop {
   bool muted_ = false;
   std::string_view notice_;  // shown until the next key
   std::string ownNotice_;    // the text of a notice given by ShowNotice
+  bool noticeAtTop_ = false;
   const Interpreter* game_ = nullptr;
   Scrollback scrollback_;
   ScrollbackReader reader_;

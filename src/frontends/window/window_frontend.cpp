@@ -117,10 +117,12 @@ class WindowFrontEnd : public FrontEnd, public Panel {
   Timer& timer() override { return timer_; }
   void Attach(const Interpreter& game) override { loop_->Attach(game); }
   Panel* panel() override { return this; }
-  // On row 25 unless the game's text is there (the 80-column screen scrolled
-  // to its foot): a hint never hides the question it is about.
+  // On row 25 when it is free and the hint fits there in one line, else
+  // over the top rows: a hint never hides the question it is about.
   void Hint(std::string_view text) override {
-    if (screen_.Graphics() || screen_.Row() < 25) ShowNotice(text);
+    if (loop_ == nullptr) return;
+    const bool rowFree = screen_.Graphics() || screen_.Row() < kScreenRows;
+    loop_->ShowNotice(text, !rowFree || text.size() > static_cast<size_t>(screen_.Columns()));
   }
   bool Confirm(std::string_view question) override { return loop_ == nullptr || loop_->Confirm(question); }
   void Place(std::string_view room) override {
