@@ -36,6 +36,7 @@ int PngToPak(Options o) {
   Image image;
   std::string error;
   if (!OutputIsNotInput(o.image, o.output, error)) return Fail(error);
+  if (!o.like.empty() && !OutputIsNotInput(o.like, o.output, error)) return Fail(error);
   // --like: the colours of the room picture the overlay goes with.
   if (!o.like.empty()) {
     std::vector<uint8_t> room;
