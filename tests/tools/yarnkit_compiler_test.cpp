@@ -187,6 +187,38 @@ TEST(YarnkitCompiler, ReportsErrorsWithTheirPlace) {
   }
 }
 
+// A room without a description is described by its name, which is then a
+// text like any written out, with the same limit and the same error.
+TEST(YarnkitCompiler, ATextOverTheLimitIsAnErrorWrittenOutOrAsARoomsName) {
+  const std::string name = std::string(200, 'a') + "_" + std::string(55, 'b');  // 256 characters
+  const struct {
+    std::string source;
+    std::string where;
+    std::string message;
+  } cases[] = {
+      {"message m \"" + std::string(256, 'x') + "\"\n", "1:11", "the text has 256 characters, more than 255"},
+      {"room " + name + "\n", "1:6",
+       "room '" + std::string(40, 'a') +
+           "...' has no description, so its name describes it, and the text has 256 characters, more than "
+           "255: give the room a desc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    yarn::World world;
+    std::vector<CompileError> errors;
+    ASSERT_FALSE(Compile(c.source, "long.yarn", world, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].Text(), "long.yarn:" + c.where + ": " + c.message);
+  }
+  // At the limit, and with a description, the long name is fine.
+  const std::string game = "message 0: you \"YOU\"\nverb look\non look do look\n";
+  for (const std::string& room : {name.substr(1), name + " \"a hut\""}) {
+    yarn::World world;
+    std::vector<CompileError> errors;
+    EXPECT_TRUE(Compile(game + "room " + room + "\n", "long.yarn", world, errors)) << ErrorsText(errors);
+  }
+}
+
 TEST(YarnkitCompiler, ReportsEveryBrokenStatement) {
   yarn::World world;
   std::vector<CompileError> errors;
