@@ -60,7 +60,9 @@ class SourceNamer : public ArgNamer {
     std::map<std::string, int> uses;
     for (const auto& [number, name] : mapped) ++uses[name];
     std::map<int, std::string> checked;
-    for (const auto& [number, name] : mapped) {
+    for (const auto& entry : mapped) {
+      const int number = entry.first;
+      const std::string& name = entry.second;
       const bool builtinClash = std::any_of(builtin.begin(), builtin.end(), [&](const BuiltinName& b) {
         return b.number == number || name == b.name;
       });
