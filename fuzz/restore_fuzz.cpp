@@ -89,11 +89,9 @@ void AnyFileRestoresOrChangesNothing(const uint8_t* data, size_t size) {
   // What the file says, read as the save format lists it.
   GameState fromFile = before;
   yarn::FieldReader reader(file);
-  const bool whole = ForEachSaved(world, fromFile,
-                                  [&reader](int16_t& value) {
-                                    return reader.ReadNumber(value) == yarn::FieldError::None;
-                                  }) &&
-                     reader.OnlyBlanksLeft();
+  const bool whole = ForEachSaved(world, fromFile, [&reader](int16_t& value) {
+    return reader.ReadNumber(value) == yarn::FieldError::None;
+  });
 
   yarn::RestoreDialogue(game.in);
   if (world.state == before) return;

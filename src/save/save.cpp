@@ -149,17 +149,15 @@ void RestoreDialogue(Interpreter& in) {
   UseArea(in, area);
 
   // Everything is read into a copy and checked first, so a file that is
-  // missing, short, long, malformed or that no game in play can hold changes
-  // nothing. The game writes exactly the fields of its tables, so a file
-  // with more (another game's, or two run together) is refused too.
+  // missing, short, malformed or that no game in play can hold changes
+  // nothing. Only the fields the loaded game needs are read: what follows
+  // them (a save of a database with larger tables) is left unread.
   GameState restored = in.world.state;
   bool ok = in.files.ReadFile(in.SavePath, in.FileText);
   if (ok) {
     FieldReader reader(in.FileText);
     ok = ForEachSavedValue(
-             in, restored,
-             [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; }) &&
-         reader.OnlyBlanksLeft();
+        in, restored, [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; });
   }
   ok = ok && AGameCanHold(in.world, restored);
   if (!ok) {

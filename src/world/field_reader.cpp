@@ -146,10 +146,4 @@ bool FieldReader::AtEnd() const {
   return pos_ >= text_.size();
 }
 
-bool FieldReader::OnlyBlanksLeft() const {
-  for (size_t p = pos_; p < text_.size(); ++p)
-    if (!IsBlank(text_[p]) && text_[p] != kCR && text_[p] != kLF && text_[p] != kNul) return false;
-  return true;
-}
-
 }  // namespace yarn

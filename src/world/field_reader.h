@@ -21,8 +21,6 @@ class FieldReader {
   // Line number (from 1) of the reading position, for messages.
   int Line() const;
   bool AtEnd() const;
-  // Whether nothing but blanks, line ends and NULs is left: no further field.
-  bool OnlyBlanksLeft() const;
 
  private:
   void SkipBlanks();

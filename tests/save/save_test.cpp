@@ -203,24 +203,24 @@ TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
     EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
   }
 
-  // The game writes exactly its own fields: one more is another game's file,
-  // and so is text where a number belongs. Blank lines after the last
-  // field are no field.
-  for (const std::string& file :
-       {good + " 99 \r\n", good + "x\r\n", good.substr(0, good.size() - 6) + "lamp \r\n"}) {
+  // Text where a number belongs is another file than a save.
+  File("SAVEGB.DAT") = good.substr(0, good.size() - 6) + "lamp \r\n";
+  in().world.state = before;
+  rig.keyboard.lines = {"b"};
+  RestoreDialogue(in());
+  EXPECT_TRUE(SameState(in().world.state, before));
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
+
+  // Only the fields the game needs are read: what follows them (a file
+  // written for a larger database, blank lines) is left unread.
+  for (const std::string& file : {good + " 99 \r\n", good + "x\r\n", good + "\r\n \r\n"}) {
     File("SAVEGB.DAT") = file;
     in().world.state = before;
     rig.keyboard.lines = {"b"};
     RestoreDialogue(in());
-    EXPECT_TRUE(SameState(in().world.state, before));
-    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
+    EXPECT_FALSE(SameState(in().world.state, before)) << file.substr(file.size() - 8);
+    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
   }
-  File("SAVEGB.DAT") = good + "\r\n \r\n";
-  in().world.state = before;
-  rig.keyboard.lines = {"b"};
-  RestoreDialogue(in());
-  EXPECT_FALSE(SameState(in().world.state, before));
-  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
 }
 
 // A state is judged on its own terms, whatever the game held before the
