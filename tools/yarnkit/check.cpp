@@ -279,12 +279,15 @@ void TableUsage(const Game& g, CheckReport& report) {
 
 }  // namespace
 
-std::vector<Entry> GameEntries(const yarn::World& world) {
+std::vector<TablePiece> GamePieces(const yarn::World& world) {
   const auto& db = world.db;
-  std::vector<Entry> entries;
   const int tableEnd = std::min<int>(db.header.MaxActionWord + 1, yarn::kActionTableCapacity);
-  for (const TablePiece& p :
-       SplitTable(std::span(db.ActionTable.data(), static_cast<size_t>(std::max(0, tableEnd)))))
+  return SplitTable(std::span(db.ActionTable.data(), static_cast<size_t>(std::max(0, tableEnd))));
+}
+
+std::vector<Entry> GameEntries(const yarn::World& world) {
+  std::vector<Entry> entries;
+  for (const TablePiece& p : GamePieces(world))
     if (!p.raw) entries.push_back(p.entry);
   return entries;
 }

@@ -32,7 +32,8 @@ struct GameUse {
   std::vector<std::pair<std::set<int>, std::set<int>>> moves;
 };
 
-// The entries of the game's action table, without the raw pieces.
+// The pieces of the game's action table, and its entries without the raw pieces.
+std::vector<TablePiece> GamePieces(const yarn::World& world);
 std::vector<Entry> GameEntries(const yarn::World& world);
 GameUse WhatEntriesDo(const std::vector<Entry>& entries);
 std::set<int> ReachableRooms(const yarn::World& world, const GameUse& use);

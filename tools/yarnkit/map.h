@@ -1,0 +1,63 @@
+#pragma once
+// yarnkit map: the rooms of a game and the ways between them, as DOT (and
+// through graphviz's dot as SVG) or as text for a terminal. The ways are the
+// exits of the room table, the exits that entries open or close with
+// set_room_cell, the moves of goto (and of a number stored in the current
+// room) with the rooms their in_room tests ask for, and death's way to the
+// limbo room. The start room is marked, and so is every room no way leads to
+// from it.
+#include <string>
+#include <vector>
+
+#include "world/source_map.h"
+#include "world/world.h"
+
+namespace CLI {
+class App;
+}
+
+namespace yarnkit {
+
+struct MapRoom {
+  int number = 0;
+  std::string name;  // the source's name, or "room N"
+  bool start = false;
+  bool reached = false;
+};
+
+enum class WayKind {
+  Exit,    // in the room table
+  Opened,  // an entry sets the exit
+  Closed,  // an entry clears the exit
+  Goto,    // an entry moves the player
+  Death,   // an entry kills the player, who goes to the limbo room
+};
+
+struct MapWay {
+  int from = 0;  // 0: from any room (the entry asks for none)
+  int to = 0;
+  int direction = -1;  // ROOM_NORTH..ROOM_DOWN for exits
+  WayKind kind = WayKind::Exit;
+  int line = 0;  // the entry's source line (0 for the room table, or unknown)
+};
+
+struct GameMap {
+  std::vector<MapRoom> rooms;
+  std::vector<MapWay> ways;        // in room order, then by kind
+  bool followsExits = false;       // the game moves the player by the exits
+  std::vector<std::string> notes;  // what the map cannot show
+};
+
+GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map);
+std::string MapDot(const GameMap& map, const std::string& title);
+std::string MapText(const GameMap& map, const std::string& title);
+
+struct MapOptions {
+  std::string game;
+  std::string output;  // .svg through dot, anything else DOT; empty: standard output
+  bool text = false;
+};
+CLI::App* AddMapCommand(CLI::App& app, MapOptions& options);
+int RunMapCommand(const MapOptions& options);
+
+}  // namespace yarnkit
