@@ -39,6 +39,30 @@ TEST(YarnkitMap, TheDemosMapAndCrossReferenceAreTheExpectedOnes) {
   EXPECT_EQ(XrefText(BuildXref(world, map)), Expected("demo-xref.txt"));
 }
 
+// The guide's examples are lines of the demo's map and cross-reference.
+TEST(YarnkitMap, TheGuidesExamplesAreWhatTheToolsPrintForTheDemo) {
+  std::string guide;
+  ASSERT_TRUE(ReadWholeFile(YARN_SOURCE_DIR "/docs/authoring-guide.md", guide));
+  const size_t start = guide.find("## Seeing the game whole");
+  ASSERT_NE(start, std::string::npos);
+  const std::string section = guide.substr(start, guide.find("\n## ", start + 1) - start);
+  const std::string printed = Expected("demo-map.txt") + Expected("demo-xref.txt");
+  int checked = 0;
+  bool inBlock = false;
+  for (size_t p = 0, e = 0; p < section.size(); p = e + 1) {
+    e = section.find('\n', p);
+    if (e == std::string::npos) e = section.size();
+    const std::string line = section.substr(p, e - p);
+    if (line.rfind("```", 0) == 0) {
+      inBlock = !inBlock;
+    } else if (inBlock && line != "...") {
+      EXPECT_NE(printed.find(line + "\n"), std::string::npos) << line;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10);
+}
+
 GameMap MapOf(const std::string& source) {
   yarn::World world;
   yarn::SourceMap map;
