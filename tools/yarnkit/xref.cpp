@@ -268,7 +268,7 @@ std::vector<XrefThing> BuildXref(const yarn::World& world, const yarn::SourceMap
     const auto& declared = t.kind == XrefKind::Flag ? map.flags : map.vars;
     t.builtin = (t.kind == XrefKind::Flag || t.kind == XrefKind::Variable) && declared.count(t.number) == 0 &&
                 std::any_of(builtins.begin(), builtins.end(),
-                            [&](const BuiltinName& b) { return b.number == t.number; });
+                            [number = t.number](const BuiltinName& b) { return b.number == number; });
     out.push_back(std::move(t));
   }
   return out;
