@@ -98,6 +98,15 @@ void Compiler::Check(const Token& at, const std::string& message) {
 }
 
 void Compiler::Fail(const Token& at, const std::string& message) {
+  // A statement's keyword that begins an indented line was read as a
+  // continuation of the statement above: say that, not what the statement
+  // above made of it. (prep and adverb also begin an entry's clauses.)
+  const Token* first = tokens_.data();
+  if (&at > first && &at < first + tokens_.size() && !at.statementStart && at.type == TokenType::Word &&
+      (&at - 1)->line < at.line && IsStatementKeyword(at.text) && at.text != "prep" && at.text != "adverb")
+    throw StatementError{at, "'" + at.text +
+                                 "' begins a statement, but its line is indented, so it continues the "
+                                 "statement above: write it at the start of the line"};
   throw StatementError{at, message};
 }
 
@@ -172,7 +181,7 @@ void Compiler::Statement() {
   } else if (k == "exact") {
     // Read before the passes: it changes how both of them work.
   } else {
-    Fail(first, "unknown statement '" + k + "'");
+    Fail(first, "unknown statement '" + k + "'" + StatementHint(k));
   }
   ExpectEnd();
 }
