@@ -84,6 +84,8 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
       {"verb grab take\non look do look\n", "8:1", "the word TAKE is in verb 2 (line 3) already"},
       {"verb z\non look do look\n", "8:1", "the interpreter takes the line Z for itself"},
       {"verb pon\non look do look\n", "8:1", "the player can never type the verb PON alone"},
+      {"room yard\non look do goto yard\n", "9:1", "moves the player without describing the new room"},
+      {"room yard\non look do look; goto yard; \"Out.\"\n", "9:1", "moves the player without describing"},
   };
   ExpectEach(cases, true);
 }
@@ -98,6 +100,11 @@ TEST(YarnkitChecks, EntriesThatDoRunGetNoWarning) {
       "on take do keep_scanning\non take lamp do take lamp\n",
       "on take do \"No.\"\non take lamp partp off do take lamp\n",
       "noun red#\nnoun bomb red#\non look do look\n",
+      // A goto followed by a look, or by entries that switch continuation on,
+      // or in a game whose automatic pass looks when the picture is stale.
+      "room yard\non look do goto yard; look\n",
+      "room yard\non look do goto yard; continuation_on\nalso do look\n",
+      "room yard\nauto 100 if flag picture_stale do look\non look do goto yard\n",
   };
   for (const char* source : sources) {
     SCOPED_TRACE(source);

@@ -186,7 +186,10 @@ class Collector {
       Reference(info->args[i], info->roles[i], a.args[i]);
     if (info->Has(yarn::kWritesDark)) Add(XrefKind::Flag, yarn::FLAG_DARK, true);
     if (info->Has(yarn::kWritesFlag0)) Add(XrefKind::Flag, 0, true);
-    if (info->Has(yarn::kMovesPlayer)) Add(XrefKind::Variable, yarn::VAR_ROOM, true);
+    if (info->Has(yarn::kMovesPlayer)) {
+      Add(XrefKind::Variable, yarn::VAR_ROOM, true);
+      Add(XrefKind::Flag, yarn::FLAG_PICTURE_STALE, true);
+    }
   }
 
   const yarn::World& w_;
