@@ -61,6 +61,8 @@ TEST(YarnkitChecks, SourcesThatWouldStopTheGameAreErrors) {
       {"on look do set_flag 99\n", "8:21", "flag 99 is outside the flags 0..63"},
       {"on look do set_var 1 99\n", "8:22", "variable 99 is outside the variables 0..63"},
       {"on look do goto 50\n", "8:17", "room 50 is not in the room table (rooms 0..1)"},
+      {"item rock \"rock\" at 50\non look do look\n", "8:21",
+       "room 50 is not in the room table (rooms 0..1)"},
       {"on look do take 5\n", "8:17", "item 5 is not in the item table (items 0..0)"},
       {"on look do say 60\n", "8:16", "message 60 is not in the message table"},
       {"on look if here lamp ) do look\n", "8:22", "')' closes no group"},

@@ -558,7 +558,12 @@ void Compiler::ItemStatement() {
         Next();
         location = yarn::ITEM_CARRIED;
       } else {
+        const Token& where = AtEnd() ? t : Peek();
         location = static_cast<int16_t>(RoomRef(-32768, 32767));
+        // As goto refuses a room the table does not hold, so does an item's place.
+        if (pass_ == Pass::Emit && location > lastRoom_ && location != yarn::ITEM_CARRIED)
+          Check(where, "room " + std::to_string(location) + " is not in the room table (rooms 0.." +
+                           std::to_string(lastRoom_) + "): the item could never be seen or taken");
       }
     } else if (t.text == "noun") {
       // A number may be any value the database can hold, as decompiled.
