@@ -87,6 +87,7 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
       {"verb z\non look do look\n", "8:1", "the interpreter takes the line Z for itself"},
       {"verb pon\non look do look\n", "8:1", "the player can never type the verb PON alone"},
       {"room yard\non look do goto yard\n", "9:1", "moves the player without describing the new room"},
+      {"noun any\non look do look\n", "8:1", "in an entry 'any' stands for any noun, never for the word ANY"},
       {"room yard\non look do look; goto yard; \"Out.\"\n", "9:1", "moves the player without describing"},
   };
   ExpectEach(cases, true);

@@ -144,6 +144,11 @@ void Compiler::CheckWords() {
           Warn(d->at, "the word " + w + " is in " + info.keyword + " " + std::to_string(it->second->number) +
                           " (line " + std::to_string(it->second->at.line) +
                           ") already: the player's word always selects that entry, never this one");
+        if (l == static_cast<int>(WordList::Noun) && w == "ANY")
+          Warn(d->at,
+               "in an entry 'any' stands for any noun, never for the word ANY: name this noun by another of "
+               "its words, or by its number (" +
+                   std::to_string(d->number) + ")");
         const yarn::MetaCommandInfo* meta = yarn::FindMetaCommand(w);
         if (l == static_cast<int>(WordList::Verb) && meta != nullptr)
           Warn(d->at, "the interpreter takes the line " + w + " for itself (" + std::string(meta->what) +
