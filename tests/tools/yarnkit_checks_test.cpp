@@ -72,6 +72,16 @@ TEST(YarnkitChecks, SourcesThatWouldStopTheGameAreErrors) {
   ExpectEach(cases, false);
 }
 
+// The capacity message counts the numbers a name can still get.
+TEST(YarnkitChecks, TooManyFlagsSaysHowManyNumbersWereFree) {
+  std::string flags;
+  for (int i = 1; i <= 60; ++i) flags += "flag f" + std::to_string(i) + "\n";
+  const Case cases[] = {{flags + "on look do look\n", "65:1",
+                         "60 declared without a number, and 57 of 0..63 are free for them (0 is kept, the "
+                         "interpreter's own are taken)"}};
+  ExpectEach(cases, false);
+}
+
 TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
   const Case cases[] = {
       {"on look do look\nauto 100 do look\n", "9:1", "this auto entry never runs: the automatic pass stops"},
