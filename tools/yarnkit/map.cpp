@@ -4,7 +4,6 @@
 #include "yarnkit/map.h"
 
 #include <unistd.h>
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +14,6 @@
 
 #include "engine/opcode_table.h"
 #include "yarnkit/check.h"
-#include "yarnkit/game_input.h"
 #include "yarnkit/kit_files.h"
 
 namespace yarnkit {
@@ -288,11 +286,6 @@ std::string MapText(const GameMap& m, const std::string& title) {
 
 namespace {
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "yarnkit: %s\n", TerminalSafe(message).c_str());
-  return 2;
-}
-
 // True when `program` is an executable file in a directory of PATH.
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -313,7 +306,8 @@ std::string ShellQuoted(const std::string& text) {
   return out + "'";
 }
 
-// The DOT text drawn by graphviz's dot into an SVG file.
+}  // namespace
+
 bool WriteSvg(const std::string& dot, const std::string& path, std::string& error) {
   if (!OnPath("dot")) {
     error = "drawing " + path +
@@ -333,49 +327,6 @@ bool WriteSvg(const std::string& dot, const std::string& path, std::string& erro
     return false;
   }
   return true;
-}
-
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
-CLI::App* AddMapCommand(CLI::App& app, MapOptions& options) {
-  CLI::App* map = app.add_subcommand(
-      "map", "draw the rooms and their exits: DOT, SVG through graphviz (-o FILE.svg), or --text");
-  map->add_option("game", options.game, "the source (.yarn) or the database file")->required();
-  map->add_option("-o,--output", options.output,
-                  "the file to write: FILE.svg is drawn by graphviz's dot, any other name gets the DOT text "
-                  "(default: DOT on standard output)");
-  map->add_flag("--text", options.text, "list the rooms and their ways as text for a terminal");
-  return map;
-}
-
-int RunMapCommand(const MapOptions& options) {
-  yarn::World world;
-  yarn::SourceMap source;
-  std::string error;
-  if (!LoadGame(options.game, world, source, error)) return Fail(error);
-  const GameMap m = BuildMap(world, source);
-  const std::string title = BaseName(options.game);
-  const std::string text = options.text ? MapText(m, title) : MapDot(m, title);
-  if (options.output.empty()) {
-    const std::string safe = TerminalSafe(text);
-    if (std::fwrite(safe.data(), 1, safe.size(), stdout) != safe.size() || std::fflush(stdout) != 0)
-      return errno == EPIPE ? 141
-                            : Fail(std::string("cannot write standard output: ") + std::strerror(errno));
-    return 0;
-  }
-  const bool svg =
-      options.output.size() > 4 && options.output.compare(options.output.size() - 4, 4, ".svg") == 0;
-  if (svg && !options.text) {
-    if (!WriteSvg(text, options.output, error)) return Fail(error);
-  } else if (!WriteWholeFile(options.output, text, error)) {
-    return Fail(error);
-  }
-  return 0;
 }
 
 }  // namespace yarnkit

@@ -12,10 +12,6 @@
 #include "world/source_map.h"
 #include "world/world.h"
 
-namespace CLI {
-class App;
-}
-
 namespace yarnkit {
 
 struct MapRoom {
@@ -52,12 +48,8 @@ GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map);
 std::string MapDot(const GameMap& map, const std::string& title);
 std::string MapText(const GameMap& map, const std::string& title);
 
-struct MapOptions {
-  std::string game;
-  std::string output;  // .svg through dot, anything else DOT; empty: standard output
-  bool text = false;
-};
-CLI::App* AddMapCommand(CLI::App& app, MapOptions& options);
-int RunMapCommand(const MapOptions& options);
+// Draws the DOT text into an SVG file through graphviz's dot; false with
+// `error` when dot is not installed or fails.
+bool WriteSvg(const std::string& dot, const std::string& path, std::string& error);
 
 }  // namespace yarnkit

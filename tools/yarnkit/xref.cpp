@@ -2,18 +2,13 @@
 // and where it is written or shown, from the opcode table's kinds and roles.
 #include "yarnkit/xref.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 
 #include "engine/opcode_table.h"
 #include "yarnkit/check.h"
 #include "yarnkit/entry_text.h"
-#include "yarnkit/game_input.h"
 #include "yarnkit/kit_files.h"
 #include "yarnkit/vocabulary.h"
 
@@ -215,11 +210,6 @@ const char* KindWord(XrefKind kind) {
   return "";
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "yarnkit: %s\n", TerminalSafe(message).c_str());
-  return 2;
-}
-
 }  // namespace
 
 std::vector<XrefThing> BuildXref(const yarn::World& world, const yarn::SourceMap& map) {
@@ -313,27 +303,6 @@ std::string XrefText(const std::vector<XrefThing>& things) {
     }
   }
   return out;
-}
-
-CLI::App* AddXrefCommand(CLI::App& app, XrefOptions& options) {
-  CLI::App* xref = app.add_subcommand(
-      "xref", "list where each flag, variable, item, room and message is read and where written or shown");
-  xref->add_option("game", options.game, "the source (.yarn) or the database file")->required();
-  xref->add_option("-o,--output", options.output, "the file to write (default: standard output)");
-  return xref;
-}
-
-int RunXrefCommand(const XrefOptions& options) {
-  yarn::World world;
-  yarn::SourceMap map;
-  std::string error;
-  if (!LoadGame(options.game, world, map, error)) return Fail(error);
-  const std::string text = XrefText(BuildXref(world, map));
-  if (!options.output.empty()) return WriteWholeFile(options.output, text, error) ? 0 : Fail(error);
-  const std::string safe = TerminalSafe(text);
-  if (std::fwrite(safe.data(), 1, safe.size(), stdout) != safe.size() || std::fflush(stdout) != 0)
-    return errno == EPIPE ? 141 : Fail(std::string("cannot write standard output: ") + std::strerror(errno));
-  return 0;
 }
 
 }  // namespace yarnkit

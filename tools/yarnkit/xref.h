@@ -10,10 +10,6 @@
 #include "world/source_map.h"
 #include "world/world.h"
 
-namespace CLI {
-class App;
-}
-
 namespace yarnkit {
 
 enum class XrefKind { Flag, Variable, Item, Room, Message };
@@ -37,12 +33,5 @@ struct XrefThing {
 // entry names.
 std::vector<XrefThing> BuildXref(const yarn::World& world, const yarn::SourceMap& map);
 std::string XrefText(const std::vector<XrefThing>& things);
-
-struct XrefOptions {
-  std::string game;
-  std::string output;  // empty: standard output
-};
-CLI::App* AddXrefCommand(CLI::App& app, XrefOptions& options);
-int RunXrefCommand(const XrefOptions& options);
 
 }  // namespace yarnkit
