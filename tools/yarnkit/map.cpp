@@ -27,23 +27,6 @@ bool RealRoom(const yarn::World& world, const yarn::SourceMap& map, int r) {
   return world.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION] != 0;
 }
 
-// The rooms an entry's in_room tests ask for, leaving out a test the
-// control code `not` negates. Empty: the entry runs in any room.
-std::set<int> RoomsAskedFor(const Entry& e) {
-  std::set<int> rooms;
-  bool negated = false;
-  for (const Condition& c : e.conditions) {
-    if (c.rawGroup) continue;
-    if (c.opcode == yarn::COND_CONTROL) {
-      negated = c.argument == yarn::CTL_NOT_NEXT;
-      continue;
-    }
-    if (c.opcode == yarn::COND_IN_ROOM && !negated) rooms.insert(c.argument);
-    negated = false;
-  }
-  return rooms;
-}
-
 // What one entry does to the ways: it follows the values its own number
 // stores put into variables, as the demo's set_var ...; set_room_cell does.
 struct EntryWays {
@@ -176,6 +159,21 @@ std::string NameOf(const GameMap& m, int number) {
 }
 
 }  // namespace
+
+std::set<int> RoomsAskedFor(const Entry& e) {
+  std::set<int> rooms;
+  bool negated = false;
+  for (const Condition& c : e.conditions) {
+    if (c.rawGroup) continue;
+    if (c.opcode == yarn::COND_CONTROL) {
+      negated = c.argument == yarn::CTL_NOT_NEXT;
+      continue;
+    }
+    if (c.opcode == yarn::COND_IN_ROOM && !negated) rooms.insert(c.argument);
+    negated = false;
+  }
+  return rooms;
+}
 
 GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map) {
   GameMap m;

@@ -6,11 +6,13 @@
 // room) with the rooms their in_room tests ask for, and death's way to the
 // limbo room. The start room is marked, and so is every room no way leads to
 // from it.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "world/source_map.h"
 #include "world/world.h"
+#include "yarnkit/entry_model.h"
 
 namespace yarnkit {
 
@@ -43,6 +45,10 @@ struct GameMap {
   bool followsExits = false;       // the game moves the player by the exits
   std::vector<std::string> notes;  // what the map cannot show
 };
+
+// The rooms an entry's in_room tests ask for, leaving out a test the control
+// code `not` negates. Empty: the entry runs in any room.
+std::set<int> RoomsAskedFor(const Entry& e);
 
 GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map);
 std::string MapDot(const GameMap& map, const std::string& title);
