@@ -98,6 +98,9 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
       {"verb pon\non look do look\n", "8:1", "the player can never type the verb PON alone"},
       {"room yard\non look do goto yard\n", "9:1", "moves the player without describing the new room"},
       {"noun any\non look do look\n", "8:1", "in an entry 'any' stands for any noun, never for the word ANY"},
+      {"noun look\non look do look\n", "8:1",
+       "the word LOOK is also a verb (line 2): first in a command it is always the verb, later always this "
+       "noun"},
       {"room yard\non look do look; goto yard; \"Out.\"\n", "9:1", "moves the player without describing"},
   };
   ExpectEach(cases, true);

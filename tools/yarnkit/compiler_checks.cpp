@@ -128,6 +128,16 @@ void Compiler::CheckEntries() {
 }
 
 void Compiler::CheckWords() {
+  // A word in a verb and in a noun entry: the parser takes the first word of
+  // a command as the verb and a later one as the noun.
+  std::map<std::string, const WordDecl*> verbs;
+  for (const WordDecl& d : words_[static_cast<int>(WordList::Verb)])
+    for (const std::string& w : WordElements(d.text)) verbs.emplace(w, &d);
+  for (const WordDecl& d : words_[static_cast<int>(WordList::Noun)])
+    for (const std::string& w : WordElements(d.text))
+      if (auto it = verbs.find(w); it != verbs.end() && !w.empty() && w != "*" && w.back() != '#')
+        Warn(d.at, "the word " + w + " is also a verb (line " + std::to_string(it->second->at.line) +
+                       "): first in a command it is always the verb, later always this noun");
   for (int l = 0; l < 4; ++l) {
     const ListInfo& info = kLists[l];
     std::vector<const WordDecl*> decls;
