@@ -301,6 +301,18 @@ TEST(YarnkitCommandLine, PicturesOfTheDemo) {
   EXPECT_EQ(o.out, "");
   o = Kit("png2pak " + dir + "patch.png -o " + dir + "S009.PAK");
   EXPECT_EQ(o.out, "");
+  // A name the interpreter would not load: the kind taken from its first
+  // letter is said, and --kind gives it.
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "rocks.pak");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("rocks.pak: coded as a room picture, from the first letter of its name"),
+            std::string::npos)
+      << o.out;
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "rocks.pak --kind scene");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(o.out, "");
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "B010.PAK --kind room");
+  EXPECT_EQ(o.out, "") << "a room picture has no overlay's warning";
 }
 
 }  // namespace

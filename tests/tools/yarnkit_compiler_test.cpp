@@ -150,6 +150,12 @@ TEST(YarnkitCompiler, ReportsErrorsWithTheirPlace) {
       {"verb take\non take if carried\n", "2:12", "carried takes 1 argument (item), found 0"},
       {"verb take\non take if gleaming 3\n", "2:12", "unknown condition 'gleaming'"},
       {"verb take\non take do jump\n", "2:12", "unknown action 'jump'"},
+      {"verb take\non take do swap 1 2\n", "2:12",
+       "unknown action 'swap': did you mean 'swap_locations', 'swap_counter' or 'swap_vars'?"},
+      {"verb take\non take if carryed 1\n", "2:12", "unknown condition 'carryed': did you mean 'carried'?"},
+      {"romo a\n", "1:1", "unknown statement 'romo': did you mean 'room'?"},
+      {"room hut\n  north hut\n  item lamp \"lamp\" at hut\n", "3:3",
+       "'item' begins a statement, but its line is indented"},
       {"verb take\nlast messages 17\non take do say 1; say 2; say 3; say 4; say 5; say 6; say 7; say 8; say "
        "9; say 10; say 11; "
        "say "

@@ -111,6 +111,15 @@ void Compiler::Check(const Token& at, const std::string& message) {
 }
 
 void Compiler::Fail(const Token& at, const std::string& message) {
+  // A statement's keyword that begins an indented line was read as a
+  // continuation of the statement above: say that, not what the statement
+  // above made of it. (prep and adverb also begin an entry's clauses.)
+  const Token* first = tokens_.data();
+  if (&at > first && &at < first + tokens_.size() && !at.statementStart && at.type == TokenType::Word &&
+      (&at - 1)->line < at.line && IsStatementKeyword(at.text) && at.text != "prep" && at.text != "adverb")
+    throw StatementError{at, "'" + at.text +
+                                 "' begins a statement, but its line is indented, so it continues the "
+                                 "statement above: write it at the start of the line"};
   throw StatementError{at, message};
 }
 
@@ -185,7 +194,7 @@ void Compiler::Statement() {
   } else if (k == "exact") {
     // Read before the passes: it changes how both of them work.
   } else {
-    Fail(first, "unknown statement '" + k + "'");
+    Fail(first, "unknown statement '" + k + "'" + StatementHint(k));
   }
   ExpectEnd();
 }
@@ -565,7 +574,12 @@ void Compiler::ItemStatement() {
         Next();
         location = yarn::ITEM_CARRIED;
       } else {
+        const Token& where = AtEnd() ? t : Peek();
         location = static_cast<int16_t>(RoomRef(-32768, 32767));
+        // As goto refuses a room the table does not hold, so does an item's place.
+        if (pass_ == Pass::Emit && location > lastRoom_ && location != yarn::ITEM_CARRIED)
+          Check(where, "room " + std::to_string(location) + " is not in the room table (rooms 0.." +
+                           std::to_string(lastRoom_) + "): the item could never be seen or taken");
       }
     } else if (t.text == "noun") {
       // A number may be any value the database can hold, as decompiled.
