@@ -15,9 +15,9 @@ PACKAGE_PACKAGES := help2man dpkg-dev file
 # front-end's browser tests (npm, for their npm packages, comes with some
 # builds of nodejs and is installed by web-deps when it does not); neovim and
 # vim for the editor tests (the language server with a real client, the
-# syntax file).
+# syntax file); graphviz for the pictures of yarnkit map.
 TEST_PACKAGES := clang clang-format libclang-rt-14-dev libgtest-dev tmux xvfb xauth desktop-file-utils \
-                 valgrind time emscripten chromium nodejs neovim vim
+                 valgrind time emscripten chromium nodejs neovim vim graphviz
 PACKAGES := $(PLAY_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 PRESET ?= default
 JOBS ?= $(shell nproc)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each of them for TIME seconds, all at once.
-#   fuzz/run.sh TIME [TARGET...]   targets: database picture save parser game line_editor
+#   fuzz/run.sh TIME [TARGET...]   targets: database picture save restore parser game line_editor
 #                                  compiler decompile png options
 # Each target starts from its checked-in seeds (fuzz/corpus/TARGET) and from
 # what earlier runs found (BUILD/fuzz-corpus/TARGET, kept between runs), with
@@ -18,7 +18,7 @@ fi
 time=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(database picture save parser game line_editor compiler decompile png options)
+[ ${#targets[@]} -gt 0 ] || targets=(database picture save restore parser game line_editor compiler decompile png options)
 
 build=${YARN_FUZZ_BUILD:-build-fuzz}
 if [ "$build" = build-fuzz ]; then

@@ -14,6 +14,7 @@
 #include "engine/opcode_table.h"
 #include "engine/references.h"
 #include "engine/scan.h"
+#include "engine/trace_names.h"
 #include "parser/word_lists.h"
 #include "text/output.h"
 #include "util/int16.h"
@@ -211,6 +212,16 @@ void Trace(Interpreter& in, std::string_view word, int number) {
   PrintMessage(in);
 }
 
+// The condition just read: its opcode, or with a source map its name and
+// arguments.
+void TraceCondition(Interpreter& in, const ConditionGroup& group) {
+  if (in.settings.DebugLevel == 0) return;
+  if (in.sourceMap.empty()) return Trace(in, "LGL:", group.opcode);
+  in.MessageOut.assign("LGL:");
+  AppendConditionName(in.MessageOut, in, group);
+  PrintMessage(in);
+}
+
 // Carries out control code `code`; true when the code yields a result to be
 // combined like a test's (closing a group).
 bool Control(Interpreter& in, Evaluation& ev, int code) {
@@ -301,7 +312,7 @@ bool EvaluateConditions(Interpreter& in) {
   Evaluation ev;
   for (;;) {
     ConditionGroup group = ReadConditionGroup(in);
-    Trace(in, "LGL:", group.opcode);
+    TraceCondition(in, group);
     ev.TestResult = kTrue;
     const ConditionRule& rule = kConditionRules[group.opcode];
     int16_t a = Resolve(in, rule.kinds[0], group.argument);

@@ -113,7 +113,7 @@ enum OpcodeEffect : unsigned {
   kNoEffect = 0,
   kTakesItems = 1u << 0,          // puts its item in the player's hands
   kHandsItems = 1u << 1,          // moves an item where another is, which may be the player's hands
-  kMovesPlayer = 1u << 2,         // moves the player to its room argument
+  kMovesPlayer = 1u << 2,         // moves the player to its room argument (and marks the picture stale)
   kStoresNumber = 1u << 3,        // stores its number in its variable (the room variable: moves the player)
   kScanGoesOn = 1u << 4,          // the scan may go on after the entry that runs it
   kStartsContinuation = 1u << 5,  // the continuation entries after this entry run
@@ -123,6 +123,7 @@ enum OpcodeEffect : unsigned {
   kWritesDark = 1u << 9,          // writes the darkness flag without naming it
   kWritesFlag0 = 1u << 10,        // writes flag 0 without naming it
   kShowsScene = 1u << 11,         // its number is a scene picture
+  kDescribesRoom = 1u << 12,      // describes the room the player is in
 };
 
 // X(opcode, Name, "source name", "argument kinds", "argument roles", effects, "what it does")
@@ -152,7 +153,7 @@ enum OpcodeEffect : unsigned {
     "continuation mode on")                                                                                  \
   X(74, Carry, "carry", "i", "w", kTakesItems, "the player carries the item, no limit check")                \
   X(75, PutWith, "put_with", "ii", "wr", kHandsItems, "put item a where item b is")                          \
-  X(76, Look, "look", "", "", kNoEffect, "describe the room")                                                \
+  X(76, Look, "look", "", "", kDescribesRoom, "describe the room")                                           \
   X(77, DecrementCounter, "decrement_counter", "", "", kNoEffect, "counter minus 1")                         \
   X(78, PrintCounter, "print_counter", "", "", kNoEffect, "print the counter")                               \
   X(79, SetCounter, "set_counter", "n", "-", kNoEffect, "set the counter")                                   \

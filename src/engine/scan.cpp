@@ -15,6 +15,7 @@
 #include "engine/encoding.h"
 #include "engine/handlers.h"
 #include "engine/opcode_table.h"
+#include "engine/trace_names.h"
 #include "text/output.h"
 #include "util/int16.h"
 
@@ -39,6 +40,16 @@ void TraceNumber(Interpreter& in, std::string_view word, int number) {
   if (!DebugOn(in)) return;
   in.MessageOut.assign(word);
   AppendNumberText(in.MessageOut, number);
+  PrintMessage(in);
+}
+
+// The action about to run: its opcode, or with a source map its name and
+// arguments.
+void TraceAction(Interpreter& in, int opcode) {
+  if (!DebugOn(in)) return;
+  if (in.sourceMap.empty()) return TraceNumber(in, "ACT:", opcode);
+  in.MessageOut.assign("ACT:");
+  AppendActionName(in.MessageOut, in, opcode);
   PrintMessage(in);
 }
 
@@ -195,7 +206,7 @@ Step RunActions(Interpreter& in) {
       if (!IsActionOpcode(opcode)) {
         PrintCode(in, opcode);
       } else {
-        TraceNumber(in, "ACT:", opcode);
+        TraceAction(in, opcode);
         next = RunHandler(in, opcode);
       }
     }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +22,26 @@ namespace {
 // one a killed write left. The age covers the moment between creating a
 // temporary and locking it.
 constexpr time_t kStaleSeconds = 10;
+
+// A temporary's name: a dot, the file's name (or its shortened form), this
+// mark and six random characters.
+constexpr std::string_view kTemporaryMark = ".yarnspin-";
+constexpr size_t kRandomCharacters = 6;
+// The longest file name a temporary keeps whole; a longer one is cut and ends
+// in a hash of the whole name, so that the temporary's name stays within the
+// system's longest name and two long names that begin alike stay apart.
+constexpr size_t kLongestKeptName = NAME_MAX - 1 - kTemporaryMark.size() - kRandomCharacters;
+constexpr size_t kHashCharacters = 16;
+
+std::string ShortenedName(std::string_view name) {
+  if (name.size() <= kLongestKeptName) return std::string(name);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  std::string shortened(name.substr(0, kLongestKeptName - 1 - kHashCharacters));
+  shortened += '~';
+  for (int shift = 60; shift >= 0; shift -= 4) shortened += "0123456789abcdef"[(hash >> shift) & 0xF];
+  return shortened;
+}
 
 std::string SystemProblem(const char* what, int error) {
   return std::string(what) + ": " + std::strerror(error);
@@ -70,23 +92,27 @@ bool WriteAll(int fd, std::string_view contents) {
 // Removes the temporaries of `path` whose writers are gone: each writer holds
 // a lock on its temporary until it is renamed, so one that can be locked and
 // is not brand new belongs to a write that was killed.
+// The kind is checked (lstat) before anything is opened: opening a device
+// can act on it and opening a named pipe can release its writer, so only a
+// regular file is opened, and the one opened must be the one checked.
 void RemoveStaleTemporaries(const std::string& path) {
   std::string directory, name;
   SplitPath(path, directory, name);
-  const std::string prefix = "." + name + ".yarnspin-";
+  const std::string prefix = TemporaryPrefix(name);
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return;
   const time_t now = std::time(nullptr);
   while (const dirent* entry = readdir(dir)) {
     const std::string_view entryName = entry->d_name;
-    if (entryName.size() != prefix.size() + 6 || !entryName.starts_with(prefix)) continue;
+    if (entryName.size() != prefix.size() + kRandomCharacters || !entryName.starts_with(prefix)) continue;
     const std::string full = directory + "/" + std::string(entryName);
+    struct stat named, held;
+    if (lstat(full.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || now - named.st_mtime < kStaleSeconds)
+      continue;
     const int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat held, named;
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && now - held.st_mtime >= kStaleSeconds &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(full.c_str(), &named) == 0 &&
-        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino && flock(fd, LOCK_EX | LOCK_NB) == 0)
       unlink(full.c_str());
     close(fd);
   }
@@ -152,7 +178,8 @@ bool ReadRegularFile(const std::string& path, size_t limit, std::string& content
 
 std::string TemporaryPrefix(const std::string& path) {
   const size_t start = path.rfind('/') + 1;  // 0 when there is no slash
-  return path.substr(0, start) + "." + path.substr(start) + ".yarnspin-";
+  return path.substr(0, start) + "." + ShortenedName(std::string_view(path).substr(start)) +
+         std::string(kTemporaryMark);
 }
 
 bool ReplaceFile(const std::string& path, std::string_view contents, std::string& problem) {
@@ -182,7 +209,7 @@ bool ReplaceFile(const std::string& path, std::string_view contents, std::string
   }
 
   RemoveStaleTemporaries(path);
-  std::string temporary = TemporaryPrefix(path) + "XXXXXX";
+  std::string temporary = TemporaryPrefix(path) + std::string(kRandomCharacters, 'X');
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     problem = SystemProblem("cannot be written", errno);

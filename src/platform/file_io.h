@@ -33,7 +33,9 @@ bool ReadRegularFile(const std::string& path, size_t limit, std::string& content
 bool ReplaceFile(const std::string& path, std::string_view contents, std::string& problem);
 
 // The name of the temporaries ReplaceFile uses for `path`, before the six
-// random characters: hidden, and longer than any name a game uses.
+// random characters: hidden, and longer than any name a game uses. A name
+// too long to take the additions within the system's longest name is cut
+// and ends in a hash of the whole name.
 std::string TemporaryPrefix(const std::string& path);
 
 // Opens `path` for appending, creating it when missing, without waiting and

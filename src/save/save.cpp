@@ -6,9 +6,9 @@
 // read against the loaded database.
 //
 // A save is written whole beside the old file and takes its place only when
-// complete; a restore reads the whole file and checks its values against the
-// loaded game's tables before anything in the game changes. Either way a failure is "Save area not found!"
-// and the game goes on as it was.
+// complete; a restore reads the whole file into a copy and judges it on its
+// own terms before anything in the game changes. Either way a failure is
+// "Save area not found!" and the game goes on as it was.
 #include "save/save.h"
 
 #include <string>
@@ -71,41 +71,20 @@ bool ForEachSavedValue(const Interpreter& in, State& state, Visit&& visit) {
   return true;
 }
 
-// Whether every restored value that the interpreter follows into a table
-// leads inside this game's tables: the addressee and room descriptions to a
-// message, item locations to a room (or the player), exits to a room (or
-// none), and the current room and the limbo room to a room. A file from
-// another game or a damaged one would otherwise stop the program at the next
-// prompt or room description. A value the game already holds at that place
-// is taken as it is, so a game whose own tables hold such a value can still
-// be restored.
-bool FitsTheGame(const World& world, const GameState& now, const GameState& restored) {
-  auto check = [](bool valid, int16_t value, int16_t current) { return valid || value == current; };
-  const int16_t addressee = restored.AddresseeCode;
-  if (!check(world.ValidMessage(MessageOfCode(addressee)), addressee, now.AddresseeCode)) return false;
-  for (int i = 0; i <= world.LastItem(); ++i) {
-    const int16_t location = restored.ItemLocation[static_cast<size_t>(i)];
-    if (!check(location == ITEM_CARRIED || world.ValidRoom(location), location,
-               now.ItemLocation[static_cast<size_t>(i)]))
-      return false;
-  }
-  // The current room, and the room a death moves the player to.
-  for (const int var : {VAR_ROOM, VAR_LIMBO_ROOM}) {
-    const int16_t room = restored.Vars[static_cast<size_t>(var)];
-    if (!check(world.ValidRoom(room), room, now.Vars[static_cast<size_t>(var)])) return false;
-  }
-  for (int r = 0; r <= world.LastRoom(); ++r) {
-    const auto& row = restored.RoomTable[static_cast<size_t>(r)];
-    const auto& nowRow = now.RoomTable[static_cast<size_t>(r)];
-    for (int d = ROOM_NORTH; d <= ROOM_DOWN; ++d) {
-      const auto column = static_cast<size_t>(d);
-      if (!check(row[column] == 0 || world.ValidRoom(row[column]), row[column], nowRow[column])) return false;
-    }
-    const int16_t description = row[ROOM_DESCRIPTION];
-    if (!check(world.ValidMessage(MessageOfDescription(description)), description, nowRow[ROOM_DESCRIPTION]))
-      return false;
-  }
-  return true;
+// Whether a started game of these tables can hold the restored state. It is
+// judged on its own terms, never against the state it replaces: every value
+// the game's own opcodes and tables can produce is taken, exits, item
+// locations, descriptions and the limbo room outside the tables included
+// (the engine refuses those clearly where they are used). Refused is only
+// what no game in play holds, since the program could not go on from it:
+// a current room outside 1..last room (a game starts in one, and the first
+// description would stop there) and an addressee that names no message (the
+// next prompt would). A file of another game or a damaged one mostly fails
+// here or in its number of fields.
+bool AGameCanHold(const World& world, const GameState& restored) {
+  const int16_t room = restored.Vars[VAR_ROOM];
+  if (room < 1 || room > world.LastRoom()) return false;
+  return world.ValidMessage(MessageOfCode(restored.AddresseeCode));
 }
 
 // Says beside the game's reply why a save area could not be used: the file
@@ -125,14 +104,14 @@ void NoticeProblem(Interpreter& in, std::string_view what) {
 
 // Reads the area's file into `restored` (a copy of the game's state) and
 // checks it against the game; false, with `restored` partly changed, when the
-// file is missing, short, malformed or not of this game.
+// file is missing, short, malformed or holds what no game in play can.
 bool ReadArea(Interpreter& in, std::string_view path, GameState& restored) {
   if (!in.files.ReadFile(path, in.FileText)) return false;
   FieldReader reader(in.FileText);
   return ForEachSavedValue(
              in, restored,
              [&reader](int16_t& value) { return reader.ReadNumber(value) == FieldError::None; }) &&
-         FitsTheGame(in.world, in.world.state, restored);
+         AGameCanHold(in.world, restored);
 }
 
 // Shows on the front-end's notice rows what each area holds (the room of the
@@ -238,8 +217,9 @@ bool RestoreArea(Interpreter& in, char area) {
   UseArea(in, area);
 
   // Everything is read into a copy and checked first, so a file that is
-  // missing, short, malformed or not of this game changes nothing. Values
-  // beyond those needed are ignored.
+  // missing, short, malformed or that no game in play can hold changes
+  // nothing. Only the fields the loaded game needs are read: what follows
+  // them (a save of a database with larger tables) is left unread.
   GameState restored = in.world.state;
   if (!ReadArea(in, in.SavePath, restored)) {
     Print(in, kNotFound);

@@ -328,16 +328,28 @@ TEST(ActionScan, CommandPassStartsAtTheFirstCommandEntryButTracesCountFromEntryZ
   EXPECT_EQ(rig->scan.EntriesRead, 1);  // entry 0 was not walked again
 }
 
-// With a source map beside the database, the trace and a fatal error name
-// the entry's source line.
+// With a source map beside the database, the trace names the entry's source
+// line, its conditions and actions by their source names (a number the map
+// does not name stays a number), and a fatal error names the line.
 TEST(ActionScan, TheSourceMapNamesTheLineInTheTraceAndInFatalErrors) {
   ScanRig rig;
-  rig.Table({Entry(0, 0), Entry(5, 0).Cond(COND_CARRIED, 1).Act(OP_SetFlag, {7}).Act(1)});
+  rig.Table({Entry(0, 0), Entry(5, 0)
+                              .Cond(COND_CARRIED, 1)
+                              .Cond(COND_VARS_EQ, 3)
+                              .Cond(0, 4)
+                              .Act(OP_SetFlag, {7})
+                              .Act(OP_CopyVar, {3, 9})
+                              .Act(1)});
   rig->sourceMap.source = "g.yarn";
   rig->sourceMap.entries = {{0, 0, 3}, {1, 6, 7}};
+  rig->sourceMap.items = {{1, "lamp"}};
+  rig->sourceMap.flags = {{7, "lit"}};
+  rig->sourceMap.vars = {{3, "score"}, {4, "best"}};
   rig->settings.DebugLevel = 2;
   rig.Command(5);
-  EXPECT_EQ(rig.Scan(), "CMD: 1 5 g.yarn:7 P LGL: 1 =-1  DID ACT: 58 M1 ");
+  EXPECT_EQ(rig.Scan(),
+            "CMD: 1 5 g.yarn:7 P LGL: carried lamp =-1 LGL: vars_eq score best =-1  DID ACT: set_flag "
+            "lit ACT: copy_var score 9 M1 ");
   rig->settings.DebugLevel = 0;
   rig.Table({Entry(5, 0).Act(OP_SetVar, {1, 2}), Entry(6, 0)});
   rig->world.db.ActionTable[0] = 1;

@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_io.h"
@@ -164,6 +168,56 @@ TEST_F(FileLayerTest, StaleTemporariesOfAKilledSaveAreRemovedAndLiveOnesKept) {
   EXPECT_EQ(Names(),
             (std::vector<std::string>{".SAVEGA.DAT.yarnspin-locked", ".SAVEGA.DAT.yarnspin-recent",
                                       ".SAVEGB.DAT.yarnspin-killed", "SAVEGA.DAT", "SAVEGA.DAT.XXXXXX"}));
+}
+
+TEST_F(FileLayerTest, TheSweepOpensNothingButRegularFiles) {
+  // A named pipe named like an old temporary, with a writer waiting for a
+  // reader: opening it, even only to look, would let the writer through.
+  const std::string pipe = TemporaryPrefix("SAVEGA.DAT") + "pipe01";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  utimensat(AT_FDCWD, pipe.c_str(), old, 0);
+  std::atomic<bool> released = false;
+  std::thread writer([&] {
+    const int fd = open(pipe.c_str(), O_WRONLY);
+    released = true;
+    if (fd >= 0) close(fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer waits in open
+
+  LinuxFileSystem files;
+  EXPECT_TRUE(files.WriteFile("SAVEGA.DAT", "saved"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(released) << "the sweep opened the named pipe";
+  // Let the writer go.
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (reader >= 0) close(reader);
+  EXPECT_TRUE(fs::exists(pipe));
+}
+
+TEST_F(FileLayerTest, ANameOfTheLongestLengthsIsWrittenAndItsTemporariesSwept) {
+  // The temporary's name is longer than the file's: at 250 characters it
+  // would pass the system's longest name, so it is cut, and two long names
+  // that begin alike get temporaries of their own.
+  const std::string a = std::string(249, 'A') + "1", b = std::string(249, 'A') + "2";
+  const std::string prefix = TemporaryPrefix(a);
+  EXPECT_LE(prefix.size() + 6, size_t{NAME_MAX});
+  EXPECT_NE(prefix, TemporaryPrefix(b));
+  EXPECT_EQ(TemporaryPrefix("dir/" + a), "dir/" + prefix);
+  EXPECT_EQ(TemporaryPrefix(std::string(238, 'c')), "." + std::string(238, 'c') + ".yarnspin-");
+
+  const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  Make(prefix + "killed", "partial");
+  utimensat(AT_FDCWD, (prefix + "killed").c_str(), old, 0);
+  LinuxFileSystem files;
+  for (const std::string& name : {a, std::string(255, 'Z')}) {
+    SCOPED_TRACE(name.size());
+    EXPECT_TRUE(files.WriteFile(name, "long")) << files.Problem();
+    EXPECT_EQ(ReadWholeFile(name), "long");
+    EXPECT_TRUE(files.WriteFile(name, "again")) << files.Problem();
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{a, std::string(255, 'Z')}));
 }
 
 TEST_F(FileLayerTest, ASaveOnAFullDiskKeepsTheOldFileAndLeavesNothing) {

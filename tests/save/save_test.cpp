@@ -46,7 +46,7 @@ class SaveTest : public ::testing::Test {
       s.Flags[i] = next(-300, 300);
       s.Vars[i] = next(-300, 300);
     }
-    s.Vars[VAR_ROOM] = next(0, 20);
+    s.Vars[VAR_ROOM] = next(1, 20);
     s.Vars[VAR_LIMBO_ROOM] = next(0, 20);
     for (int r = 0; r <= 20; ++r) {
       auto& row = s.RoomTable[static_cast<size_t>(r)];
@@ -239,64 +239,77 @@ TEST_F(SaveTest, BadFilesLeaveTheGameAsItWas) {
     EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
   }
 
-  // Values beyond those the game needs are ignored.
-  File("SAVEGB.DAT") = good + " 99 \r\n";
+  // Text where a number belongs is another file than a save.
+  File("SAVEGB.DAT") = good.substr(0, good.size() - 6) + "lamp \r\n";
   in().world.state = before;
   rig.keyboard.lines = {"b"};
   RestoreDialogue(in());
-  EXPECT_FALSE(SameState(in().world.state, before));
-  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
+  EXPECT_TRUE(SameState(in().world.state, before));
+  EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(++failures)) << Screen();
+
+  // Only the fields the game needs are read: what follows them (a file
+  // written for a larger database, blank lines) is left unread.
+  for (const std::string& file : {good + " 99 \r\n", good + "x\r\n", good + "\r\n \r\n"}) {
+    File("SAVEGB.DAT") = file;
+    in().world.state = before;
+    rig.keyboard.lines = {"b"};
+    RestoreDialogue(in());
+    EXPECT_FALSE(SameState(in().world.state, before)) << file.substr(file.size() - 8);
+    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), static_cast<size_t>(failures));
+  }
 }
 
-TEST_F(SaveTest, AFileWithValuesOutsideThisGamesTablesIsRefusedWhole) {
+// A state is judged on its own terms, whatever the game held before the
+// restore: what the game's own opcodes and tables can produce restores, what
+// no game in play can hold is refused whole.
+TEST_F(SaveTest, ARestoreTakesWhatAGameCanHoldAndRefusesWhatNoneCan) {
   rig.keyboard.lines = {"c"};
   SaveGame(in());
   const GameState saved = in().world.state;
-  GameState before;
-  Fill(before, 4321);
   struct Case {
     const char* what;
-    void (*damage)(GameState&);
+    void (*change)(GameState&);
+    bool restores;
   } cases[] = {
-      {"addressee below the messages", [](GameState& s) { s.AddresseeCode = -1; }},
-      {"addressee beyond the messages", [](GameState& s) { s.AddresseeCode = 76 + 61; }},
-      {"addressee between the two ranges", [](GameState& s) { s.AddresseeCode = 60; }},
-      {"item in no room", [](GameState& s) { s.ItemLocation[10] = 21; }},
-      {"item at a negative place", [](GameState& s) { s.ItemLocation[0] = -2; }},
-      {"current room outside", [](GameState& s) { s.Vars[VAR_ROOM] = 21; }},
-      {"limbo room outside", [](GameState& s) { s.Vars[VAR_LIMBO_ROOM] = -1; }},
-      {"exit to no room", [](GameState& s) { s.RoomTable[20][ROOM_DOWN] = 300; }},
-      {"negative exit", [](GameState& s) { s.RoomTable[0][ROOM_NORTH] = -5; }},
-      {"description below the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 75; }},
-      {"description beyond the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 137; }},
+      {"item in no room", [](GameState& s) { s.ItemLocation[10] = 21; }, true},
+      {"item at a negative place", [](GameState& s) { s.ItemLocation[0] = -2; }, true},
+      {"limbo room outside", [](GameState& s) { s.Vars[VAR_LIMBO_ROOM] = -1; }, true},
+      {"exit to no room", [](GameState& s) { s.RoomTable[20][ROOM_DOWN] = 300; }, true},
+      {"negative exit", [](GameState& s) { s.RoomTable[0][ROOM_NORTH] = -40; }, true},
+      {"description below the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 75; }, true},
+      {"description beyond the messages", [](GameState& s) { s.RoomTable[3][ROOM_DESCRIPTION] = 137; }, true},
+      {"the last room", [](GameState& s) { s.Vars[VAR_ROOM] = 20; }, true},
+      {"addressee below the messages", [](GameState& s) { s.AddresseeCode = -1; }, false},
+      {"addressee beyond the messages", [](GameState& s) { s.AddresseeCode = 76 + 61; }, false},
+      {"addressee between the two ranges", [](GameState& s) { s.AddresseeCode = 60; }, false},
+      {"current room 0", [](GameState& s) { s.Vars[VAR_ROOM] = 0; }, false},
+      {"current room outside", [](GameState& s) { s.Vars[VAR_ROOM] = 21; }, false},
+      {"current room negative", [](GameState& s) { s.Vars[VAR_ROOM] = -1; }, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    in().world.state = saved;
-    c.damage(in().world.state);
-    rig.keyboard.lines = {"c"};
-    SaveGame(in());
-    in().world.state = before;
-    rig.screen.Clear();
-    rig.keyboard.lines = {"c"};
-    RestoreDialogue(in());
-    EXPECT_TRUE(SameState(in().world.state, before));
-    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 1u);
-  }
-  // Such a value is taken where the game already holds it, as a database of
-  // its own can.
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    in().world.state = saved;
-    c.damage(in().world.state);
-    const GameState damaged = in().world.state;
-    rig.keyboard.lines = {"c"};
-    SaveGame(in());
-    rig.screen.Clear();
-    rig.keyboard.lines = {"c"};
-    RestoreDialogue(in());
-    EXPECT_TRUE(SameState(in().world.state, damaged));
-    EXPECT_EQ(test::Count(Screen(), "Save area not found!"), 0u);
+    // Before the restore the game holds the very same value, or another one:
+    // neither changes the judgement.
+    for (const bool sameBefore : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (sameBefore ? ", held before" : ""));
+      in().world.state = saved;
+      c.change(in().world.state);
+      const GameState changed = in().world.state;
+      rig.keyboard.lines = {"c"};
+      SaveGame(in());
+      GameState before;
+      Fill(before, 4321);
+      if (sameBefore) before = changed;
+      before.Flags[7] = 99;  // so that a restore always shows
+      in().world.state = before;
+      rig.screen.Clear();
+      rig.keyboard.lines = {"c"};
+      RestoreDialogue(in());
+      GameState expected = c.restores ? changed : before;
+      for (size_t r = 0; r < kRoomCapacity; ++r)  // room pictures stay the database's
+        expected.RoomTable[r][ROOM_PICTURE] = before.RoomTable[r][ROOM_PICTURE];
+      EXPECT_TRUE(SameState(in().world.state, expected));
+      EXPECT_EQ(test::Count(Screen(), "Save area not found!"), c.restores ? 0u : 1u);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 //       .Cond(COND_CARRIED, 3).Act(OP_Drop, {3}).Act(5)
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "world/world.h"
@@ -42,6 +43,9 @@ class Entry {
   }
   // An action: an opcode (or message code) and its arguments.
   Entry& Act(int opcode, std::initializer_list<int> args = {}) {
+    return Act(opcode, std::span<const int>(args));
+  }
+  Entry& Act(int opcode, std::span<const int> args) {
     PutValue(actions_, opcode);
     for (int a : args) PutValue(actions_, a);
     return *this;

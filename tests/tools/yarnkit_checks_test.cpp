@@ -61,12 +61,24 @@ TEST(YarnkitChecks, SourcesThatWouldStopTheGameAreErrors) {
       {"on look do set_flag 99\n", "8:21", "flag 99 is outside the flags 0..63"},
       {"on look do set_var 1 99\n", "8:22", "variable 99 is outside the variables 0..63"},
       {"on look do goto 50\n", "8:17", "room 50 is not in the room table (rooms 0..1)"},
+      {"item rock \"rock\" at 50\non look do look\n", "8:21",
+       "room 50 is not in the room table (rooms 0..1)"},
       {"on look do take 5\n", "8:17", "item 5 is not in the item table (items 0..0)"},
       {"on look do say 60\n", "8:16", "message 60 is not in the message table"},
       {"on look if here lamp ) do look\n", "8:22", "')' closes no group"},
       {"on look if ( ( ( ( ( ( ( here lamp ) ) ) ) ) ) ) do look\n", "8:24", "a seventh group open at once"},
       {"start 9\non look do look\n", "8:7", "the start room 9 is not in the room table"},
   };
+  ExpectEach(cases, false);
+}
+
+// The capacity message counts the numbers a name can still get.
+TEST(YarnkitChecks, TooManyFlagsSaysHowManyNumbersWereFree) {
+  std::string flags;
+  for (int i = 1; i <= 60; ++i) flags += "flag f" + std::to_string(i) + "\n";
+  const Case cases[] = {{flags + "on look do look\n", "65:1",
+                         "60 declared without a number, and 57 of 0..63 are free for them (0 is kept, the "
+                         "interpreter's own are taken)"}};
   ExpectEach(cases, false);
 }
 
@@ -84,6 +96,12 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
       {"verb grab take\non look do look\n", "8:1", "the word TAKE is in verb 2 (line 3) already"},
       {"verb z\non look do look\n", "8:1", "the interpreter takes the line Z for itself"},
       {"verb pon\non look do look\n", "8:1", "the player can never type the verb PON alone"},
+      {"room yard\non look do goto yard\n", "9:1", "moves the player without describing the new room"},
+      {"noun any\non look do look\n", "8:1", "in an entry 'any' stands for any noun, never for the word ANY"},
+      {"noun look\non look do look\n", "8:1",
+       "the word LOOK is also a verb (line 2): first in a command it is always the verb, later always this "
+       "noun"},
+      {"room yard\non look do look; goto yard; \"Out.\"\n", "9:1", "moves the player without describing"},
   };
   ExpectEach(cases, true);
 }
@@ -98,6 +116,11 @@ TEST(YarnkitChecks, EntriesThatDoRunGetNoWarning) {
       "on take do keep_scanning\non take lamp do take lamp\n",
       "on take do \"No.\"\non take lamp partp off do take lamp\n",
       "noun red#\nnoun bomb red#\non look do look\n",
+      // A goto followed by a look, or by entries that switch continuation on,
+      // or in a game whose automatic pass looks when the picture is stale.
+      "room yard\non look do goto yard; look\n",
+      "room yard\non look do goto yard; continuation_on\nalso do look\n",
+      "room yard\nauto 100 if flag picture_stale do look\non look do goto yard\n",
   };
   for (const char* source : sources) {
     SCOPED_TRACE(source);

@@ -68,6 +68,48 @@ TEST(YarnkitCommandLine, CompileWarnsAndWerrorFails) {
   EXPECT_NE(o.out.find("w.yarn:5:1: error: this also entry never runs"), std::string::npos) << o.out;
 }
 
+// No output may replace an input, the secondary ones included: the room
+// picture pak2png draws first, the one png2pak takes colours from, and the
+// source map compile writes beside the database.
+TEST(YarnkitCommandLine, NoOutputReplacesAnyInput) {
+  const std::string dir = testing::TempDir() + "kit-inputs/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string pictures = YARN_SOURCE_DIR "/games/demo/pictures/";
+  ASSERT_EQ(Kit("png2pak " + pictures + "R003.png -o " + dir + "R003.PAK").status, 0);
+  ASSERT_EQ(Kit("png2pak " + pictures + "B001.png -o " + dir + "B001.PAK --rect 144,74,28,24").status, 0);
+  std::string room, kept;
+  ASSERT_TRUE(ReadWholeFile(dir + "R003.PAK", room));
+  const std::string source = "message 0: you \"YOU\"\nverb look\nroom hut\non look do look\n";
+  ASSERT_TRUE(WriteWholeFile(dir + "GAME.MAP", source));
+  ASSERT_TRUE(WriteWholeFile(dir + "game.yarn", source));
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"pak2png " + dir + "B001.PAK --over " + dir + "R003.PAK -o " + dir + "R003.PAK",
+       dir + "R003.PAK: is the input file"},
+      {"png2pak " + pictures + "B001.png --like " + dir + "R003.PAK -o " + dir + "./R003.PAK",
+       "R003.PAK: is the input file"},
+      {"compile " + dir + "GAME.MAP -o " + dir + "GAME.DAT",
+       dir + "GAME.MAP: is the input file, and the source map of " + dir + "GAME.DAT would replace it"},
+      {"compile " + dir + "game.yarn -o " + dir + "OTHER.MAP",
+       dir + "OTHER.MAP: is also the name of its own source map"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome o = Kit(c.arguments);
+    EXPECT_EQ(o.status, 2) << o.out;
+    EXPECT_NE(o.out.find(c.message), std::string::npos) << o.out;
+  }
+  ASSERT_TRUE(ReadWholeFile(dir + "R003.PAK", kept));
+  EXPECT_EQ(kept, room);
+  ASSERT_TRUE(ReadWholeFile(dir + "GAME.MAP", kept));
+  EXPECT_EQ(kept, source);
+  EXPECT_FALSE(std::filesystem::exists(dir + "GAME.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "OTHER.MAP"));
+}
+
 // A game with a test block: the block is no part of the game, yarnkit test
 // plays it, and bless rewrites it in place.
 TEST(YarnkitCommandLine, TestPlaysTheBlocksOfASourceAndBlesses) {
@@ -259,6 +301,18 @@ TEST(YarnkitCommandLine, PicturesOfTheDemo) {
   EXPECT_EQ(o.out, "");
   o = Kit("png2pak " + dir + "patch.png -o " + dir + "S009.PAK");
   EXPECT_EQ(o.out, "");
+  // A name the interpreter would not load: the kind taken from its first
+  // letter is said, and --kind gives it.
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "rocks.pak");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_NE(o.out.find("rocks.pak: coded as a room picture, from the first letter of its name"),
+            std::string::npos)
+      << o.out;
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "rocks.pak --kind scene");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_EQ(o.out, "");
+  o = Kit("png2pak " + dir + "patch.png -o " + dir + "B010.PAK --kind room");
+  EXPECT_EQ(o.out, "") << "a room picture has no overlay's warning";
 }
 
 }  // namespace

@@ -150,6 +150,12 @@ TEST(YarnkitCompiler, ReportsErrorsWithTheirPlace) {
       {"verb take\non take if carried\n", "2:12", "carried takes 1 argument (item), found 0"},
       {"verb take\non take if gleaming 3\n", "2:12", "unknown condition 'gleaming'"},
       {"verb take\non take do jump\n", "2:12", "unknown action 'jump'"},
+      {"verb take\non take do swap 1 2\n", "2:12",
+       "unknown action 'swap': did you mean 'swap_locations', 'swap_counter' or 'swap_vars'?"},
+      {"verb take\non take if carryed 1\n", "2:12", "unknown condition 'carryed': did you mean 'carried'?"},
+      {"romo a\n", "1:1", "unknown statement 'romo': did you mean 'room'?"},
+      {"room hut\n  north hut\n  item lamp \"lamp\" at hut\n", "3:3",
+       "'item' begins a statement, but its line is indented"},
       {"verb take\nlast messages 17\non take do say 1; say 2; say 3; say 4; say 5; say 6; say 7; say 8; say "
        "9; say 10; say 11; "
        "say "
@@ -184,6 +190,38 @@ TEST(YarnkitCompiler, ReportsErrorsWithTheirPlace) {
     const std::string text = errors[0].Text();
     EXPECT_EQ(text.rfind(std::string("broken.yarn:") + c.where + ": ", 0), 0u) << text;
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
+}
+
+// A room without a description is described by its name, which is then a
+// text like any written out, with the same limit and the same error.
+TEST(YarnkitCompiler, ATextOverTheLimitIsAnErrorWrittenOutOrAsARoomsName) {
+  const std::string name = std::string(200, 'a') + "_" + std::string(55, 'b');  // 256 characters
+  const struct {
+    std::string source;
+    std::string where;
+    std::string message;
+  } cases[] = {
+      {"message m \"" + std::string(256, 'x') + "\"\n", "1:11", "the text has 256 characters, more than 255"},
+      {"room " + name + "\n", "1:6",
+       "room '" + std::string(40, 'a') +
+           "...' has no description, so its name describes it, and the text has 256 characters, more than "
+           "255: give the room a desc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    yarn::World world;
+    std::vector<CompileError> errors;
+    ASSERT_FALSE(Compile(c.source, "long.yarn", world, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].Text(), "long.yarn:" + c.where + ": " + c.message);
+  }
+  // At the limit, and with a description, the long name is fine.
+  const std::string game = "message 0: you \"YOU\"\nverb look\non look do look\n";
+  for (const std::string& room : {name.substr(1), name + " \"a hut\""}) {
+    yarn::World world;
+    std::vector<CompileError> errors;
+    EXPECT_TRUE(Compile(game + "room " + room + "\n", "long.yarn", world, errors)) << ErrorsText(errors);
   }
 }
 

@@ -27,6 +27,7 @@ CheckReport Lint(const std::string& extra, const std::vector<std::string>& pictu
 std::string Joined(const CheckReport& r) {
   std::string out;
   for (const std::string& f : r.findings) out += f + "\n";
+  for (const std::string& n : r.notes) out += "note: " + n + "\n";
   return out;
 }
 
@@ -38,7 +39,7 @@ TEST(YarnkitLint, EachKindOfFinding) {
       {"room attic\n", "room 2 (attic) cannot be reached"},
       {"room attic\nroom loft\non up if in_room attic do goto loft\n", "room 3 (loft) cannot be reached"},
       {"item dust \"dust\" at hut\n", "item 1 (dust) is never mentioned: no condition or action names it"},
-      {"item dust \"dust\" at hut\non look if here dust do look\n", "item 1 (dust) can never be taken"},
+      {"item dust \"dust\" at hut\non look if here dust do look\n", "note: item 1 (dust) can never be taken"},
       {"flag rang\non up do set_flag rang\n", "flag 1 (rang) is set but never tested"},
       {"flag rang\non up if flag rang do look\n", "flag 1 (rang) is tested but never set"},
       {"var score\non up do add_var 5 score\n", "variable 1 (score) is set but never tested"},
@@ -46,6 +47,14 @@ TEST(YarnkitLint, EachKindOfFinding) {
       {"room attic picture 7\non up do goto attic\n",
        "picture R007.PAK is missing (room 2 (attic) shows it)"},
       {"on up do show_scene 4\n", "picture S004.PAK is missing (show_scene 4 shows it)"},
+      {"flag rang\n", "flag 1 (rang) is declared but never used"},
+      {"var score\n", "variable 1 (score) is declared but never used"},
+      {"on up do dark_on\n", "dark_on is never undone"},
+      {"room attic\non up if in_room hut do goto attic\n",
+       "the entry on line 11 moves the player up from room 1 (hut) to room 2 (attic), but room 1 (hut) shows "
+       "no exit up"},
+      {"room attic\n  up hut\non up if in_room hut do goto attic\n",
+       "room 2 (attic) shows an exit up to room 1 (hut), but no up entry moves the player there from it"},
   };
   const std::string empty = testing::TempDir() + "lint-empty";
   std::filesystem::create_directories(empty);
@@ -76,9 +85,9 @@ TEST(YarnkitLint, AGameThatUsesEverythingHasNoFindings) {
   ASSERT_TRUE(WriteWholeFile(dir + "R002.PAK", "x"));
   ASSERT_TRUE(WriteWholeFile(dir + "b001.png", "x"));  // a picture still to be coded counts
   const CheckReport r = Lint(
-      "room attic picture 2\nflag rang\nvar score\noverlay hut lamp 1\n"
-      "on up if in_room hut do goto attic; set_flag rang; add_var 1 score\n"
-      "on up if flag rang, var_ge score 1 do goto hut\n",
+      "room attic picture 2\nflag rang\nvar score\noverlay hut lamp 1\nverb climb\n"
+      "on climb if in_room hut do goto attic; dark_on; set_flag rang; add_var 1 score\n"
+      "on climb if flag rang, var_ge score 1 do goto hut; dark_off\n",
       {dir});
   EXPECT_EQ(Joined(r), "");
   ASSERT_FALSE(r.usage.empty());

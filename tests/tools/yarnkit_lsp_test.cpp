@@ -18,7 +18,7 @@ const char* const kMain = R"(game "T"
 message 0: you "YOU"
 verb n
 include "rooms.yarn"
-on n if in_room hall do goto cellar; say dark_msg
+on n if in_room hall do goto cellar; say dark_msg; look
 on look do look
 verb look
 )";

@@ -115,6 +115,45 @@ TEST(YarnkitRoundTrip, ValuesOutsideTheirTables) {
   }
 }
 
+// A map's flag and variable names are the author's, or anyone's: a name given
+// to two numbers, a built-in flag's name on another number or another name
+// on a built-in number would make a source that does not compile or that
+// compiles to other tables. Such a name is not used: the number, or the
+// built-in name, stands in its place.
+TEST(YarnkitRoundTrip, UnusableFlagAndVariableNamesOfTheMapFallBackToNumbers) {
+  const std::string source =
+      "message 0: you \"YOU\"\nverb look\nroom den \"den\"\nflag rung\nflag bell\nflag lamp\nvar score\n"
+      "var moves\nvar gold\non look if flag rung, flag bell, flag lamp do dark_on; add_var 1 score; add_var "
+      "1 "
+      "moves; add_var 1 gold; add_var 1 counter\n";
+  yarn::World world;
+  yarn::SourceMap map;
+  std::vector<CompileError> errors;
+  ASSERT_TRUE(Compile(source, "g.yarn", world, errors, &map)) << ErrorsText(errors);
+  auto numberOf = [](const std::map<int, std::string>& names, const std::string& name) {
+    for (const auto& [number, n] : names)
+      if (n == name) return number;
+    ADD_FAILURE() << name;
+    return -1;
+  };
+  const int rung = numberOf(map.flags, "rung"), bell = numberOf(map.flags, "bell");
+  const int score = numberOf(map.vars, "score"), moves = numberOf(map.vars, "moves");
+  map.flags[rung] = "dark";              // a built-in flag's name on another number
+  map.flags[yarn::FLAG_DARK] = "gloom";  // another name on a built-in number
+  map.flags[bell] = "lamp";              // given twice
+  map.vars[score] = "wealth";
+  map.vars[moves] = "wealth";  // given twice
+  map.vars[yarn::VAR_COUNTER] = "ticks";
+  const std::string back = Decompile(world, "YRN01A.DAT", map);
+  for (const std::string& unused : std::vector<std::string>{"flag " + std::to_string(rung) + ": dark",
+                                                            "gloom", ": lamp", "wealth", "ticks"})
+    EXPECT_EQ(back.find(unused), std::string::npos) << unused << "\n" << back;
+  EXPECT_NE(back.find(": gold\n"), std::string::npos) << back;  // the usable names stay
+  yarn::World again;
+  ASSERT_TRUE(Compile(back, "back.yarn", again, errors)) << ErrorsText(errors) << back;
+  ExpectSameTables(world, again);
+}
+
 }  // namespace
 }  // namespace yarnkit::test
 

@@ -9,8 +9,10 @@
 #include <set>
 
 #include "engine/opcode_table.h"
+#include "parser/word_lists.h"
 #include "yarnkit/entry_model.h"
 #include "yarnkit/entry_text.h"
+#include "yarnkit/map.h"
 #include "yarnkit/vocabulary.h"
 
 namespace yarnkit {
@@ -119,6 +121,13 @@ void NoteAction(const Action& a, GameUse& use, std::set<int>& targets) {
   if (info->Has(yarn::kKills)) use.dies = true;
   if (info->Has(yarn::kChangesRooms)) use.changesExits = true;
   if (info->Has(yarn::kWritesDark)) use.flagsSet.insert(yarn::FLAG_DARK);
+  if (a.opcode == yarn::OP_DarkOn) use.darkOn = true;
+  // dark_off, or a flag action that writes the dark flag other than setting it.
+  if (a.opcode == yarn::OP_DarkOff) use.darkOff = true;
+  for (size_t i = 0; i < a.args.size() && i < info->args.size(); ++i)
+    if (info->args[i] == yarn::ArgKind::Flag && a.args[i] == yarn::FLAG_DARK &&
+        yarn::Writes(info->roles[i]) && a.opcode != yarn::OP_SetFlag)
+      use.darkOff = true;
   if (info->Has(yarn::kWritesFlag0)) use.flagsSet.insert(0);
 }
 
@@ -203,17 +212,21 @@ void ItemsNeverMentionedOrTaken(const Game& g, CheckReport& report) {
       report.findings.push_back(name + " is never mentioned: no condition or action names it");
     if (!g.use.anyItemTaken && g.use.itemsTaken.count(i) == 0 &&
         g.world.state.ItemLocation[static_cast<size_t>(i)] != yarn::ITEM_CARRIED)
-      report.findings.push_back(name + " can never be taken: no take or carry names it");
+      report.notes.push_back(name + " can never be taken: no take or carry names it");
   }
 }
 
-// Flags or variables set and never tested, or tested and never set; the
-// ones the interpreter keeps itself are left out.
+// Flags or variables set and never tested, tested and never set, or
+// declared and never used; the ones the interpreter keeps itself are left
+// out.
 void SetOrTestedAlone(const char* kind, const std::set<int>& set, const std::set<int>& tested,
                       const std::vector<BuiltinName>& builtins, const std::map<int, std::string>& names,
                       int count, CheckReport& report) {
   std::set<int> builtin;
   for (const BuiltinName& b : builtins) builtin.insert(b.number);
+  for (const auto& [v, name] : names)
+    if (builtin.count(v) == 0 && set.count(v) == 0 && tested.count(v) == 0)
+      report.findings.push_back(Named(kind, v, names) + " is declared but never used");
   for (int v : set)
     if (v < count && builtin.count(v) == 0 && tested.count(v) == 0)
       report.findings.push_back(Named(kind, v, names) + " is set but never tested");
@@ -232,6 +245,95 @@ void VariablesSetOrTestedAlone(const Game& g, CheckReport& report) {
   if (g.use.indirect) return;
   SetOrTestedAlone("variable", g.use.varsSet, g.use.varsTested, BuiltinVars(), g.map.vars, yarn::kVarCount,
                    report);
+}
+
+// Darkness that dark_on switches on and nothing switches off.
+void DarknessNeverEnds(const Game& g, CheckReport& report) {
+  if (g.use.darkOn && !g.use.darkOff)
+    report.findings.push_back(
+        "dark_on is never undone: no entry runs dark_off or clears the dark flag, so the player stays in the "
+        "dark");
+}
+
+// The direction (ROOM_NORTH..ROOM_DOWN) a command entry's verb, or else its
+// noun, names; -1 for none.
+int DirectionOf(const Entry& e, const yarn::World& world) {
+  static const char* const kWords[] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN"};
+  const auto& db = world.db;
+  auto direction = [&](std::string_view entry) {
+    for (int d = yarn::ROOM_NORTH; d <= yarn::ROOM_DOWN; ++d)
+      if (yarn::ListHasWord(entry, kWords[d])) return d;
+    return -1;
+  };
+  if (e.verb > 0 && e.verb <= std::min<int>(db.header.MaxVerb, yarn::kVerbCapacity - 1))
+    if (const int d = direction(db.VerbWords[static_cast<size_t>(e.verb)]); d >= 0) return d;
+  if (e.verb > 0 && e.noun > 0 && e.noun <= std::min<int>(db.header.MaxNoun, yarn::kNounCapacity - 1))
+    return direction(db.NounWords[static_cast<size_t>(e.noun)]);
+  return -1;
+}
+
+// In a game that moves the player by entries (not by the exits), the exits
+// a room shows and the entries for the directions should agree: an exit no
+// entry for its direction follows from its room, and an entry for a
+// direction that moves elsewhere than the room's exit that way.
+void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiece>& pieces,
+                                      CheckReport& report) {
+  if (g.use.followsExits) return;
+  static const char* const kNames[] = {"north", "south", "east", "west", "up", "down"};
+  struct Move {
+    int direction, line, to;
+    std::set<int> from;
+    bool death = false;  // follows an exit to the limbo room, but needs none
+  };
+  std::vector<Move> moves;
+  std::set<int> directions;  // those some entry moves by
+  for (const TablePiece& p : pieces) {
+    if (p.raw) continue;
+    const int d = DirectionOf(p.entry, g.world);
+    if (d < 0) continue;
+    for (const Action& a : p.entry.actions) {
+      const yarn::OpcodeInfo* info = yarn::FindOpcode(a.opcode);
+      if (info == nullptr) continue;
+      // A death in a direction is the way to the limbo room.
+      if (info->Has(yarn::kKills)) {
+        const int16_t limbo = g.world.state.Vars[yarn::VAR_LIMBO_ROOM];
+        moves.push_back({d, g.map.LineOfElement(p.start), limbo != 0 ? limbo : g.world.db.header.MaxRoom,
+                         RoomsAskedFor(p.entry), true});
+      }
+      if (!info->Has(yarn::kMovesPlayer)) continue;
+      for (size_t i = 0; i < a.args.size() && i < info->args.size(); ++i)
+        if (info->args[i] == yarn::ArgKind::Room) {
+          moves.push_back({d, g.map.LineOfElement(p.start), a.args[i], RoomsAskedFor(p.entry)});
+          directions.insert(d);
+        }
+    }
+  }
+  auto room = [&](int r) { return Named("room", r, g.map.rooms); };
+  for (const Move& m : moves)
+    for (int from : m.death ? std::set<int>{} : m.from) {
+      if (from < 0 || from > g.lastRoom || !RealRoom(g, from)) continue;
+      const int exit = g.world.state.RoomTable[static_cast<size_t>(from)][static_cast<size_t>(m.direction)];
+      if (exit == m.to) continue;
+      const std::string where = m.line > 0 ? "the entry on line " + std::to_string(m.line) : "an entry";
+      report.findings.push_back(
+          where + " moves the player " + kNames[m.direction] + " from " + room(from) + " to " + room(m.to) +
+          ", but " +
+          (exit == 0 ? room(from) + " shows no exit " + kNames[m.direction]
+                     : "its exit " + std::string(kNames[m.direction]) + " leads to " + room(exit)));
+    }
+  for (int r = 1; r <= g.lastRoom; ++r) {
+    if (!RealRoom(g, r)) continue;
+    for (int d : directions) {
+      const int exit = g.world.state.RoomTable[static_cast<size_t>(r)][static_cast<size_t>(d)];
+      if (exit == 0) continue;
+      const bool followed = std::any_of(moves.begin(), moves.end(), [&](const Move& m) {
+        return m.direction == d && m.to == exit && (m.from.empty() || m.from.count(r) != 0);
+      });
+      if (!followed)
+        report.findings.push_back(room(r) + " shows an exit " + kNames[d] + " to " + room(exit) +
+                                  ", but no " + kNames[d] + " entry moves the player there from it");
+    }
+  }
 }
 
 // Room pictures, overlays and scenes whose files are in none of `dirs`.
@@ -279,12 +381,15 @@ void TableUsage(const Game& g, CheckReport& report) {
 
 }  // namespace
 
-std::vector<Entry> GameEntries(const yarn::World& world) {
+std::vector<TablePiece> GamePieces(const yarn::World& world) {
   const auto& db = world.db;
-  std::vector<Entry> entries;
   const int tableEnd = std::min<int>(db.header.MaxActionWord + 1, yarn::kActionTableCapacity);
-  for (const TablePiece& p :
-       SplitTable(std::span(db.ActionTable.data(), static_cast<size_t>(std::max(0, tableEnd)))))
+  return SplitTable(std::span(db.ActionTable.data(), static_cast<size_t>(std::max(0, tableEnd))));
+}
+
+std::vector<Entry> GameEntries(const yarn::World& world) {
+  std::vector<Entry> entries;
+  for (const TablePiece& p : GamePieces(world))
     if (!p.raw) entries.push_back(p.entry);
   return entries;
 }
@@ -303,6 +408,8 @@ CheckReport CheckGame(const yarn::World& world, const yarn::SourceMap& map,
   ItemsNeverMentionedOrTaken(game, report);
   FlagsSetOrTestedAlone(game, report);
   VariablesSetOrTestedAlone(game, report);
+  DarknessNeverEnds(game, report);
+  ExitsAndDirectionEntriesDisagree(game, GamePieces(world), report);
   MissingPictures(game, pictureDirs, report);
   TableUsage(game, report);
   return report;

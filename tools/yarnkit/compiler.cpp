@@ -34,6 +34,19 @@ namespace {
 constexpr const auto& kDirections = yarn::kDirectionWords;
 const std::set<std::string> kReservedNames = {"carried", "nowhere", "any", "none", "code", "chr"};
 
+// The one wording for a text over the limit, whether written out or made
+// from a room's name.
+std::string TooLongText(const std::string& text) {
+  return "the text has " + std::to_string(text.size()) + " characters, more than " +
+         std::to_string(yarn::kMaxTextLength);
+}
+
+// A long name in a message: its start.
+std::string Shortened(const std::string& name) {
+  constexpr size_t kShown = 40;
+  return name.size() <= kShown ? name : name.substr(0, kShown) + "...";
+}
+
 }  // namespace
 
 Compiler::Compiler(std::string_view source, std::string_view fileName, yarn::World& world,
@@ -98,6 +111,15 @@ void Compiler::Check(const Token& at, const std::string& message) {
 }
 
 void Compiler::Fail(const Token& at, const std::string& message) {
+  // A statement's keyword that begins an indented line was read as a
+  // continuation of the statement above: say that, not what the statement
+  // above made of it. (prep and adverb also begin an entry's clauses.)
+  const Token* first = tokens_.data();
+  if (&at > first && &at < first + tokens_.size() && !at.statementStart && at.type == TokenType::Word &&
+      (&at - 1)->line < at.line && IsStatementKeyword(at.text) && at.text != "prep" && at.text != "adverb")
+    throw StatementError{at, "'" + at.text +
+                                 "' begins a statement, but its line is indented, so it continues the "
+                                 "statement above: write it at the start of the line"};
   throw StatementError{at, message};
 }
 
@@ -172,7 +194,7 @@ void Compiler::Statement() {
   } else if (k == "exact") {
     // Read before the passes: it changes how both of them work.
   } else {
-    Fail(first, "unknown statement '" + k + "'");
+    Fail(first, "unknown statement '" + k + "'" + StatementHint(k));
   }
   ExpectEnd();
 }
@@ -274,8 +296,7 @@ std::string Compiler::Text(const char* what) {
     if (!PeekPunct('+')) break;
     Next();
   }
-  if (text.size() > static_cast<size_t>(yarn::kMaxTextLength))
-    Fail(start, "the text has " + std::to_string(text.size()) + " characters, more than 255");
+  if (text.size() > static_cast<size_t>(yarn::kMaxTextLength)) Fail(start, TooLongText(text));
   if (!yarn::CanWriteText(text))
     Fail(start,
          "a text with a double quote cannot also hold a comma or a line end, or begin or end with a blank");
@@ -524,9 +545,13 @@ void Compiler::RoomStatement() {
     row[static_cast<size_t>(d - kDirections.begin())] = static_cast<int16_t>(RoomRef(-32768, 32767));
   }
   // A room without a description is described by its name: "I'm in a hut."
+  // The name is then a text like any other, with its limit.
   if (!described && !exact_) {
     std::string text = name;
     std::replace(text.begin(), text.end(), '_', ' ');
+    if (text.size() > static_cast<size_t>(yarn::kMaxTextLength))
+      Fail(nameToken, "room '" + Shortened(name) + "' has no description, so its name describes it, and " +
+                          TooLongText(text) + ": give the room a desc");
     if (pass_ == Pass::Collect && !declared_.empty()) declared_.back().detail = text;
     row[yarn::ROOM_DESCRIPTION] =
         static_cast<int16_t>(InlineMessage(text, MessageUse::Description, nameToken));
@@ -549,7 +574,12 @@ void Compiler::ItemStatement() {
         Next();
         location = yarn::ITEM_CARRIED;
       } else {
+        const Token& where = AtEnd() ? t : Peek();
         location = static_cast<int16_t>(RoomRef(-32768, 32767));
+        // As goto refuses a room the table does not hold, so does an item's place.
+        if (pass_ == Pass::Emit && location > lastRoom_ && location != yarn::ITEM_CARRIED)
+          Check(where, "room " + std::to_string(location) + " is not in the room table (rooms 0.." +
+                           std::to_string(lastRoom_) + "): the item could never be seen or taken");
       }
     } else if (t.text == "noun") {
       // A number may be any value the database can hold, as decompiled.

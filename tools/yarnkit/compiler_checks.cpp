@@ -31,6 +31,20 @@ bool AnswersEverything(const Entry& e) {
   return e.verb != 0 && e.qualifiers.empty() && e.conditions.empty() && !HasEffect(e, yarn::kScanGoesOn);
 }
 
+// An entry that moves the player and describes nothing after the move: the
+// player arrives without seeing the new room. An entry that switches
+// continuation on may leave the look to the entries after it.
+bool MovesWithoutLook(const Entry& e) {
+  bool moved = false;
+  for (const Action& a : e.actions) {
+    const yarn::OpcodeInfo* info = yarn::FindOpcode(a.opcode);
+    if (info == nullptr) continue;
+    if (info->Has(yarn::kMovesPlayer)) moved = true;
+    if (info->Has(yarn::kDescribesRoom) || info->Has(yarn::kStartsContinuation)) moved = false;
+  }
+  return moved;
+}
+
 bool HasParticiple(const Entry& e) {
   return std::any_of(e.qualifiers.begin(), e.qualifiers.end(), [](const Qualifier& q) {
     return yarn::DecodeQualifier(q.element).kind == yarn::QualifierKind::Participle;
@@ -60,6 +74,14 @@ void Compiler::CheckGame() {
 }
 
 void Compiler::CheckEntries() {
+  // goto marks the picture stale; an automatic entry that looks when it is
+  // describes every new room.
+  const bool autoLook = std::any_of(entries_.begin(), entries_.end(), [](const EntryRecord& r) {
+    return !r.raw && KindOf(r.entry) == EntryKind::Automatic && HasEffect(r.entry, yarn::kDescribesRoom) &&
+           std::any_of(r.entry.conditions.begin(), r.entry.conditions.end(), [](const Condition& c) {
+             return !c.rawGroup && c.opcode == yarn::COND_FLAG && c.argument == yarn::FLAG_PICTURE_STALE;
+           });
+  });
   const EntryRecord* firstCommand = nullptr;
   bool continuation = false;  // the entry before may have switched continuation mode on
   std::vector<const EntryRecord*> catchAll;
@@ -99,11 +121,23 @@ void Compiler::CheckEntries() {
         break;
       }
     }
+    if (MovesWithoutLook(e) && !autoLook)
+      Warn(r.at, "this entry moves the player without describing the new room: add look after the goto");
     if (StartsContinuation(e)) continuation = true;
   }
 }
 
 void Compiler::CheckWords() {
+  // A word in a verb and in a noun entry: the parser takes the first word of
+  // a command as the verb and a later one as the noun.
+  std::map<std::string, const WordDecl*> verbs;
+  for (const WordDecl& d : words_[static_cast<int>(WordList::Verb)])
+    for (const std::string& w : WordElements(d.text)) verbs.emplace(w, &d);
+  for (const WordDecl& d : words_[static_cast<int>(WordList::Noun)])
+    for (const std::string& w : WordElements(d.text))
+      if (auto it = verbs.find(w); it != verbs.end() && !w.empty() && w != "*" && w.back() != '#')
+        Warn(d.at, "the word " + w + " is also a verb (line " + std::to_string(it->second->at.line) +
+                       "): first in a command it is always the verb, later always this noun");
   for (int l = 0; l < 4; ++l) {
     const ListInfo& info = kLists[l];
     std::vector<const WordDecl*> decls;
@@ -120,6 +154,11 @@ void Compiler::CheckWords() {
           Warn(d->at, "the word " + w + " is in " + info.keyword + " " + std::to_string(it->second->number) +
                           " (line " + std::to_string(it->second->at.line) +
                           ") already: the player's word always selects that entry, never this one");
+        if (l == static_cast<int>(WordList::Noun) && w == "ANY")
+          Warn(d->at,
+               "in an entry 'any' stands for any noun, never for the word ANY: name this noun by another of "
+               "its words, or by its number (" +
+                   std::to_string(d->number) + ")");
         const yarn::MetaCommandInfo* meta = yarn::FindMetaCommand(w);
         if (l == static_cast<int>(WordList::Verb) && meta != nullptr)
           Warn(d->at, "the interpreter takes the line " + w + " for itself (" + std::string(meta->what) +

@@ -207,6 +207,7 @@ void Compiler::Conditions(Entry& e) {
     if (info == nullptr || info->opcode == yarn::COND_CONTROL) {
       std::string message = "unknown condition '" + t.text + "'";
       if (previous != nullptr) message += " (" + Arity(previous->name, previous->groups) + ")";
+      message += ConditionHint(t.text);
       Fail(t, message);
     }
     c.opcode = info->opcode;
@@ -248,7 +249,7 @@ void Compiler::Actions(Entry& e) {
         name = "nothing";
       } else {
         const yarn::OpcodeInfo* info = yarn::FindOpcodeByName(t.text);
-        if (info == nullptr) Fail(t, "unknown action '" + t.text + "'");
+        if (info == nullptr) Fail(t, "unknown action '" + t.text + "'" + ActionHint(t.text));
         name = info->name;
         kinds = info->args;
         a.opcode = info->opcode;

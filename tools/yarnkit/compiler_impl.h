@@ -38,6 +38,15 @@ inline bool NearlyTheSame(std::string_view a, std::string_view b) {
   return shorter.substr(i) == longer.substr(i + 1);
 }
 
+// ": did you mean 'swap_locations', 'swap_vars' or 'swap_counter'?" for a
+// word one letter off a name of its kind, or the first part of one; empty
+// when none is near.
+std::string ActionHint(std::string_view word);
+std::string ConditionHint(std::string_view word);
+std::string StatementHint(std::string_view word);
+// The keywords a statement begins with.
+bool IsStatementKeyword(std::string_view word);
+
 struct StatementError {
   Token at;
   std::string message;

@@ -31,13 +31,25 @@ std::map<int, size_t> Compiler::CheckFixed(NamedTable& table) {
 
 void Compiler::AssignNamed(NamedTable& table, int first, const std::set<int>& avoid) {
   std::map<int, size_t> taken = CheckFixed(table);
+  // The numbers a name without a number can get: from `first` on, neither
+  // the interpreter's own nor given to another name.
+  int free = 0;
+  for (int k = first; k < table.capacity; ++k)
+    if (taken.count(k) == 0 && avoid.count(k) == 0) ++free;
+  int unnumbered = 0;
+  for (const Named& n : table.things)
+    if (n.fixed < 0) ++unnumbered;
   int next = first;
   for (Named& n : table.things) {
     if (n.fixed >= 0) continue;
     while (taken.count(next) != 0 || avoid.count(next) != 0) ++next;
     if (next >= table.capacity) {
-      Error(n.at, std::string("too many of kind ") + table.kind + ": the capacity is " +
-                      std::to_string(table.capacity));
+      const std::string range = "0.." + std::to_string(table.capacity - 1);
+      std::string taken = first == 1 ? "0 is kept" : "";
+      if (!avoid.empty()) taken += std::string(taken.empty() ? "" : ", ") + "the interpreter's own are taken";
+      Error(n.at, std::string("too many of kind ") + table.kind + ": " + std::to_string(unnumbered) +
+                      " declared without a number, and " + std::to_string(free) + " of " + range +
+                      " are free for them" + (taken.empty() ? "" : " (" + taken + ")"));
       return;
     }
     n.number = next;

@@ -47,7 +47,32 @@ class SourceNamer : public ArgNamer {
     NameRooms();
     NameItems();
     NameMessages();
+    flagNames_ = CheckedNames(map_.flags, BuiltinFlags(), yarn::kFlagCount);
+    varNames_ = CheckedNames(map_.vars, BuiltinVars(), yarn::kVarCount);
   }
+
+  // The source map's names of flags and variables that the source can
+  // declare: each a usable name, of one number only, not a built-in one's
+  // name nor on a built-in number. Any other number is written as its
+  // built-in name or as the number.
+  static std::map<int, std::string> CheckedNames(const std::map<int, std::string>& mapped,
+                                                 const std::vector<BuiltinName>& builtin, int count) {
+    std::map<std::string, int> uses;
+    for (const auto& [number, name] : mapped) ++uses[name];
+    std::map<int, std::string> checked;
+    for (const auto& entry : mapped) {
+      const int number = entry.first;
+      const std::string& name = entry.second;
+      const bool builtinClash = std::any_of(builtin.begin(), builtin.end(), [&](const BuiltinName& b) {
+        return b.number == number || name == b.name;
+      });
+      if (number >= 0 && number < count && Usable(name) && uses[name] == 1 && !builtinClash)
+        checked[number] = name;
+    }
+    return checked;
+  }
+  const std::map<int, std::string>& FlagNames() const { return flagNames_; }
+  const std::map<int, std::string>& VarNames() const { return varNames_; }
 
   std::string NounArgument(int noun) const override { return NounWord(noun, false); }
   std::string Verb(int verb) const override {
@@ -125,8 +150,8 @@ class SourceNamer : public ArgNamer {
     return value == 1 ? "none" : std::to_string(value);
   }
   std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
-    const auto& mapped = &names == &BuiltinFlags() ? map_.flags : map_.vars;
-    if (auto it = mapped.find(value); it != mapped.end() && Usable(it->second)) return it->second;
+    const auto& mapped = &names == &BuiltinFlags() ? flagNames_ : varNames_;
+    if (auto it = mapped.find(value); it != mapped.end()) return it->second;
     for (const BuiltinName& b : names)
       if (b.number == value) return b.name;
     return std::to_string(value);
@@ -205,6 +230,7 @@ class SourceNamer : public ArgNamer {
   const AdventureDatabase& db_;
   const yarn::SourceMap& map_;
   std::vector<std::string> roomNames_, itemNames_, messageNames_;
+  std::map<int, std::string> flagNames_, varNames_;
   std::map<int, int> owner_, ownedBy_;
   std::set<std::string> used_;
 };
@@ -390,20 +416,12 @@ std::string Decompile(const World& world, std::string_view databaseName, const y
 
   // The flags and variables the source map names.
   std::string values;
-  auto declare = [&](const char* kind, const std::map<int, std::string>& named,
-                     const std::vector<BuiltinName>& builtin, int count) {
-    for (const auto& entry : named) {
-      const int number = entry.first;
-      const std::string& name = entry.second;
-      const bool own = std::any_of(builtin.begin(), builtin.end(), [&](const BuiltinName& b) {
-        return b.number == number || name == b.name;
-      });
-      if (!own && number >= 0 && number < count && Usable(name))
-        values += std::string(kind) + " " + std::to_string(number) + ": " + name + "\n";
-    }
+  auto declare = [&](const char* kind, const std::map<int, std::string>& named) {
+    for (const auto& [number, name] : named)
+      values += std::string(kind) + " " + std::to_string(number) + ": " + name + "\n";
   };
-  declare("flag", map.flags, BuiltinFlags(), yarn::kFlagCount);
-  declare("var", map.vars, BuiltinVars(), yarn::kVarCount);
+  declare("flag", names.FlagNames());
+  declare("var", names.VarNames());
   if (!values.empty()) out += "\n# Flags and variables\n" + values;
 
   Entries(out, world, names);

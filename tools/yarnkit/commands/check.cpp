@@ -48,6 +48,7 @@ int CheckFile(const Options& o) {
   const CheckReport report = CheckGame(world, map, pictureDirs);
   for (const std::string& f : report.findings) findings.push_back(TerminalSafe(in + ": " + f));
   for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+  for (const std::string& n : report.notes) std::printf("%s\n", TerminalSafe(in + ": note: " + n).c_str());
   std::string usage;
   for (const std::string& u : report.usage) usage += (usage.empty() ? "" : ", ") + u;
   std::printf("tables: %s\n%zu finding%s\n", usage.c_str(), findings.size(), findings.size() == 1 ? "" : "s");

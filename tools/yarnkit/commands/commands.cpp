@@ -24,6 +24,10 @@ std::span<const Subcommand> Subcommands() {
        "lint a game: unreachable rooms, unused items, flags and variables, missing pictures (status 1 on "
        "findings)",
        DeclareCheck},
+      {"map", "draw the rooms and their exits: DOT, SVG through graphviz (-o FILE.svg), or --text",
+       DeclareMap},
+      {"xref", "list where each flag, variable, item, room and message is read and where written or shown",
+       DeclareXref},
       {"test",
        "play transcript tests on a game (status 1 when one fails); .yarn files give their test blocks",
        DeclareTest},

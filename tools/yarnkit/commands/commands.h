@@ -47,6 +47,8 @@ Run DeclareNew(CLI::App& command);
 Run DeclareInstall(CLI::App& command);
 Run DeclareLsp(CLI::App& command);
 Run DeclareDebug(CLI::App& command);
+Run DeclareMap(CLI::App& command);
+Run DeclareXref(CLI::App& command);
 
 // What the subcommands share.
 // "yarnkit: MESSAGE" on standard error, made safe for a terminal; status 2.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "world/source_map.h"
 #include "world/writer.h"
 #include "yarnkit/commands/commands.h"
 #include "yarnkit/compiler.h"
@@ -21,7 +23,15 @@ struct Options {
 
 int CompileFile(const Options& o) {
   std::string source, error;
+  // The source map goes beside the database, named after it: neither may be
+  // the source, nor the one the other.
+  const std::string mapName = yarn::SourceMapName(o.output);
   if (!OutputIsNotInput(o.source, o.output, error)) return Fail(error);
+  if (o.source == mapName || yarn::SameFile(o.source, mapName))
+    return Fail(mapName + ": is the input file, and the source map of " + o.output +
+                " would replace it; give another output");
+  if (o.output == mapName || yarn::SameFile(o.output, mapName))
+    return Fail(o.output + ": is also the name of its own source map; give the database another name");
   if (!ReadWholeFile(o.source, source, error)) return Fail(error);
   yarn::World world;
   std::vector<CompileError> errors;
@@ -39,7 +49,7 @@ int CompileFile(const Options& o) {
   if (!WriteWholeFile(o.output, database, error)) return Fail(error);
   // Beside the database, the map from its tables back to the source.
   map.database = yarn::DatabaseStamp(database);
-  if (!WriteWholeFile(yarn::SourceMapName(o.output), yarn::WriteSourceMap(map), error)) return Fail(error);
+  if (!WriteWholeFile(mapName, yarn::WriteSourceMap(map), error)) return Fail(error);
   return 0;
 }
 

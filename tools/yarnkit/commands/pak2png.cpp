@@ -21,6 +21,7 @@ struct Options {
 int PakToPng(const Options& o) {
   std::string error;
   if (!OutputIsNotInput(o.picture, o.output, error)) return Fail(error);
+  if (!o.over.empty() && !OutputIsNotInput(o.over, o.output, error)) return Fail(error);
   std::vector<std::vector<uint8_t>> bodies(o.over.empty() ? 1 : 2);
   if (!o.over.empty() && !ReadPictureBody(o.over, bodies[0], error)) return Fail(error);
   if (!ReadPictureBody(o.picture, bodies.back(), error)) return Fail(error);

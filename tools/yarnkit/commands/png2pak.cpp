@@ -19,10 +19,23 @@ struct Options {
   CodeOptions code;
   std::string rect;
   std::string like;
+  std::string kind;  // room, overlay or scene; empty: from the name's first letter
 };
 
 bool NameStartsWith(const std::string& name, char letter) {
   return !name.empty() && std::toupper(static_cast<unsigned char>(name[0])) == letter;
+}
+
+// A name the interpreter loads: R, B or S, three digits, .PAK.
+bool PictureFileName(const std::string& name) {
+  if (name.size() != 8 ||
+      !(NameStartsWith(name, 'R') || NameStartsWith(name, 'B') || NameStartsWith(name, 'S')))
+    return false;
+  for (size_t i = 1; i < 4; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  std::string extension = name.substr(4);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".PAK";
 }
 
 int PngToPak(Options o) {
@@ -36,6 +49,7 @@ int PngToPak(Options o) {
   Image image;
   std::string error;
   if (!OutputIsNotInput(o.image, o.output, error)) return Fail(error);
+  if (!o.like.empty() && !OutputIsNotInput(o.like, o.output, error)) return Fail(error);
   // --like: the colours of the room picture the overlay goes with.
   if (!o.like.empty()) {
     std::vector<uint8_t> room;
@@ -44,9 +58,22 @@ int PngToPak(Options o) {
     if (options.palette < 0) options.palette = info.palette & 1;
     if (options.background < 0) options.background = info.background;
   }
-  // Room pictures (R) and overlays (B) stand above the text window.
+  // Room pictures (R) and overlays (B) stand above the text window; scenes
+  // (S) fill the screen. The kind comes from the name unless given; a name
+  // the interpreter would not load says which kind it was taken for.
   const std::string name = BaseName(o.output);
-  options.abovePictureWindow = NameStartsWith(name, 'R') || NameStartsWith(name, 'B');
+  std::string kind = o.kind;
+  if (kind.empty()) {
+    kind = NameStartsWith(name, 'R') ? "room" : NameStartsWith(name, 'B') ? "overlay" : "scene";
+    if (!PictureFileName(name))
+      std::fprintf(stderr, "%s\n",
+                   TerminalSafe("yarnkit: " + o.output + ": coded as a" + (kind == "overlay" ? "n " : " ") +
+                                kind + " picture, from the first letter of its name (the interpreter loads " +
+                                "R001.PAK, B001.PAK, S001.PAK); --kind room, overlay or scene says otherwise")
+                       .c_str());
+  }
+  const bool overlay = kind == "overlay";
+  options.abovePictureWindow = kind == "room" || overlay;
   if (!ReadPng(o.image, image, error)) return Fail(error);
   std::vector<uint8_t> body;
   std::vector<std::string> warnings;
@@ -57,7 +84,7 @@ int PngToPak(Options o) {
   const bool nothingAround =
       !options.rectGiven ||
       (options.x == 0 && options.y == 0 && options.width == image.width && options.height == image.height);
-  if (NameStartsWith(name, 'B') && o.like.empty() && options.background < 0 && nothingAround) {
+  if (overlay && o.like.empty() && options.background < 0 && nothingAround) {
     const BodyInfo info = InfoOfBody(body);
     warnings.push_back("an overlay sets the whole screen's colours, and background " +
                        std::to_string(info.background) + ", palette " + std::to_string(info.palette & 1) +
@@ -90,6 +117,11 @@ Run DeclarePng2Pak(CLI::App& command) {
   command.add_flag("--double", o->code.doubling, "store every second pixel and draw each twice as wide");
   command.add_option("--like", o->like,
                      "take the palette and background of this picture file (the room picture of an overlay)");
+  command
+      .add_option("--kind", o->kind,
+                  "room, overlay (both above the text window) or scene (the whole screen); default: from the "
+                  "output name's first letter, R, B or S")
+      ->check(CLI::IsMember({"room", "overlay", "scene"}));
   return [o] { return PngToPak(*o); };
 }
 
