@@ -57,6 +57,11 @@ std::vector<ShelfGame> FindShelf(FileSystem& files, std::string_view executableD
     std::sort(directories.begin(), directories.end());
     for (const fs::path& directory : directories) add(directory, directory.filename().string());
   };
+  // The current directory's game first: the one a player there most likely
+  // means.
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (!error) add(current, current.filename().string() + " (this directory)");
   // The installed games are where the demo is installed (or built).
   if (!executableDirectory.empty()) {
     const std::string base(executableDirectory);
@@ -65,9 +70,6 @@ std::vector<ShelfGame> FindShelf(FileSystem& files, std::string_view executableD
       addAllIn(fs::path(demo).lexically_normal().parent_path());
   }
   if (const std::string own = UserGamesDirectory(); !own.empty()) addAllIn(own);
-  std::error_code error;
-  const fs::path current = fs::current_path(error);
-  if (!error) add(current, current.filename().string() + " (this directory)");
   return shelf;
 }
 

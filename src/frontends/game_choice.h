@@ -37,10 +37,10 @@ struct ShelfGame {
   std::string directory;
 };
 
-// The games that can be found: every directory holding a database under the
-// installed games (beside the demo, seen from `executableDirectory`), under
-// the player's own games directory, and the current directory when it holds
-// one; each directory once, in that order, by name within each place.
+// The games that can be found: the current directory when it holds one, then
+// every directory holding a database under the installed games (beside the
+// demo, seen from `executableDirectory`) and under the player's own games
+// directory; each directory once, in that order, by name within each place.
 std::vector<ShelfGame> FindShelf(FileSystem& files, std::string_view executableDirectory);
 
 // Offers the games of `shelf` on the screen, numbered, and reads the
