@@ -272,6 +272,23 @@ test('F2 undoes the last move: the typed form of undo entered, as the terminal\'
   });
 });
 
+test('F1 shows the help: the typed form of help entered, as the terminal\'s help key does', async () => {
+  const before = ['40', 'n'];
+  const plain = playPlain(yarnspin, demo, `${[...before, '!HELP', 'look'].join('\n')}\n`);
+  assert.match(plain.tape, /UNDO or !UNDO: /, 'the plain front-end listed the commands');
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/?delay=0`);
+    const seen = { lines: 0, keyWaits: 0 };
+    const waiting = await play(page, before, seen);
+    await page.keyboard.press('F1');
+    seen.lines = waiting.lines;
+    await play(page, ['look'], seen);
+    assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  });
+});
+
 test('saved games are brought in and downloaded as the desktop\'s own files', async () => {
   const walkthrough = readLines(path.join(games, 'demo', 'input.txt'));
   const upToSave = walkthrough.slice(0, walkthrough.indexOf('save') + 2);

@@ -11,6 +11,7 @@
 
 #include "core/interpreter.h"
 #include "frontends/frontend.h"
+#include "frontends/key_help.h"
 
 #include "frontends/window/frame.h"
 #include "frontends/window/scaling.h"
@@ -20,9 +21,12 @@ namespace yarn::web {
 namespace {
 
 // What the page answers for a key: a character (0..255), an editing key
-// (kEditBase + its EditKey number), undo, any other key, or the end of input.
+// (kEditBase + its EditKey number), undo, help, restore, any other key, or the
+// end of input.
 constexpr int kEditBase = 256;
 constexpr int kUndo = kEditBase + 16;
+constexpr int kHelp = kEditBase + 17;
+constexpr int kRestore = kEditBase + 18;
 constexpr int kEndOfInput = -1;
 
 enum WaitKind { kWaitLine = 0, kWaitKey = 1 };
@@ -129,9 +133,9 @@ bool PageKeyboard::ReadLine(Screen& screen, std::string& line) {
       screen.EndLineInput();
       return false;
     }
-    if (key == kUndo) {
-      // Undo: its typed form, entered as if typed.
-      editor_.Replace(screen, kUndoTyping);
+    if (key == kUndo || key == kHelp || key == kRestore) {
+      // Undo, help and restore: their typed forms, entered as if typed.
+      editor_.Replace(screen, key == kUndo ? kUndoTyping : key == kHelp ? kHelpTyping : kRestoreTyping);
       editor_.Press(screen, EditKey::Enter);
       break;
     }

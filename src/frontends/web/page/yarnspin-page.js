@@ -40,6 +40,9 @@
   };
   const kEditBase = 256;
   const kUndo = kEditBase + 16;
+  // The help and restore keys, answered as the terminal's F1 and F3 are.
+  const kHelp = kEditBase + 17;
+  const kRestore = kEditBase + 18;
   const kOtherKey = 511;
   const kEnter = kEditBase + kEdit.Enter;
   const kWaitLine = 0;
@@ -201,6 +204,12 @@
     if (event.key === 'F2' && !state.ended) {
       // Undo, as in the terminal: the typed form of undo, entered.
       push(state.waiting === 'key' ? kOtherKey : kUndo);
+      event.preventDefault();
+      return;
+    }
+    if ((event.key === 'F1' || event.key === 'F3') && !state.ended) {
+      // Help and restore, as in the terminal: their typed forms, entered.
+      push(state.waiting === 'key' ? kOtherKey : event.key === 'F1' ? kHelp : kRestore);
       event.preventDefault();
       return;
     }
