@@ -273,7 +273,8 @@ test('F2 undoes the last move: the typed form of undo entered, as the terminal\'
 });
 
 test('F1 shows the help: the typed form of help entered, as the terminal\'s help key does', async () => {
-  const before = ['40', 'n'];
+  // In 80 columns the list needs no paging.
+  const before = ['80', 'n'];
   const plain = playPlain(yarnspin, demo, `${[...before, '!HELP', 'look'].join('\n')}\n`);
   assert.match(plain.tape, /UNDO or !UNDO: /, 'the plain front-end listed the commands');
   fs.rmSync(plain.dir, { recursive: true, force: true });
