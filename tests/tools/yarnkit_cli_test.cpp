@@ -135,7 +135,8 @@ TEST(YarnkitCommandLine, TestPlaysTheBlocksOfASourceAndBlesses) {
   ASSERT_EQ(Kit("test --bless " + dir + " " + dir + "g.yarn").status, 0);
   std::string blessed;
   ASSERT_TRUE(ReadWholeFile(dir + "g.yarn", blessed));
-  EXPECT_NE(blessed.find("test looking\n  > look\n  !too dark\n  I'm in a hut.\n\n# the end\n"),
+  // The absent text stays after the text it followed.
+  EXPECT_NE(blessed.find("test looking\n  > look\n  I'm in a hut.\n  !too dark\n\n# the end\n"),
             std::string::npos)
       << blessed;
   EXPECT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
