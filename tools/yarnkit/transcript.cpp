@@ -292,6 +292,23 @@ bool Gather(int fd, double seconds, Gathered& g) {
   }
 }
 
+// A UTF-8 text as characters (a byte that is no part of a character stands
+// for itself).
+std::wstring Wide(std::string_view utf8) {
+  std::wstring out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t cp = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    size_t n = 1;
+    for (; n < length && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80; ++n)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
+    out += static_cast<wchar_t>(n == length ? cp : lead);
+    i += n == length ? n : 1;
+  }
+  return out;
+}
+
 std::string Where(const TranscriptStep& step) {
   return step.line > 0 ? "> " + step.command : "the opening";
 }
@@ -310,7 +327,10 @@ size_t Characters(std::string_view text) {
 }
 
 // A reply's rows as the lines the game wrote: a row that begins with a word
-// the row above had no room for continues that row.
+// the row above had no room for continues that row. The game breaks a row
+// before a word that would reach past the row's end, and on the text
+// window's last row, where most text is written, two cells earlier; each
+// word is written with the blank after it.
 std::vector<std::string> ReplyLines(std::string_view reply, int columns, bool opening) {
   std::vector<std::string_view> rows = Lines(reply);
   // The opening's banner and memory figure are the interpreter's, not the game's.
@@ -326,7 +346,7 @@ std::vector<std::string> ReplyLines(std::string_view reply, int columns, bool op
       continue;
     }
     const size_t firstWord = Characters(text.substr(0, text.find(' ')));
-    if (above > 0 && row[0] != ' ' && above + 1 + firstWord > static_cast<size_t>(columns))
+    if (above > 0 && row[0] != ' ' && above + 1 + firstWord + 3 > static_cast<size_t>(columns))
       lines.back() += " " + text;
     else
       lines.push_back(text);
@@ -413,7 +433,7 @@ bool ParseTranscript(std::string_view text, const std::string& file, int firstLi
       return fail(e.absent ? "'!' without the text that must not appear" : "a form without its text");
     if (e.form == TextForm::Pattern) {
       try {
-        std::regex check(e.text);
+        std::wregex check(Wide(e.text));
       } catch (const std::regex_error& bad) {
         return fail("not a regular expression: " + std::string(bad.what()));
       }
@@ -545,8 +565,10 @@ std::vector<std::string> CheckTranscript(const Transcript& t, const PlayResult& 
   size_t checked = 0;
   for (size_t i = 0; i < t.steps.size(); ++i) {
     const TranscriptStep& step = t.steps[i];
-    const std::string where = t.file + ":" + std::to_string(step.line) + ": " + Where(step) + ": ";
+    const int line = step.line > 0 ? step.line : t.block ? t.firstLine : 1;
+    const std::string where = t.file + ":" + std::to_string(line) + ": " + Where(step) + ": ";
     if (i >= played.replies.size()) {
+      if (played.hung || !played.fatal.empty()) break;  // said at the command that stopped it
       const TranscriptStep& last = t.steps[played.replies.size() - 1];
       failures.push_back(where + "the game ended before this command, at " + Where(last) +
                          (last.line > 0 ? " (line " + std::to_string(last.line) + ")" : ""));
@@ -558,6 +580,7 @@ std::vector<std::string> CheckTranscript(const Transcript& t, const PlayResult& 
       std::vector<std::string_view> rows = Lines(raw);
       while (!rows.empty() && Trim(rows.back()).empty()) rows.pop_back();
       while (!rows.empty() && Trim(rows.front()).empty()) rows.erase(rows.begin());
+      if (rows.empty()) return std::string("; it printed nothing");
       for (std::string_view l : rows) message += "\n    | " + std::string(l);
       return message;
     };
@@ -569,44 +592,49 @@ std::vector<std::string> CheckTranscript(const Transcript& t, const PlayResult& 
         failures.push_back(where + "fatal error: " + played.fatal + shown());
     }
     const std::string reply = Flatten(raw);
+    // Words and patterns are found character by character, not byte by byte.
+    const std::wstring wide = Wide(reply);
     size_t from = 0;
     for (const TranscriptExpect& e : step.expects) {
       ++checked;
       const std::string text = e.form == TextForm::Exact ? e.text : Flatten(e.text);
-      size_t found = std::string::npos, length = text.size();
+      size_t found = std::wstring::npos, length = 0;
       if (e.form == TextForm::Exact) {
         // Within one row: the reply as its rows stand.
         for (std::string_view row : Lines(raw))
           if (row.find(text) != std::string_view::npos) found = 0;
       } else if (e.form == TextForm::Pattern) {
-        std::smatch match;
-        const std::regex pattern(e.text);
-        const auto begin = reply.begin() + static_cast<std::ptrdiff_t>(e.absent ? 0 : from);
-        if (std::regex_search(begin, reply.end(), match, pattern)) {
-          found = static_cast<size_t>(match.position(0)) + static_cast<size_t>(begin - reply.begin());
+        std::wsmatch match;
+        const std::wregex pattern(Wide(e.text));
+        const auto begin = wide.begin() + static_cast<std::ptrdiff_t>(e.absent ? 0 : from);
+        if (std::regex_search(begin, wide.end(), match, pattern)) {
+          found = static_cast<size_t>(match.position(0) + (begin - wide.begin()));
           length = static_cast<size_t>(match.length(0));
         }
       } else {
-        found = reply.find(text, e.absent ? 0 : from);
+        const std::wstring w = Wide(text);
+        found = wide.find(w, e.absent ? 0 : from);
+        length = w.size();
       }
+      const bool present = found != std::wstring::npos;
       const char* what = e.form == TextForm::Pattern ? "match" : "hold";
       std::string problem;
-      if (e.absent && found != std::string::npos)
+      if (e.absent && present)
         problem = std::string("the reply ") + (e.form == TextForm::Pattern ? "matches" : "holds") + " \"" +
                   text + "\"";
-      if (!e.absent && found == std::string::npos)
-        problem = std::string("the reply does not ") + what + " \"" + text + "\"" +
-                  (t.ordered && from > 0 && e.form == TextForm::Words && reply.find(text) != std::string::npos
-                       ? " after the texts before it"
-                       : "");
-      if (!e.absent && found != std::string::npos && t.ordered && e.form != TextForm::Exact)
-        from = found + length;
+      if (!e.absent && !present)
+        problem =
+            std::string("the reply does not ") + what + " \"" + text + "\"" +
+            (t.ordered && from > 0 && e.form == TextForm::Words && wide.find(Wide(text)) != std::wstring::npos
+                 ? " after the texts before it"
+                 : "");
+      if (!e.absent && present && t.ordered && e.form != TextForm::Exact) from = found + length;
       if (problem.empty()) continue;
       failures.push_back(t.file + ":" + std::to_string(e.line) + ": " + Where(step) + ": " + problem +
                          shown());
     }
   }
-  if (checked == 0 && !t.smoke)
+  if (checked == 0 && !t.smoke && failures.empty())
     failures.push_back(
         t.file + ":" + std::to_string(t.block ? t.firstLine : 1) +
         ": 0 texts checked: the test plays its commands and checks nothing (write the texts the "
