@@ -1,5 +1,6 @@
 // Transcript tests: reading them, playing their commands through the real
-// interpreter on the plain screen tape, judging the replies, and blessing.
+// interpreter (in a child process, on the transcript tape) within a time
+// bound, judging the replies, and blessing.
 #include "yarnkit/transcript.h"
 
 #include <poll.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <ostream>
 #include <regex>
 #include <streambuf>
