@@ -515,7 +515,15 @@ PlayResult PlayTranscript(const std::string& gameDir, int columns, const std::ve
   if (child == 0) {
     close(pipeEnds[0]);
     if (chdir(work.c_str()) != 0) _exit(1);
-    PlayInChild(pipeEnds[1], database, columns, commands);
+    // Whatever happens, the child never returns into the caller's code.
+    try {
+      PlayInChild(pipeEnds[1], database, columns, commands);
+    } catch (const std::exception& e) {
+      SendRecord(pipeEnds[1], kFinished, std::string("1\nthe interpreter stopped: ") + e.what());
+    } catch (...) {
+      SendRecord(pipeEnds[1], kFinished, "1\nthe interpreter stopped");
+    }
+    _exit(1);
   }
   close(pipeEnds[1]);
   if (child < 0) {
