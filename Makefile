@@ -5,7 +5,7 @@
 # `make play` installs only what building and playing need.
 # Building and playing: the compiler and the libraries the program links.
 PLAY_PACKAGES := cmake ninja-build g++ pkg-config libpng-dev libcli11-dev console-setup-linux \
-                 libncurses-dev libchafa-dev libsdl2-dev
+                 libncurses-dev libchafa-dev libsdl2-dev libbrotli-dev
 # The manual pages and the Debian package (make package).
 PACKAGE_PACKAGES := help2man dpkg-dev file
 # The tests: GoogleTest, the second compiler and its sanitizer runtime, the

@@ -135,11 +135,41 @@ TEST(YarnkitCommandLine, TestPlaysTheBlocksOfASourceAndBlesses) {
   ASSERT_EQ(Kit("test --bless " + dir + " " + dir + "g.yarn").status, 0);
   std::string blessed;
   ASSERT_TRUE(ReadWholeFile(dir + "g.yarn", blessed));
-  EXPECT_NE(blessed.find("test looking\n  > look\n  !too dark\n  I'm in a hut.\n\n# the end\n"),
+  // The absent text stays after the text it followed.
+  EXPECT_NE(blessed.find("test looking\n  > look\n  I'm in a hut.\n  !too dark\n\n# the end\n"),
             std::string::npos)
       << blessed;
   EXPECT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
   EXPECT_EQ(Kit("test " + dir + " " + dir + "g.yarn").status, 0);
+}
+
+// The blocks run in source order, --only runs one, a source given as the game
+// is compiled first, and a database the source no longer compiles to is
+// refused rather than tested.
+TEST(YarnkitCommandLine, TestRunsBlocksInOrderAndNeverAnOutOfDateGame) {
+  const std::string dir = testing::TempDir() + "kit-order/";
+  std::filesystem::create_directories(dir);
+  const std::string game = "message 0: you \"YOU\"\nverb look\nroom hut\non look do look\n";
+  const std::string tests = "test first\n  > look\n  hut\ntest second\n  > look\n  !palace\n";
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn", game + tests));
+  Outcome o = Kit("test " + dir + "g.yarn");
+  EXPECT_EQ(o.status, 0) << o.out;
+  EXPECT_LT(o.out.find("test first"), o.out.find("test second")) << o.out;
+  o = Kit("test --only second " + dir + "g.yarn");
+  EXPECT_EQ(o.out.find("test first"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("1 test, 1 command: 1 passed"), std::string::npos) << o.out;
+  EXPECT_EQ(Kit("test --only third " + dir + "g.yarn").out,
+            "yarnkit: no test named third (--only takes a test "
+            "block's name or a transcript file's name)\n");
+
+  ASSERT_EQ(Kit("compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT").status, 0);
+  EXPECT_EQ(Kit("test " + dir + " " + dir + "g.yarn").status, 0);
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn", game + "room shed\n" + tests));
+  o = Kit("test " + dir + " " + dir + "g.yarn");
+  EXPECT_EQ(o.status, 2) << o.out;
+  EXPECT_NE(o.out.find(": not what " + dir + "g.yarn compiles to (the source has changed since)"),
+            std::string::npos)
+      << o.out;
 }
 
 TEST(YarnkitCommandLine, CheckReportsFindingsWithStatusOne) {
