@@ -350,10 +350,30 @@ test('saves: one opened with the game is kept over, the id is the game\'s own, a
                       fs.readdirSync(withSave).map((name) => [name, path.join(withSave, name)]));
   for (const dir of [first.dir, second.dir]) fs.rmSync(dir, { recursive: true, force: true });
 
+  // Two games published from folders of the same name ("build"), without a
+  // title, on one site.
+  for (const [name, game] of [['one', demo], ['two', path.join(games, 'first-steps')]]) {
+    const dir = path.join(fixtures, name);
+    fs.cpSync(site, dir, { recursive: true });
+    fs.rmSync(path.join(dir, 'game'), { recursive: true });
+    fs.mkdirSync(path.join(dir, 'game'));
+    const files = fs.readdirSync(game).filter((file) => /\.(DAT|PAK)$/.test(file));
+    for (const file of files) fs.copyFileSync(path.join(game, file), path.join(dir, 'game', file));
+    fs.writeFileSync(path.join(dir, 'game', 'files.json'), JSON.stringify({ id: 'build', title: 'build', files }));
+  }
   await withPage(chromium.browser, async ({ page }) => {
+    const ids = [];
+    for (const name of ['one', 'two']) {
+      await open(page, `${base}/fixtures/${name}/?delay=0`);
+      ids.push(await page.evaluate(() => [window.yarnspin.state().game, document.title]));
+    }
+    assert.match(ids[0][0], /^game:DAWNWHEEL:[0-9a-f]{8}$/, 'the database id and a hash of the database');
+    assert.match(ids[0][1], /^DAWNWHEEL/, 'the page named after the game, not its folder');
+    assert.ok(ids[1][0].startsWith('game:') && ids[1][0] !== ids[0][0], 'the other game\'s own');
+
     await open(page, `${base}/?delay=0`);
-    assert.match(await page.evaluate(() => window.yarnspin.state().game), /^game:DAWNWHEEL:[0-9a-f]{8}$/,
-                 'the site\'s game: its database id and a hash');
+    assert.equal(await page.evaluate(() => window.yarnspin.state().game), 'title:The Dawn Wheel',
+                 'the title its author gave');
     // Saves kept under the folder's name by earlier pages are reachable.
     await page.evaluate(() => YarnStore.putFile('site:demo', 'SAVEGC.DAT', new Uint8Array([49, 32, 13, 10])));
     await page.evaluate(() => YarnStore.deleteResume(window.yarnspin.state().game));

@@ -623,10 +623,12 @@
 
   // The site's own game: game/files.json names it and its files. Its saves
   // are kept under an id of the game itself: the storage id the author gave
-  // ("storage"), else the database's identifier with a hash of the database,
-  // so that two games published from folders of the same name keep their
-  // own. The saves kept by earlier pages under the folder's name ("id") are
-  // taken over when the game has none yet.
+  // ("storage"), else the title the author gave (one that is not merely the
+  // folder's name, "id"), which a new version of the game keeps, else the
+  // database's identifier with a hash of the database; so two games
+  // published from folders of the same name keep their own saves. The saves
+  // kept by earlier pages under the folder's name are taken over when the
+  // game has none yet.
   async function siteGame() {
     const response = await fetch('game/files.json');
     if (!response.ok) return null;
@@ -635,9 +637,11 @@
       [name, await fetchBytes(`game/${encodeURIComponent(name)}`)]));
     const database = files.find(([name]) => kDatabase.test(name));
     const dbId = database ? databaseId(database[1]) : '';
+    const authorTitle = manifest.title && manifest.title !== manifest.id ? manifest.title : '';
     const id = manifest.storage ? `site:${manifest.storage}`
-                                : `game:${dbId || (database && database[0])}:${hashFiles(database ? [database] : files)}`;
-    const title = manifest.title && manifest.title !== manifest.id ? manifest.title : dbId || manifest.title || manifest.id;
+      : authorTitle ? `title:${authorTitle}`
+        : `game:${dbId || (database && database[0])}:${hashFiles(database ? [database] : files)}`;
+    const title = authorTitle || dbId || manifest.id;
     return { id, title, files, formerIds: manifest.id ? [`site:${manifest.id}`] : [] };
   }
 
