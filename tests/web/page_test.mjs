@@ -159,33 +159,47 @@ for (const [name, query] of [['demo', ''], ['demo-80', '&columns=80']]) {
   });
 }
 
+// Played on a phone: composed words, a tap on Undo, a save; the tab closed.
 test('a game left off resumes where it was, after closing and reopening; or starts again', async () => {
-  const before = walkthrough.slice(0, walkthrough.indexOf('save') + 4);  // saved, then played on
-  const rest = walkthrough.slice(before.length, before.length + 5);
-  const plain = playPlain(yarnspin, demo, `${[...before, ...rest].join('\n')}\n`);
+  const upTo = walkthrough.slice(0, walkthrough.indexOf('save'));
+  const again = [upTo.at(-1), 'save', 'a', 'quickly cross the bridge', 'y'];  // after the undo; saved, played on
+  const rest = walkthrough.slice(upTo.length + 4, upTo.length + 9);
+  const plain = playPlain(yarnspin, demo, `${[...upTo, '!UNDO', ...again, ...rest].join('\n')}\n`);
   fs.rmSync(plain.dir, { recursive: true, force: true });
   const context = await chromium.browser.createBrowserContext();
+  const onPhone = async (page) => {
+    await page.setViewport(phone);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return composingTypist(session);
+  };
   try {
     let page = await context.newPage();
+    let typist = await onPhone(page);
     await open(page, `${base}/?delay=0`);
-    const left = await play(page, before);
+    const seen = { lines: 0, keyWaits: 0 };
+    let s = await play(page, upTo, seen, null, typist);
+    await page.tap('#undo');
+    seen.lines = s.lines;
+    s = await play(page, again, seen, null, typist);
     await page.evaluate(() => window.yarnspin.settled());
     const tapeLeft = await tapeOf(page);
     const screenLeft = await page.$eval('#screen', (canvas) => canvas.toDataURL());
     await page.close({ runBeforeUnload: false });
 
     page = await context.newPage();
+    typist = await onPhone(page);
     await page.goto(`${base}/?delay=0`, { waitUntil: 'load' });
     await answerResume(page, 'continue');
     await page.waitForFunction((lines) => {
-      const s = window.yarnspin.state();
-      return !s.resuming && s.waiting === 'line' && s.lines >= lines;
-    }, {}, left.lines);
+      const now = window.yarnspin.state();
+      return !now.resuming && now.waiting === 'line' && now.lines >= lines;
+    }, {}, s.lines);
     assert.equal(await tapeOf(page), tapeLeft, 'the same text so far');
     assert.equal(await page.$eval('#screen', (canvas) => canvas.toDataURL()), screenLeft, 'the same screen');
     assert.equal(await page.$eval('#status', (status) => status.textContent), 'Resumed where you left off.');
-    const s = await page.evaluate(() => window.yarnspin.state());
-    await play(page, rest, { lines: s.lines - 1, keyWaits: s.keyWaits });
+    s = await page.evaluate(() => window.yarnspin.state());
+    await play(page, rest, { lines: s.lines - 1, keyWaits: s.keyWaits }, null, typist);
     assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), 'play goes on as without the break');
     await page.evaluate(() => window.yarnspin.settled());
     await page.close({ runBeforeUnload: false });
@@ -194,8 +208,7 @@ test('a game left off resumes where it was, after closing and reopening; or star
     await page.goto(`${base}/?delay=0`, { waitUntil: 'load' });
     await answerResume(page, 'restart');
     await started(page);
-    const fresh = await tapeOf(page);
-    assert.ok(!fresh.includes('I WANT YOU TO N'), 'started again from the beginning');
+    assert.ok(!(await tapeOf(page)).includes('I WANT YOU TO n'), 'started again from the beginning');
     // The area saved before the break is still there.
     const stored = await page.evaluate(() => window.yarnspin.storedFiles());
     assert.ok(stored.some((file) => file.name === 'SAVEGA.DAT'));

@@ -875,6 +875,10 @@
 
   function ended(code, message) {
     state.ended = true;
+    if (state.resuming) {
+      state.resuming = false;
+      log.removeAttribute('aria-busy');
+    }
     state.status = code;
     state.message = message;
     state.waiting = null;
