@@ -10,6 +10,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { answerResume, comparable, composingTypist, launch, open, play, playPlain, readLines, serve, started,
          withPage } from './support.mjs';
 
@@ -433,4 +434,55 @@ test('a refused upload says why in the Saved games dialogue', async () => {
     assert.match(shown.text, /notes\.txt: only SAVEGA\.DAT to SAVEGD\.DAT and LPT1\.TXT/);
     assert.ok(shown.inDialog && shown.visible);
   });
+});
+
+test('a site whose game is one file (a zip of its files) plays as the site of many', async () => {
+  const packed = path.join(fixtures, 'packed');
+  fs.cpSync(site, packed, { recursive: true });
+  fs.rmSync(path.join(packed, 'game'), { recursive: true });
+  fs.mkdirSync(path.join(packed, 'game'));
+  const files = fs.readdirSync(path.join(site, 'game')).filter((file) => file !== 'files.json');
+  zip(path.join(packed, 'game', 'game.zip'), files.map((file) => [file, path.join(site, 'game', file)]));
+  fs.writeFileSync(path.join(packed, 'game', 'files.json'),
+                   JSON.stringify({ id: 'demo', title: 'The Dawn Wheel', archive: 'game.zip' }));
+  const lines = walkthrough.slice(0, 9);
+  const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`);
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+  await withPage(chromium.browser, async ({ page }) => {
+    await open(page, `${base}/fixtures/packed/?delay=0`);
+    await play(page, lines);
+    assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
+  });
+});
+
+// Reported, not asserted: the time to the first prompt over a slow line, as
+// the site is and with its files kept compressed beside them (the page takes
+// what the server sends), and the runtime's size compressed.
+test('start-up over a 1.6 Mbit/s line (reported; the target is 2.5 s, and 300 KB for the compressed wasm)',
+     async (t) => {
+  const wasm = fs.readFileSync(path.join(site, 'yarnspin.wasm'));
+  const kb = (bytes) => `${Math.round(bytes / 1024)} KB`;
+  t.diagnostic(`yarnspin.wasm: ${kb(wasm.length)}, gzip ${kb(zlib.gzipSync(wasm, { level: 9 }).length)}, ` +
+               `brotli ${kb(zlib.brotliCompressSync(wasm).length)} (target: 300 KB compressed)`);
+  const compressed = path.join(fixtures, 'compressed');
+  fs.cpSync(site, compressed, { recursive: true });
+  for (const dir of [compressed, path.join(compressed, 'game')]) {
+    for (const name of fs.readdirSync(dir)) {
+      const file = path.join(dir, name);
+      if (!fs.statSync(file).isFile()) continue;
+      fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(fs.readFileSync(file)));
+      fs.writeFileSync(`${file}.gz`, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+    }
+  }
+  for (const [how, url] of [['as the site is', `${base}/?delay=0`],
+                            ['precompressed (.br and .gz beside each file)', `${base}/fixtures/compressed/?delay=0`]]) {
+    await withPage(chromium.browser, async ({ page }) => {
+      await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 0.75e6 / 8, latency: 150 });
+      const began = Date.now();
+      await open(page, url);
+      t.diagnostic(`${how}: the first prompt after ${((Date.now() - began) / 1000).toFixed(1)} s at 1.6 Mbit/s, ` +
+                   '150 ms latency (target: 2.5 s)');
+      assert.match(await tapeOf(page), /How many columns/);
+    });
+  }
 });

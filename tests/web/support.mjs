@@ -28,9 +28,14 @@ export async function serve(roots) {
       if (!file.startsWith(path.resolve(dir))) break;
       if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
       if (!fs.existsSync(file)) break;
+      // A file kept compressed beside it (FILE.br, FILE.gz) is sent instead,
+      // as static hosts do, when the browser takes that encoding.
+      const accepted = String(request.headers['accept-encoding'] || '');
+      const encoding = [['br', '.br'], ['gzip', '.gz']].find(([name, suffix]) =>
+        accepted.includes(name) && fs.existsSync(file + suffix));
       response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-store' });
-      fs.createReadStream(file).pipe(response);
+                                'Cache-Control': 'no-store', ...(encoding ? { 'Content-Encoding': encoding[0] } : {}) });
+      fs.createReadStream(encoding ? file + encoding[1] : file).pipe(response);
       return;
     }
     response.writeHead(404);

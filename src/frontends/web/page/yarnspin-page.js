@@ -3,7 +3,10 @@
 // WebAssembly, and answers its calls: drawing the emulated screen on the
 // canvas, keys for the line editor and the key waits, pauses, the beep, the
 // screen tape (scrollback and the text screen readers follow) and the files
-// the game writes, which it keeps in the browser's storage.
+// the game writes, which it keeps in the browser's storage. It also keeps
+// where the game is after every command, to resume from when the page is
+// opened again, and a service worker keeps the page and the game for
+// playing offline.
 //
 // Settings from the address: ?columns=40 or 80 answers the columns question
 // as the game starts, ?aspect=4:3 or square, ?scale=1..8 or fit, ?delay=N
@@ -621,7 +624,8 @@
     return found ? found[1].trim() : '';
   }
 
-  // The site's own game: game/files.json names it and its files. Its saves
+  // The site's own game: game/files.json names it and its files (or the one
+  // file that holds them). Its saves
   // are kept under an id of the game itself: the storage id the author gave
   // ("storage"), else the title the author gave (one that is not merely the
   // folder's name, "id"), which a new version of the game keeps, else the
@@ -633,8 +637,11 @@
     const response = await fetch('game/files.json');
     if (!response.ok) return null;
     const manifest = await response.json();
-    const files = await Promise.all(manifest.files.map(async (name) =>
-      [name, await fetchBytes(`game/${encodeURIComponent(name)}`)]));
+    // The game's files one by one, or in one file: a zip of them ("archive").
+    const files = manifest.archive
+      ? await YarnZip.read((await fetchBytes(`game/${encodeURIComponent(manifest.archive)}`)).buffer)
+      : await Promise.all(manifest.files.map(async (name) =>
+        [name, await fetchBytes(`game/${encodeURIComponent(name)}`)]));
     const database = files.find(([name]) => kDatabase.test(name));
     const dbId = database ? databaseId(database[1]) : '';
     const authorTitle = manifest.title && manifest.title !== manifest.id ? manifest.title : '';
@@ -955,9 +962,6 @@
   async function start() {
     applySettings();
     status.textContent = 'Loading…';
-    // Once loaded, the page and the game play without the network.
-    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-      navigator.serviceWorker.register('yarnspin-sw.js').catch((e) => console.warn(`offline use: ${e}`));
     const wanted = params.get('game');
     game = wanted && wanted.startsWith('local:') ? await YarnStore.getGame(wanted) : await siteGame();
     if (!game) {
@@ -1026,6 +1030,13 @@
       status.textContent = '';
     }
     typing.focus({ preventScroll: true });
+    // Once loaded, the page and the game play without the network: the
+    // service worker, which fetches them all again to keep them, starts
+    // after the game, so that it does not slow the game's start on a slow line.
+    setTimeout(() => {
+      if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
+        navigator.serviceWorker.register('yarnspin-sw.js').catch((e) => console.warn(`offline use: ${e}`));
+    }, 0);
     Module.callMain([kDir, delay, columnsAnswer]);
   }
 

@@ -1,9 +1,9 @@
 // The page's service worker: once the page has been opened, the runtime and
 // the site's game play without the network. When it starts it keeps the
-// runtime's files and the game's (those game/files.json names) in a cache
-// of this site's own; every request then goes to the network first, so an
-// updated site is taken as soon as it can be reached, and to the cache when
-// the network fails.
+// runtime's files and the game's (those game/files.json names, or the one
+// file that holds them) in a cache of this site's own; every request then
+// goes to the network first, so an updated site is taken as soon as it can
+// be reached, and to the cache when the network fails.
 'use strict';
 
 const kCache = `yarnspin:${self.registration.scope}`;
@@ -18,7 +18,8 @@ async function keepSite() {
   if (!response.ok) return;
   await cache.put('game/files.json', response.clone());
   const manifest = await response.json();
-  await cache.addAll((manifest.files || []).map((name) => `game/${encodeURIComponent(name)}`));
+  const files = manifest.archive ? [manifest.archive] : manifest.files || [];
+  await cache.addAll(files.map((name) => `game/${encodeURIComponent(name)}`));
 }
 
 self.addEventListener('install', (event) => {
