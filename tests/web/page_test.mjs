@@ -266,6 +266,9 @@ test('narrow screens get the text view; text size and theme are kept per browser
         textView: document.body.classList.contains('text-view'),
         light: document.body.classList.contains('light'),
         logSize: parseFloat(getComputedStyle(document.getElementById('log')).fontSize),
+        // Rows of the game's 40 columns that the page wraps again.
+        rewrapped: [...document.querySelectorAll('#log > div')].filter((row) => row.textContent.length <= 40 &&
+          row.getBoundingClientRect().height > 1.5 * parseFloat(getComputedStyle(row).lineHeight)).length,
         stageShown: getComputedStyle(stage).display !== 'none',
         stageBottom: box('stage').bottom, logTop: box('log').top, logHeight: box('log').height,
         canvasWidth: box('screen').width, width: innerWidth,
@@ -273,7 +276,8 @@ test('narrow screens get the text view; text size and theme are kept per browser
     });
     let seen = await look();
     assert.equal(seen.textView, true, 'the text view on a phone');
-    assert.ok(seen.logSize >= 16, `the scrollback in a readable size (${seen.logSize}px)`);
+    assert.ok(seen.logSize >= 15, `the scrollback in a readable size (${seen.logSize}px)`);
+    assert.equal(seen.rewrapped, 0, 'the game\'s rows as they are');
     assert.ok(seen.stageShown && seen.stageBottom <= seen.logTop, 'the 40-column screen with its picture above');
     assert.ok(seen.canvasWidth <= seen.width && seen.logHeight > 844 / 3, 'the scrollback the main view');
     await page.select('#textSize', '22');

@@ -830,7 +830,7 @@
     }
     typing.focus({ preventScroll: true });
   });
-  window.addEventListener('resize', layout);
+  window.addEventListener('resize', () => applySettings());
 
   // The text view (the scrollback as the main view, the screen above it in
   // 40 columns, where it holds the picture, and on demand in 80), the
@@ -845,13 +845,28 @@
   function keepSettings() {
     try { localStorage.setItem(kSettings, JSON.stringify(settings)); } catch (e) { /* kept for this page only */ }
   }
+  // Unless chosen, the text view's size is the largest (up to 18 pixels)
+  // that fits the game's 40-column rows in the width.
+  function fittingSize() {
+    const probe = document.createElement('span');
+    probe.style.cssText = 'position: absolute; visibility: hidden; white-space: pre; font-size: 100px';
+    probe.style.fontFamily = getComputedStyle(log).fontFamily;
+    probe.textContent = 'M'.repeat(40);
+    document.body.appendChild(probe);
+    const width = probe.getBoundingClientRect().width;
+    probe.remove();
+    const room = document.documentElement.clientWidth - 20;
+    return width > 0 ? Math.max(13, Math.min(18, Math.floor((room * 100) / width))) : 15;
+  }
   function applySettings() {
     const body = document.body.classList;
     body.toggle('text-view', !!settings.textView);
     body.toggle('light', settings.theme === 'light');
-    document.documentElement.style.setProperty('--log-size', `${settings.textSize || (settings.textView ? 18 : 15)}px`);
+    const size = settings.textSize || (settings.textView ? fittingSize() : 15);
+    document.documentElement.style.setProperty('--log-size', `${size}px`);
     $('textView').setAttribute('aria-pressed', settings.textView ? 'true' : 'false');
-    $('textSize').value = String(settings.textSize || (settings.textView ? 18 : 15));
+    const sizes = [...$('textSize').options].map((option) => Number(option.value));
+    $('textSize').value = String(sizes.reduce((best, s) => (Math.abs(s - size) < Math.abs(best - size) ? s : best)));
     $('theme').value = settings.theme === 'light' ? 'light' : 'dark';
     const screenShown = !settings.textView || (screenWanted ?? view.graphics);
     body.toggle('screen-hidden', !screenShown);
@@ -914,8 +929,8 @@
   let journaling = Promise.resolve();
 
   function storeJournal() {
-    if (!game || state.ended || journal.keys.length === journal.stored) return;
-    if (state.waiting === null && lineGoesOn) return;  // only between lines
+    // Kept between lines only, so that a resumed game waits at a line's start.
+    if (!game || state.ended || lineGoesOn || journal.keys.length === journal.stored) return;
     journal.stored = journal.keys.length;
     const record = { game: game.id, hash: gameHash, columns: columnsAnswer, keys: journal.keys.slice(),
                      files: startFiles, saved: Date.now() };
