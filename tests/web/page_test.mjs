@@ -109,7 +109,7 @@ async function watchLog(page) {
           if (record.type === 'characterData') window.logSeen.changes.push(`changed: ${record.target.data}`);
           for (const node of record.removedNodes) window.logSeen.changes.push(`removed: ${node.textContent}`);
           for (const node of record.addedNodes) {
-            const row = node.parentNode === log ? node : node.parentElement.closest('#log > div');
+            const row = node.parentNode === log ? node : node.parentElement?.closest('#log > div') ?? null;
             if (!window.logSeen.rows.includes(row)) window.logSeen.rows.push(row);
             // The records come later: a row's own text is its text nodes,
             // the parts added to it since are records of their own.
