@@ -219,14 +219,31 @@ test('a game left off resumes where it was, after closing and reopening; or star
   }
 });
 
-test('once loaded, the game plays offline: the server stopped, the page reloads and plays', async () => {
-  const own = await serve({ '/': site });
-  const lines = ['40', 'n', 'help'];
-  const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`);
-  fs.rmSync(plain.dir, { recursive: true, force: true });
+// A copy of the site playing another game: `game` (a folder), in `dir`,
+// its files.json giving `manifest` besides the files.
+function siteOf(dir, game, manifest) {
+  fs.cpSync(site, dir, { recursive: true });
+  fs.rmSync(path.join(dir, 'game'), { recursive: true });
+  fs.mkdirSync(path.join(dir, 'game'));
+  const files = fs.readdirSync(game).filter((file) => /\.(DAT|PAK)$/.test(file));
+  for (const file of files) fs.copyFileSync(path.join(game, file), path.join(dir, 'game', file));
+  fs.writeFileSync(path.join(dir, 'game', 'files.json'), JSON.stringify({ ...manifest, files }));
+  return dir;
+}
+
+test('once loaded, two games of one site play offline: the server stopped, their pages reload and play',
+     async () => {
+  const other = siteOf(path.join(fixtures, 'offline-other'), path.join(games, 'first-steps'),
+                       { id: 'first-steps', title: 'First steps' });
+  const own = await serve({ '/demo/': site, '/other/': other });
+  const played = [['demo', demo, ['40', 'n', 'help']],
+                  ['other', path.join(games, 'first-steps'), readLines(path.join(games, 'first-steps', 'input.txt'))]];
+  const context = await chromium.browser.createBrowserContext();
   try {
-    await withPage(chromium.browser, async ({ page }) => {
-      await open(page, `${own.base}/?delay=0`);
+    const pages = [];
+    for (const [name] of played) {
+      const page = await context.newPage();
+      await open(page, `${own.base}/${name}/?delay=0`);
       const manifest = await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
         const link = document.querySelector('link[rel=manifest]');
@@ -234,21 +251,30 @@ test('once loaded, the game plays offline: the server stopped, the page reloads 
       });
       assert.ok(manifest.name && manifest.icons.length && manifest.start_url, 'a web app manifest');
       await page.waitForFunction(async () => {
-        const kept = await caches.keys();
-        if (!kept.length) return false;
-        const cache = await caches.open(kept[0]);
-        return !!(await cache.match('yarnspin.wasm')) && !!(await cache.match('game/YRN01A.DAT')) &&
-               !!(await cache.match('game/S000.PAK'));
+        const cache = await caches.open(`yarnspin:${(await navigator.serviceWorker.ready).scope}`);
+        const names = (await (await fetch('game/files.json')).json()).files;
+        for (const name of ['yarnspin.wasm', 'yarnspin.js', 'index.html', ...names.map((n) => `game/${n}`)])
+          if (!(await cache.match(name))) return false;
+        return true;
       }, { polling: 100 });
-      own.server.closeAllConnections?.();
-      await new Promise((resolve) => own.server.close(resolve));
+      pages.push(page);
+    }
+    own.server.closeAllConnections?.();
+    await new Promise((resolve) => own.server.close(resolve));
+    for (const [i, [name, dir, lines]] of played.entries()) {
+      const plain = playPlain(yarnspin, dir, `${lines.join('\n')}\n`);
+      fs.rmSync(plain.dir, { recursive: true, force: true });
+      const page = pages[i];
+      await page.bringToFront();
       await page.reload({ waitUntil: 'load' });
       await started(page);
       await play(page, lines);
-      assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
-    });
+      assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), `${name} offline`);
+      await page.close({ runBeforeUnload: false });
+    }
   } finally {
     own.server.close();
+    await context.close();
   }
 });
 
@@ -370,15 +396,8 @@ test('saves: one opened with the game is kept over, the id is the game\'s own, a
 
   // Two games published from folders of the same name ("build"), without a
   // title, on one site.
-  for (const [name, game] of [['one', demo], ['two', path.join(games, 'first-steps')]]) {
-    const dir = path.join(fixtures, name);
-    fs.cpSync(site, dir, { recursive: true });
-    fs.rmSync(path.join(dir, 'game'), { recursive: true });
-    fs.mkdirSync(path.join(dir, 'game'));
-    const files = fs.readdirSync(game).filter((file) => /\.(DAT|PAK)$/.test(file));
-    for (const file of files) fs.copyFileSync(path.join(game, file), path.join(dir, 'game', file));
-    fs.writeFileSync(path.join(dir, 'game', 'files.json'), JSON.stringify({ id: 'build', title: 'build', files }));
-  }
+  for (const [name, game] of [['one', demo], ['two', path.join(games, 'first-steps')]])
+    siteOf(path.join(fixtures, name), game, { id: 'build', title: 'build' });
   await withPage(chromium.browser, async ({ page }) => {
     const ids = [];
     for (const name of ['one', 'two']) {
