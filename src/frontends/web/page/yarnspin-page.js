@@ -578,10 +578,12 @@
     filesDirty = true;
     unsaved = playedSinceSave;
   }
-  // Leaving the page (or opening another game) with play unsaved: the
-  // browser asks first, as the terminal does before ending.
+  // Leaving the page (or opening another game) with play unsaved that the
+  // page could not keep to resume from (no storage): the browser asks
+  // first, as the terminal does before ending.
+  let resumeKept = false;  // the latest command's place is kept to resume from
   window.addEventListener('beforeunload', (event) => {
-    if (!unsaved || state.ended) return;
+    if (!unsaved || state.ended || resumeKept) return;
     event.preventDefault();
     event.returnValue = '';
   });
@@ -934,7 +936,11 @@
     journal.stored = journal.keys.length;
     const record = { game: game.id, hash: gameHash, columns: columnsAnswer, keys: journal.keys.slice(),
                      files: startFiles, saved: Date.now() };
-    journaling = journaling.then(() => YarnStore.putResume(record)).catch((e) => console.warn(`resume: ${e}`));
+    resumeKept = false;
+    journaling = journaling.then(() => YarnStore.putResume(record)).then(() => { resumeKept = true; }, (e) => {
+      resumeKept = false;
+      console.warn(`resume: ${e}`);
+    });
   }
 
   function finishResume() {
