@@ -39,6 +39,16 @@ after(async () => {
 });
 
 const tapeOf = (page) => page.evaluate(() => window.yarnspin.transcript());
+
+// Opens the test game `name` (tests/games/NAME, its database) with the page's
+// file picker and waits until it asks its first line.
+async function openGame(page, name) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+  const loaded = page.waitForNavigation({ waitUntil: 'load' });
+  await chooser.accept([path.join(games, name, 'YRN01A.DAT')]);
+  await loaded;
+  await started(page);
+}
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 test('a phone\'s composing keyboard plays the walkthroughs on a narrow touch screen', async () => {
@@ -48,13 +58,7 @@ test('a phone\'s composing keyboard plays the walkthroughs on a narrow touch scr
       const session = await page.createCDPSession();
       await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
       await open(page, `${base}/?delay=0`);
-      if (name !== 'demo') {
-        const [chooser] = await Promise.all([page.waitForFileChooser(), page.tap('#open')]);
-        const loaded = page.waitForNavigation({ waitUntil: 'load' });
-        await chooser.accept([path.join(games, name, 'YRN01A.DAT')]);
-        await loaded;
-        await started(page);
-      }
+      if (name !== 'demo') await openGame(page, name);
       const end = await play(page, readLines(path.join(games, name, 'input.txt')), undefined, null,
                              composingTypist(session));
       assert.equal(end.ended, true, `${name}: the game ends after the walkthrough`);
@@ -123,17 +127,20 @@ async function watchLog(page) {
   });
 }
 
-for (const [name, query] of [['demo', ''], ['demo-80', '&columns=80']]) {
+const announced = [['demo', '&columns=40'], ['demo-80', '&columns=80'], ['engine-basics', ''], ['parser-lines', '']];
+for (const [name, query] of announced) {
   test(`each row and each command is announced once, in order (${name})`, async () => {
     await withPage(chromium.browser, async ({ page }) => {
       await watchLog(page);
       await open(page, `${base}/?delay=0${query}`);
+      if (!name.startsWith('demo')) await openGame(page, name);
       const lines = readLines(path.join(games, name, 'input.txt'));
       const said = [];
       await play(page, query ? lines.slice(1) : lines, undefined, async () => {
         said.push(await page.$eval('#status', (status) => status.textContent));
       });
-      assert.ok(said.length > 0 && said.every((text) => text === 'Press a key to continue'),
+      assert.ok((said.length > 0 || !name.startsWith('demo')) &&
+                said.every((text) => text === 'Press a key to continue'),
                 `the status region at key waits: ${JSON.stringify([...new Set(said)])}`);
       const seen = await page.evaluate(() => {
         const rows = [...document.querySelectorAll('#log > div')];

@@ -448,7 +448,9 @@
   let tapeText = '';
   let openLine = null;
   const unseen = [];
-  let aheadAt = 0;  // the rows shown ahead that this key wait has shown again
+  // The rows shown ahead that this key wait has shown again (-1: only the
+  // row the tape is on, so far).
+  let aheadAt = 0;
   // The PC's characters 128 to 255, as escapes so that no server's idea of
   // this file's encoding can change them.
   const kPcHighHalf =
@@ -532,12 +534,15 @@
   function unseenRow(text) {
     if (state.resuming) return;
     const shown = pcText(text);
-    if (openLine && !unseen.length && shown.startsWith(openLine.textContent)) {
-      // The row the tape is on: shown ahead whole.
+    const first = aheadAt === 0;
+    if (first && openLine && shown.startsWith(openLine.textContent)) {
+      // The row the tape is on (the first row not yet on it): shown ahead whole.
+      aheadAt = -1;
       if (shown.length > openLine.textContent.length)
         addPart(openLine, shown.slice(openLine.textContent.length));
       return;
     }
+    if (aheadAt < 0) aheadAt = 0;
     // A row shown ahead at an earlier key wait, with no tape since, is shown
     // again as it is now (grown, or the same).
     const at = unseen.findIndex((row, i) => i >= aheadAt && shown.startsWith(row.textContent));
