@@ -53,7 +53,12 @@ function makeZip(entries) {
 // The files read, as arrays of this realm.
 const read = async (bytes) => Array.from(await YarnZip.read(Uint8Array.from(bytes).buffer), ([name, data]) =>
   [name, Buffer.from(data)]);
-const kReasons = /^(not a zip archive|damaged zip archive|more than \d+ files|the archive's entry .* (holds a control character|is an absolute path|leads out of its folder \(\.\.\))|.+ is too large \(more than 16 MB\)|the files are too large together|.+: damaged in the archive|.+: a kind of compression this page cannot read)/;
+// Every reason the reader gives.
+const kReasons = new RegExp(`^(${[
+  'not a zip archive', 'damaged zip archive', 'more than \\d+ files',
+  'the archive\'s entry .* (holds a control character|is an absolute path|leads out of its folder \\(\\.\\.\\))',
+  '.+ is too large \\(more than 16 MB\\)', 'the files are too large together', '.+: damaged in the archive',
+  '.+: a kind of compression this page cannot read'].join('|')})`);
 
 test('an archive\'s names: folders dropped, unsafe names refused', async () => {
   const data = Buffer.from('YRN');

@@ -980,7 +980,8 @@
     state: () => ({ ...state, queued: queue.length, width: view.width, graphics: view.graphics, game: game && game.id }),
     transcript: () => tapeText,
     settled: async () => { flushPersist(); await persisting; await journaling; },
-    storedFiles: async () => (game ? (await YarnStore.gameFiles(game.id)).map((f) => ({ name: f.name, data: Array.from(f.data) })) : []),
+    storedFiles: async () => (game ? (await YarnStore.gameFiles(game.id))
+      .map((f) => ({ name: f.name, data: Array.from(f.data) })) : []),
   };
 
   // --- start ------------------------------------------------------------------
