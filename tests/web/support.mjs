@@ -14,6 +14,7 @@ import puppeteer from 'puppeteer-core';
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.css': 'text/css', '.json': 'application/json', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves each of `roots` (URL prefix -> directory) on 127.0.0.1 at a free port.
@@ -27,9 +28,14 @@ export async function serve(roots) {
       if (!file.startsWith(path.resolve(dir))) break;
       if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
       if (!fs.existsSync(file)) break;
+      // A file kept compressed beside it (FILE.br, FILE.gz) is sent instead,
+      // as static hosts do, when the browser takes that encoding.
+      const accepted = String(request.headers['accept-encoding'] || '');
+      const encoding = [['br', '.br'], ['gzip', '.gz']].find(([name, suffix]) =>
+        accepted.includes(name) && fs.existsSync(file + suffix));
       response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-store' });
-      fs.createReadStream(file).pipe(response);
+                                'Cache-Control': 'no-store', ...(encoding ? { 'Content-Encoding': encoding[0] } : {}) });
+      fs.createReadStream(encoding ? file + encoding[1] : file).pipe(response);
       return;
     }
     response.writeHead(404);
@@ -180,11 +186,57 @@ async function nextWait(page, seen) {
   return handle.jsonValue();
 }
 
+// Typing as on a desktop keyboard: a key event for each character.
+export const keyboardTypist = {
+  async line(page, text) {
+    await page.keyboard.type(text);
+    await page.keyboard.press('Enter');
+  },
+  key: (page) => page.keyboard.press('Space'),
+};
+
+// Typing as a phone's composing keyboard does (predictive text): each word
+// is composed letter by letter in the field, then committed, through the
+// DevTools protocol's input methods; Enter is the keyboard's Enter. Every
+// fourth word is first composed with a wrong last letter and corrected, as
+// a player's backspace in the composition does. Key waits are answered by a
+// tap on the page's cue or, every other time, by a committed letter.
+export function composingTypist(session) {
+  let words = 0;
+  let keys = 0;
+  const compose = (text) => session.send('Input.imeSetComposition',
+    { text, selectionStart: text.length, selectionEnd: text.length });
+  return {
+    async line(page, text) {
+      const parts = text.split(/( +)/);
+      for (const part of parts) {
+        if (!part) continue;
+        if (part.startsWith(' ')) {
+          await session.send('Input.insertText', { text: part });
+          continue;
+        }
+        if (++words % 4 === 0 && part.length > 1) {
+          await compose(`${part.slice(0, -1)}q`);
+          await compose(part.slice(0, -1));
+        }
+        for (let i = 1; i <= part.length; ++i) await compose(part.slice(0, i));
+        await session.send('Input.insertText', { text: part });
+      }
+      await page.keyboard.press('Enter');
+    },
+    async key(page) {
+      if (++keys % 2) await page.tap('#cue');
+      else await session.send('Input.insertText', { text: 'k' });
+    },
+  };
+}
+
 // Types `lines` into the page as the plain front-end reads them from its
 // input: one line per line read; every key wait gets a key. Returns the
 // state at the first line read after the last line (or at the end).
-// `onKeyWait(state)`, when given, looks at the page at every key wait.
-export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }, onKeyWait = null) {
+// `onKeyWait(state)`, when given, looks at the page at every key wait;
+// `typist` types (keyboardTypist unless given).
+export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }, onKeyWait = null, typist = keyboardTypist) {
   let next = 0;
   for (;;) {
     const s = await nextWait(page, seen);
@@ -192,14 +244,20 @@ export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }, onKeyW
     seen.keyWaits = s.keyWaits;
     if (s.waiting === 'key') {
       if (onKeyWait) await onKeyWait(s);
-      await page.keyboard.press('Space');
+      await typist.key(page);
       continue;
     }
     if (next >= lines.length) return s;
     seen.lines = s.lines;
-    await page.keyboard.type(lines[next++]);
-    await page.keyboard.press('Enter');
+    await typist.line(page, lines[next++]);
   }
+}
+
+// Answers the question a page asks when it opens on a game left off:
+// 'continue' or 'restart'.
+export async function answerResume(page, answer) {
+  await page.waitForSelector('#resumeDialog[open]');
+  await page.click(answer === 'continue' ? '#continue' : '#restart');
 }
 
 // The comparison the golden transcripts make: the banner lines before

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { comparable, downloaded, launch, open, play, playPlain, readLines, serve, started, withPage }
+import { answerResume, comparable, downloaded, launch, open, play, playPlain, readLines, serve, started, withPage }
   from './support.mjs';
 
 const site = process.env.YARN_SITE;
@@ -124,6 +124,7 @@ test('a game saved in the page survives a reload and restores the same game', as
                      'the same bytes as the desktop\'s saved game');
 
     await page.reload({ waitUntil: 'load' });
+    await answerResume(page, 'restart');
     await started(page);
     await play(page, afterRestore);
     assert.equal(comparable(await tapeOf(page)), comparable(second.tape));
