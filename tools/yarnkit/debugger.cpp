@@ -321,11 +321,19 @@ std::vector<std::string> Debugger::Trace(const std::vector<std::string>& args) {
   return {"@trace, @trace on or @trace off"};
 }
 
+// A test as the debugger names it: its file without the folders (the
+// author knows where the game is), then its block's name.
+static std::string ShownTestName(const std::string& name) {
+  const size_t block = name.find(": test ");
+  const size_t slash = name.rfind('/', block);
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 std::vector<std::string> Debugger::Tests() {
   if (tests_.empty()) return {"no tests: give transcripts or .yarn sources after the game"};
   std::vector<std::string> out;
   for (size_t t = 0; t < tests_.size(); ++t) {
-    out.push_back(std::to_string(t + 1) + ": " + tests_[t].name);
+    out.push_back(std::to_string(t + 1) + ": " + ShownTestName(tests_[t].name));
     for (size_t s = 1; s < tests_[t].steps.size(); ++s)
       out.push_back("   " + std::to_string(s) + ". > " + tests_[t].steps[s].command);
   }
@@ -357,9 +365,9 @@ std::vector<std::string> Debugger::RunTest(const std::vector<std::string>& args)
   if (upTo < 1 || upTo > commands + 1) return {"the test has commands 1.." + std::to_string(commands)};
   for (int s = 1; s < upTo; ++s) pending_.push_back(test->steps[static_cast<size_t>(s)].command);
   if (upTo <= commands)
-    return {"playing " + std::to_string(upTo - 1) + " command(s) of " + test->name + "; the next is > " +
-            test->steps[static_cast<size_t>(upTo)].command};
-  return {"playing the " + std::to_string(commands) + " command(s) of " + test->name};
+    return {"playing " + std::to_string(upTo - 1) + " command(s) of " + ShownTestName(test->name) +
+            "; the next is > " + test->steps[static_cast<size_t>(upTo)].command};
+  return {"playing the " + std::to_string(commands) + " command(s) of " + ShownTestName(test->name)};
 }
 
 int RunDebugger(const std::string& game, const std::vector<std::string>& testFiles, int columns,
