@@ -10,6 +10,7 @@
 #include "core/undo.h"
 #include "platform/screen.h"
 #include "platform/services.h"
+#include "platform/video_layout.h"
 #include "world/source_map.h"
 #include "world/world.h"
 
@@ -20,7 +21,7 @@ inline constexpr int kProgramVersion = 210;
 // Settings of the run, set by the start-up dialogue and kept until the program ends.
 struct Settings {
   bool DevelopmentMode = false;
-  int ScreenColumns = 80;
+  int ScreenColumns = kTextColumns;
   bool GraphicsMode = false;
   int DebugLevel = 0;
   int16_t AdventureNumber = 99;

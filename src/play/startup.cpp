@@ -8,6 +8,7 @@
 
 #include "core/interpreter.h"
 #include "pictures/pictures.h"
+#include "platform/video_layout.h"
 #include "text/input.h"
 #include "text/output.h"
 #include "util/int16.h"
@@ -56,10 +57,10 @@ int16_t AskColumns(Interpreter& in) {
     in.settings.DebugLevel = 0;
     // The debug answer is taken in every mode, hint shown or not.
     if (answer == -1) {
-      answer = 80;
+      answer = kTextColumns;
       in.settings.DebugLevel = 4;
     }
-    if (answer == 40 || answer == 80) return answer;
+    if (answer == kGraphicsColumns || answer == kTextColumns) return answer;
   }
 }
 
@@ -84,7 +85,7 @@ void StartUp(Interpreter& in) {
 
   const int16_t columns = AskColumns(in);
   settings.ScreenColumns = columns;
-  settings.GraphicsMode = columns == 40;
+  settings.GraphicsMode = columns == kGraphicsColumns;
   in.screen.SetMode(columns);
 
   if (settings.DevelopmentMode) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "platform/palette.h"
+#include "platform/video_layout.h"
+#include "text/output.h"
 #include "yarnkit/kit_files.h"
 #include "yarnkit/pak.h"
 
@@ -130,12 +132,14 @@ std::string Fill(std::string text, const std::string& name, const std::string& g
 // palette 0 on background 17 (blue, with the bright palette colours).
 Image StartPicture() {
   constexpr uint8_t kBackground = 17, kPalette = 0;
+  // As wide as the screen, as high as the picture area above the text window.
+  constexpr int kWidth = yarn::kGraphicsWidth, kHeight = (yarn::kWindowTop - 1) * yarn::kCellPixels;
   Image image;
-  image.width = 320;
-  image.height = 160;
-  image.pixels.resize(320 * 160);
-  for (int y = 0; y < 160; ++y) {
-    for (int x = 0; x < 320; ++x) {
+  image.width = kWidth;
+  image.height = kHeight;
+  image.pixels.resize(kWidth * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
       int v = 0;           // sky
       if (y > 110) v = 1;  // grass
       const int dx = x - 260, dy = y - 30;
@@ -145,7 +149,7 @@ Image StartPicture() {
         const int cx = x - trunk - 4, cy = y - 30;
         if (cx * cx + 2 * cy * cy < 22 * 22 && !(x >= trunk && x < trunk + 8)) v = 1;
       }
-      image.pixels[static_cast<size_t>(y * 320 + x)] = yarn::ColourOf(kBackground, kPalette, v);
+      image.pixels[static_cast<size_t>(y * kWidth + x)] = yarn::ColourOf(kBackground, kPalette, v);
     }
   }
   return image;

@@ -146,7 +146,7 @@ Image DrawBody(std::span<const uint8_t> body) {
 
 Image DrawBodies(const std::vector<std::vector<uint8_t>>& bodies) {
   yarn::Screen screen;
-  screen.SetMode(40);
+  screen.SetMode(yarn::kGraphicsColumns);
   for (const std::vector<uint8_t>& body : bodies) yarn::DecodePicture(body, screen);
   Image image;
   image.width = kGraphicsWidth;

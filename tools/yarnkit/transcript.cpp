@@ -399,7 +399,7 @@ bool ParseTranscript(std::string_view text, const std::string& file, int firstLi
       } else if (line == "smoke") {
         out.smoke = true;
       } else if (line == "columns 40" || line == "columns 80") {
-        out.columns = line[8] == '4' ? 40 : 80;
+        out.columns = line[8] == '4' ? yarn::kGraphicsColumns : yarn::kTextColumns;
       } else {
         return fail("write columns 40 or columns 80");
       }

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/video_layout.h"
+
 namespace yarnkit {
 
 enum class TextForm {
@@ -58,7 +60,7 @@ struct Transcript {
   std::string file;
   std::string name;   // the file, or "file: test NAME" for a block
   std::string label;  // what --only names: the block's NAME, or the file's name without its folder
-  int columns = 80;
+  int columns = yarn::kTextColumns;
   bool ordered = false;
   bool smoke = false;
   std::vector<std::string> header;    // directives and comments before anything else

@@ -32,9 +32,9 @@ constexpr int kEndOfInput = -1;
 enum WaitKind { kWaitLine = 0, kWaitKey = 1 };
 
 // clang-format off
-EM_JS(void, page_present, (const uint32_t* pixels, int width, int graphics, int cursorRow, int cursorColumn,
-                           uint32_t cursorColour, int cursor), {
-  Module.yarnPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * 200), width, !!graphics,
+EM_JS(void, page_present, (const uint32_t* pixels, int width, int height, int graphics, int cursorRow,
+                           int cursorColumn, uint32_t cursorColour, int cursor), {
+  Module.yarnPage.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, !!graphics,
                           cursorRow, cursorColumn, cursorColour, !!cursor);
 });
 EM_JS(void, page_cursor, (int cursorRow, int cursorColumn, int cursor), {
@@ -100,8 +100,8 @@ void PagePresenter::Present(bool cursor) {
     shownVersion_ = screen_.Version();
     const int width = window::FrameWidth(screen_.Graphics(), screen_.Columns());
     window::PaintFrame(screen_, pixels_.data(), width);
-    page_present(pixels_.data(), width, screen_.Graphics() ? 1 : 0, screen_.Row(), screen_.Column(),
-                 window::CursorColour(screen_), cursor ? 1 : 0);
+    page_present(pixels_.data(), width, kScreenHeight, screen_.Graphics() ? 1 : 0, screen_.Row(),
+                 screen_.Column(), window::CursorColour(screen_), cursor ? 1 : 0);
   } else {
     page_cursor(screen_.Row(), screen_.Column(), cursor ? 1 : 0);
   }

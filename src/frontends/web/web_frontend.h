@@ -15,6 +15,7 @@
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/tape.h"
+#include "platform/video_layout.h"
 
 namespace yarn {
 struct Interpreter;
@@ -44,7 +45,7 @@ class PagePresenter {
  private:
   const Screen& screen_;
   uint64_t shownVersion_ = ~uint64_t{0};
-  std::array<uint32_t, 640 * 200> pixels_{};
+  std::array<uint32_t, kTextWidth * kScreenHeight> pixels_{};
 };
 
 class PageKeyboard : public Keyboard {

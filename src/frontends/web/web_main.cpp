@@ -14,6 +14,7 @@
 #include "platform/linux_files.h"
 #include "platform/services.h"
 #include "platform/tape.h"
+#include "platform/video_layout.h"
 #include "play/run.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
   // The page's ?columns= answers the columns question, as --columns does.
   yarn::RunOptions options;
   const int columns = argc > 3 ? std::atoi(argv[3]) : 0;
-  if (columns == 40 || columns == 80 || columns == -1) options.Columns = static_cast<int16_t>(columns);
+  if (columns == yarn::kGraphicsColumns || columns == yarn::kTextColumns || columns == -1)
+    options.Columns = static_cast<int16_t>(columns);
 
   // The runtime starts with a mask that takes every permission from new
   // files; the usual one gives saved games the mode the desktop gives them.

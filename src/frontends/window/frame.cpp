@@ -60,10 +60,11 @@ void PaintTextRow(std::string_view text, int row, int columns, uint32_t ink, uin
 
 void PaintCell(const std::array<uint8_t, 8>& bits, int row, int column, uint32_t ink, uint32_t paper,
                uint32_t* pixels, int pitch) {
-  for (int y = 0; y < 8; ++y) {
-    uint32_t* out = pixels + static_cast<std::ptrdiff_t>((row - 1) * 8 + y) * pitch + (column - 1) * 8;
+  for (int y = 0; y < kCellPixels; ++y) {
+    uint32_t* out = pixels + static_cast<std::ptrdiff_t>((row - 1) * kCellPixels + y) * pitch +
+                    (column - 1) * kCellPixels;
     const uint8_t line = bits[static_cast<size_t>(y)];
-    for (int x = 7; x >= 0; --x) *out++ = ((line >> x) & 1) ? ink : paper;
+    for (int x = kCellPixels - 1; x >= 0; --x) *out++ = ((line >> x) & 1) ? ink : paper;
   }
 }
 

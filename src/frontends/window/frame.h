@@ -13,7 +13,7 @@ class Screen;
 
 namespace yarn::window {
 
-// `pixels` has room for FrameWidth(...) x 200 pixels, `pitch` pixels a line.
+// `pixels` has room for FrameWidth(...) x kScreenHeight pixels, `pitch` pixels a line.
 void PaintFrame(const Screen& screen, uint32_t* pixels, int pitch);
 
 // The colour of one cell's cursor (colour 3 of the palette, or the text's).

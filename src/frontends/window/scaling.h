@@ -28,10 +28,10 @@ struct ViewRect {
   friend bool operator==(const ViewRect&, const ViewRect&) = default;
 };
 
-// The emulated screen's size in pixels: 320x200 in the graphics mode, 8
-// pixels a column for text.
+// The emulated screen's width in pixels: kGraphicsWidth in the graphics mode,
+// a cell a column for text.
 constexpr int FrameWidth(bool graphics, int columns) {
-  return graphics ? kGraphicsWidth : columns * 8;
+  return graphics ? kGraphicsWidth : columns * kCellPixels;
 }
 
 constexpr ViewRect Centred(int outW, int outH, int w, int h) {

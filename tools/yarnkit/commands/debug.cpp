@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/video_layout.h"
 #include "yarnkit/commands/commands.h"
 #include "yarnkit/debugger.h"
 
@@ -15,7 +16,7 @@ namespace {
 struct Options {
   std::string game;
   std::vector<std::string> tests;
-  int columns = 80;
+  int columns = yarn::kTextColumns;
 };
 
 }  // namespace
@@ -25,7 +26,7 @@ Run DeclareDebug(CLI::App& command) {
   command.add_option("game", o->game, "the game directory (or its database file)")->required();
   command.add_option("tests", o->tests, "transcript files, or .yarn sources with test blocks, for @run");
   command.add_option("--columns", o->columns, "40 (pictures) or 80 (the default)")
-      ->check(CLI::IsMember({40, 80}));
+      ->check(CLI::IsMember({yarn::kGraphicsColumns, yarn::kTextColumns}));
   return [o] {
     std::string error;
     const int status =
