@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "engine/opcode_table.h"
 #include "parser/word_lists.h"
@@ -360,21 +361,20 @@ void MissingPictures(const Game& g, const std::vector<std::string>& dirs, CheckR
 // How full each table is; a finding for a table more than 90% full.
 void TableUsage(const Game& g, CheckReport& report) {
   const auto& h = g.world.db.header;
-  auto usage = [&](const char* table, int used, int capacity) {
+  auto usage = [&](std::string_view table, int used, int capacity) {
     report.usage.push_back(std::string(table) + " " + std::to_string(used) + " of " +
                            std::to_string(capacity));
     if (used * 10 > capacity * 9)
-      report.findings.push_back(std::string("the ") + table + " table is more than 90% full (" +
+      report.findings.push_back("the " + std::string(table) + " table is more than 90% full (" +
                                 std::to_string(used) + " of " + std::to_string(capacity) + ")");
   };
   usage("room", g.lastRoom + 1, yarn::kRoomCapacity);
   usage("item", g.lastItem + 1, yarn::kItemCapacity);
-  usage("message", h.MaxMessage + 1, yarn::kMessageCapacity);
-  usage("verb", h.MaxVerb + 1, yarn::kVerbCapacity);
-  usage("noun", h.MaxNoun + 1, yarn::kNounCapacity);
-  usage("preposition", h.MaxPreposition + 1, yarn::kPrepositionCapacity);
-  usage("adverb", h.MaxAdverb + 1, yarn::kAdverbCapacity);
-  usage("substitution", h.MaxSubstitution + 1, yarn::kSubstitutionCapacity);
+  // The text tables from their list, each named in the singular.
+  for (const yarn::TextTable& table : yarn::kTextTables) {
+    const std::string_view record = table.record;
+    usage(record.substr(0, record.size() - 1), h.*table.last + 1, table.capacity);
+  }
   usage("overlay", h.MaxPictureOverlay + 1, yarn::kOverlayCapacity);
   usage("action", g.tableEnd, yarn::kActionTableCapacity);
 }

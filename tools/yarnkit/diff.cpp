@@ -2,6 +2,7 @@
 #include "yarnkit/diff.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <span>
@@ -336,10 +337,9 @@ std::vector<std::string> DiffGames(const World& a, const World& b, const yarn::S
   for (const yarn::HeaderNumber& number : yarn::kHeaderNumbers) {
     const std::string name(number.name);
     // The ends of the numbered tables follow from their contents, compared below.
-    if (name == "MaxActionWord" || name == "MaxMessage" || name == "MaxRoom" || name == "MaxItem" ||
-        name == "MaxVerb" || name == "MaxNoun" || name == "MaxPreposition" || name == "MaxAdverb" ||
-        name == "MaxSubstitution")
-      continue;
+    const bool textTableEnd = std::any_of(std::begin(yarn::kTextTables), std::end(yarn::kTextTables),
+                                          [&](const yarn::TextTable& t) { return t.last == number.member; });
+    if (name == "MaxActionWord" || name == "MaxRoom" || name == "MaxItem" || textTableEnd) continue;
     const NameNamer namerA(a, ma), namerB(b, mb);
     if (name == "StartRoom" || name == "InitialTreasureRoom") {
       const std::string x = namerA.Room(a.db.header.*number.member),
