@@ -124,6 +124,18 @@ yarn::FrontEndOptions FrontEndOptionsFor(const yarn::OptionValues& options, cons
   return frontEnd;
 }
 
+// The interpreter's options, from the command line and the configuration.
+yarn::RunOptions RunOptionsFor(const yarn::OptionValues& options, const yarn::RunFiles& files,
+                               const std::string& databaseFile) {
+  yarn::RunOptions run;
+  run.DatabaseFile = databaseFile;
+  run.SaveDirectory = files.saveDirectory;
+  run.ScrollText = options.Enabled(yarn::OptionId::Scroll);
+  if (options.Given(yarn::OptionId::Columns))
+    run.Columns = static_cast<int16_t>(options.Number(yarn::OptionId::Columns));
+  return run;
+}
+
 // The run's warnings go out at once, unless they would land on the terminal
 // front-end's screen; then once the terminal is given back.
 class Warnings {
@@ -221,6 +233,70 @@ int Refuse(const std::string& refusal) {
   return kUsageError;
 }
 
+// Hands the run to the front-end's program of its own, from the starting
+// directory with the same command line; returns only when it cannot.
+int StartFrontEndProgram(const FrontEndEntry& frontEnd, char** argv) {
+  const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
+  if (program.empty())
+    return Refuse(std::string("the ") + frontEnd.name + " front-end is not available in this build");
+  // A link to yarnspin or a copy of it in the front-end's place, found
+  // there again by the program it starts, would start itself for ever.
+  if (yarn::IsThisProgram(program))
+    return Refuse("the " + std::string(frontEnd.name) + " front-end's program " +
+                  yarn::PrintableText(program) +
+                  " is this program itself, which does not have that front-end (" +
+                  "a link or a copy of yarnspin in its place; see " + yarn::kFrontEndDirVariable +
+                  " and the installation)");
+  yarn::ExecFrontEndProgram(program, argv);
+  return kUsageError;
+}
+
+// libpng for the screenshot asked for (nullptr when none is), opened before
+// the game's directory is entered (the library names are looked for from
+// there too); an empty `refusal` unless it cannot be opened.
+std::unique_ptr<yarn::PngLibrary> OpenPng(const yarn::RunFiles& files, const yarn::OptionValues& options,
+                                          std::string& refusal) {
+  if (files.screenshot.empty()) return nullptr;
+  auto png = std::make_unique<yarn::PngLibrary>();
+  if (!png->Problem().empty())
+    refusal = "cannot write the screenshot " + yarn::PrintableText(options.Text(yarn::OptionId::Screenshot)) +
+              ": " + yarn::PrintableText(png->Problem());
+  return png;
+}
+
+// yarnspin --list: the games on the shelf.
+int ListShelf(yarn::FileSystem& fileSystem) {
+  const std::vector<yarn::ShelfGame> shelf = yarn::FindShelf(fileSystem, yarn::ExecutableDirectory());
+  std::cout << (shelf.empty() ? "no games on the shelf; yarnkit install GAME_DIR puts one there\n"
+                              : yarn::ShelfListing(shelf));
+  return 0;
+}
+
+// With no game named, the terminal and the window offer the shelf (in `ui`,
+// made for it, which the run then keeps) and `game` becomes the one chosen;
+// plain play plays the current directory's game or says why it cannot.
+// Returns the program's status when the run ends here.
+std::optional<int> OfferShelf(const FrontEndEntry& frontEnd, const yarn::OptionValues& options,
+                              const yarn::RunFiles& files, yarn::FileSystem& fileSystem, yarn::Screen& screen,
+                              std::unique_ptr<yarn::FrontEnd>& ui, std::string& game) {
+  if (!game.empty() || options.Enabled(yarn::OptionId::Demo) || frontEnd.name == std::string_view("plain"))
+    return std::nullopt;
+  const std::vector<yarn::ShelfGame> shelf = yarn::FindShelf(fileSystem, yarn::ExecutableDirectory());
+  if (shelf.empty() || (shelf.size() == 1 && shelf[0].name.ends_with("(this directory)")))
+    return std::nullopt;
+  yarn::FrontEndOptions shelfOptions = FrontEndOptionsFor(options, files);
+  shelfOptions.title.clear();
+  ui = frontEnd.make(screen, shelfOptions);
+  if (ui == nullptr) return kUsageError;
+  const std::optional<std::string> chosen = yarn::AskShelf(screen, ui->keyboard(), shelf);
+  if (!chosen) {
+    ui->Close();
+    return 0;
+  }
+  game = *chosen;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,75 +306,31 @@ int main(int argc, char** argv) {
   const yarn::OptionValues& options = parsed.values;
   using yarn::OptionId;
   yarn::LinuxFileSystem fileSystem;
-  if (options.Enabled(OptionId::List)) {
-    const std::vector<yarn::ShelfGame> shelf = yarn::FindShelf(fileSystem, yarn::ExecutableDirectory());
-    std::cout << (shelf.empty() ? "no games on the shelf; yarnkit install GAME_DIR puts one there\n"
-                                : yarn::ShelfListing(shelf));
-    return 0;
-  }
+  if (options.Enabled(OptionId::List)) return ListShelf(fileSystem);
 
-  // A front-end program of its own is started before anything else happens,
-  // from the starting directory, with the same command line.
+  // A front-end program of its own is started before anything else happens.
   const FrontEndEntry& frontEnd = ChooseFrontEnd(options);
-  if (frontEnd.make == nullptr) {
-    const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
-    if (program.empty())
-      return Refuse(std::string("the ") + frontEnd.name + " front-end is not available in this build");
-    // A link to yarnspin or a copy of it in the front-end's place, found
-    // there again by the program it starts, would start itself for ever.
-    if (yarn::IsThisProgram(program))
-      return Refuse("the " + std::string(frontEnd.name) + " front-end's program " +
-                    yarn::PrintableText(program) +
-                    " is this program itself, which does not have that front-end (" +
-                    "a link or a copy of yarnspin in its place; see " + yarn::kFrontEndDirVariable +
-                    " and the installation)");
-    yarn::ExecFrontEndProgram(program, argv);
-    return kUsageError;
-  }
+  if (frontEnd.make == nullptr) return StartFrontEndProgram(frontEnd, argv);
 
   // Files named on the command line are relative to where the program
   // started, whatever directories the game moves to.
   std::string refusal;
   const yarn::RunFiles files = yarn::ResolveRunFiles(options, refusal);
   if (!refusal.empty()) return Refuse(refusal);
-  // libpng is opened before the game's directory is entered (the library
-  // names are looked for from there too).
-  std::unique_ptr<yarn::PngLibrary> png;
-  if (!files.screenshot.empty()) {
-    png = std::make_unique<yarn::PngLibrary>();
-    if (!png->Problem().empty())
-      return Refuse("cannot write the screenshot " + yarn::PrintableText(options.Text(OptionId::Screenshot)) +
-                    ": " + yarn::PrintableText(png->Problem()));
-  }
+  const std::unique_ptr<yarn::PngLibrary> png = OpenPng(files, options, refusal);
+  if (!refusal.empty()) return Refuse(refusal);
 
-  // With no game named, the terminal and the window offer the shelf; plain
-  // play plays the current directory's game or says why it cannot.
+  // With no game named, the terminal and the window offer the shelf.
   yarn::Screen screen;
   std::unique_ptr<yarn::FrontEnd> ui;
   std::string game = parsed.game;
-  if (game.empty() && !options.Enabled(OptionId::Demo) && frontEnd.name != std::string_view("plain")) {
-    const std::vector<yarn::ShelfGame> shelf = yarn::FindShelf(fileSystem, yarn::ExecutableDirectory());
-    if (shelf.size() > 1 || (shelf.size() == 1 && !shelf[0].name.ends_with("(this directory)"))) {
-      yarn::FrontEndOptions shelfOptions = FrontEndOptionsFor(options, files);
-      shelfOptions.title.clear();
-      ui = frontEnd.make(screen, shelfOptions);
-      if (ui == nullptr) return kUsageError;
-      const std::optional<std::string> chosen = yarn::AskShelf(screen, ui->keyboard(), shelf);
-      if (!chosen) {
-        ui->Close();
-        return 0;
-      }
-      game = *chosen;
-    }
-  }
-  yarn::RunOptions runOptions;
-  if (!yarn::EnterGame(game, options.Enabled(OptionId::Demo), fileSystem, runOptions.DatabaseFile, refusal))
+  if (const std::optional<int> status = OfferShelf(frontEnd, options, files, fileSystem, screen, ui, game))
+    return *status;
+  std::string databaseFile;
+  if (!yarn::EnterGame(game, options.Enabled(OptionId::Demo), fileSystem, databaseFile, refusal))
     return Refuse(refusal);
   if (!yarn::MakeSaveDirectory(files, refusal)) return Refuse(refusal);
-  runOptions.SaveDirectory = files.saveDirectory;
-  runOptions.ScrollText = options.Enabled(OptionId::Scroll);
-  if (options.Given(OptionId::Columns))
-    runOptions.Columns = static_cast<int16_t>(options.Number(OptionId::Columns));
+  const yarn::RunOptions runOptions = RunOptionsFor(options, files, databaseFile);
 
   if (ui == nullptr) ui = frontEnd.make(screen, FrontEndOptionsFor(options, files));
   if (ui == nullptr) return kUsageError;
