@@ -201,9 +201,9 @@ constexpr bool RulesInOpcodeOrder() {
   int n = 0;
   for (const ConditionRule& r : kConditionRules)
     if (r.opcode != n++ || r.kinds.empty() || r.kinds.size() > 2) return false;
-  return n == 32;
+  return n == kConditionOpcodeCount;
 }
-static_assert(RulesInOpcodeOrder(), "the condition table must list opcodes 0 to 31 in order");
+static_assert(RulesInOpcodeOrder(), "the condition table must list every condition opcode in order");
 
 void Trace(Interpreter& in, std::string_view word, int number) {
   if (in.settings.DebugLevel == 0) return;

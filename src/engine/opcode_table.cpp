@@ -54,7 +54,7 @@ constexpr std::array kConditions = {
     YARN_CONDITION_OPCODES(YARN_X)
 #undef YARN_X
 };
-static_assert(kConditions.size() == 32, "32 condition opcodes");
+static_assert(kConditions.size() == kConditionOpcodeCount, "a row for every condition opcode");
 
 constexpr bool ConditionRowsInShape() {
   int n = 0;
@@ -90,7 +90,7 @@ const OpcodeInfo* FindOpcodeByName(std::string_view name) {
 }
 
 const ConditionInfo* FindCondition(int opcode) {
-  if (opcode < 0 || opcode > 31) return nullptr;
+  if (opcode < 0 || opcode >= kConditionOpcodeCount) return nullptr;
   return &kConditions[static_cast<size_t>(opcode)];
 }
 

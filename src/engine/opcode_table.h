@@ -42,6 +42,9 @@ inline constexpr int kActionOpcodeCount = kLastActionOpcode - kFirstActionOpcode
 inline constexpr bool IsActionOpcode(int opcode) {
   return opcode >= kFirstActionOpcode && opcode <= kLastActionOpcode;
 }
+// The condition opcodes are 0 to kConditionOpcodeCount - 1 (five bits of a
+// condition group).
+inline constexpr int kConditionOpcodeCount = 32;
 
 enum class ArgKind : char {
   Item = 'i',

@@ -189,7 +189,7 @@ void Compiler::Conditions(Entry& e) {
     if (t.type != TokenType::Word) Fail(t, "expected a condition, found '" + t.text + "'");
     if (t.text == "group") {
       c.rawGroup = true;
-      c.opcode = static_cast<int>(Number("the condition opcode", 0, 31));
+      c.opcode = static_cast<int>(Number("the condition opcode", 0, yarn::kConditionOpcodeCount - 1));
       c.argument = static_cast<int>(Number("the condition argument", 0, 1023));
       e.conditions.push_back(c);
       previous = nullptr;

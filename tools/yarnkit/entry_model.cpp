@@ -215,7 +215,8 @@ bool EncodeEntry(const Entry& entry, std::vector<int16_t>& out, std::string& err
   if (groups.empty()) groups.push_back({0, 0, false});
   groups.back().last = true;
   for (const yarn::ConditionGroup& g : groups) {
-    if (g.opcode < 0 || g.opcode > 31 || g.argument < 0 || g.argument > yarn::kMaxConditionArgument) {
+    if (g.opcode < 0 || g.opcode >= yarn::kConditionOpcodeCount || g.argument < 0 ||
+        g.argument > yarn::kMaxConditionArgument) {
       error = "a condition argument " + std::to_string(g.argument) + " is outside 0..1023";
       return false;
     }

@@ -430,7 +430,7 @@ Json LanguageServer::Hover(const Json& params) const {
     for (int op = yarn::kFirstActionOpcode; op <= yarn::kLastActionOpcode && text.empty(); ++op)
       if (const yarn::OpcodeInfo* info = yarn::FindOpcode(op); info != nullptr && info->name == s.name)
         text = "action " + s.name + ": " + std::string(info->what);
-    for (int op = 0; op < 32 && text.empty(); ++op)
+    for (int op = 0; op < yarn::kConditionOpcodeCount && text.empty(); ++op)
       if (const yarn::ConditionInfo* info = yarn::FindCondition(op); info != nullptr && info->name == s.name)
         text = "condition " + s.name;
   }
@@ -454,7 +454,7 @@ Json LanguageServer::Completion(const Json& params) const {
   for (int op = yarn::kFirstActionOpcode; op <= yarn::kLastActionOpcode; ++op)
     if (const yarn::OpcodeInfo* info = yarn::FindOpcode(op); info != nullptr && !info->name.empty())
       add(std::string(info->name), 3, std::string(info->what));  // Function
-  for (int op = 0; op < 32; ++op)
+  for (int op = 0; op < yarn::kConditionOpcodeCount; ++op)
     if (const yarn::ConditionInfo* info = yarn::FindCondition(op); info != nullptr && !info->name.empty())
       add(std::string(info->name), 3, "condition");
   for (int code = 0; !yarn::ControlName(code).empty(); ++code)
