@@ -151,12 +151,10 @@ class NameNamer : public ArgNamer {
   }
   std::string DescriptionCode(int code) const override { return Text(yarn::MessageOfDescription(code)); }
   std::string MessageCode(int code) const override { return Text(yarn::MessageOfCode(code)); }
-  std::string Verb(int v) const override { return Word(w_.db.VerbWords, w_.db.header.MaxVerb, v); }
-  std::string Noun(int n) const override { return Word(w_.db.NounWords, w_.db.header.MaxNoun, n); }
-  std::string Prep(int v) const override {
-    return Word(w_.db.PrepositionWords, w_.db.header.MaxPreposition, v);
-  }
-  std::string Adverb(int v) const override { return Word(w_.db.AdverbWords, w_.db.header.MaxAdverb, v); }
+  std::string Verb(int v) const override { return Word(yarn::TextTableId::Verbs, v); }
+  std::string Noun(int n) const override { return Word(yarn::TextTableId::Nouns, n); }
+  std::string Prep(int v) const override { return Word(yarn::TextTableId::Prepositions, v); }
+  std::string Adverb(int v) const override { return Word(yarn::TextTableId::Adverbs, v); }
   std::string Say(int code) const override { return MessageCode(code); }
   std::string VerbNumber(int v) const override { return Verb(v); }
   std::string NounNumber(int n) const override { return Noun(n); }
@@ -166,14 +164,13 @@ class NameNamer : public ArgNamer {
     return it != names.end() ? it->second : std::string(kind) + std::to_string(n);
   }
   std::string Text(int index) const {
-    if (index < 0 || index > yarn::LastIndex(w_.db.header.MaxMessage, yarn::kMessageCapacity))
+    if (index < 0 || index > w_.db.LastText(yarn::TextTableId::Messages))
       return "message" + std::to_string(index);
     return QuoteText(w_.db.Messages[static_cast<size_t>(index)]);
   }
-  template <typename Table>
-  static std::string Word(const Table& table, int last, int index) {
-    if (index < 0 || index > last || index >= static_cast<int>(table.size())) return std::to_string(index);
-    const std::string w = FirstSynonym(table[static_cast<size_t>(index)]);
+  std::string Word(yarn::TextTableId table, int index) const {
+    if (index < 0 || index > w_.db.LastText(table)) return std::to_string(index);
+    const std::string w = FirstSynonym(w_.db.Texts(table)[static_cast<size_t>(index)]);
     return w.empty() ? std::to_string(index) : w;
   }
 
@@ -299,7 +296,7 @@ void CompareMessages(Differ& d, const World& a, const World& b, const yarn::Sour
     for (int r = 0; r <= yarn::LastIndex(w.db.header.MaxRoom, yarn::kRoomCapacity); ++r)
       descriptions.insert(
           yarn::MessageOfDescription(w.state.RoomTable[static_cast<size_t>(r)][yarn::ROOM_DESCRIPTION]));
-    for (int m = 0; m <= yarn::LastIndex(w.db.header.MaxMessage, yarn::kMessageCapacity); ++m) {
+    for (int m = 0; m <= w.db.LastText(yarn::TextTableId::Messages); ++m) {
       const std::string& text = w.db.Messages[static_cast<size_t>(m)];
       if (auto it = map.messages.find(m); it != map.messages.end())
         named[it->second] = text;

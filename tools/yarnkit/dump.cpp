@@ -21,12 +21,10 @@ class DumpNamer : public ArgNamer {
  public:
   explicit DumpNamer(const World& w) : w_(w) {}
 
-  std::string Verb(int v) const override { return Word(w_.db.VerbWords, w_.db.header.MaxVerb, v); }
-  std::string Noun(int n) const override { return Word(w_.db.NounWords, w_.db.header.MaxNoun, n); }
-  std::string Prep(int v) const override {
-    return Word(w_.db.PrepositionWords, w_.db.header.MaxPreposition, v);
-  }
-  std::string Adverb(int v) const override { return Word(w_.db.AdverbWords, w_.db.header.MaxAdverb, v); }
+  std::string Verb(int v) const override { return Word(yarn::TextTableId::Verbs, v); }
+  std::string Noun(int n) const override { return Word(yarn::TextTableId::Nouns, n); }
+  std::string Prep(int v) const override { return Word(yarn::TextTableId::Prepositions, v); }
+  std::string Adverb(int v) const override { return Word(yarn::TextTableId::Adverbs, v); }
   std::string Say(int code) const override { return Message(yarn::MessageOfCode(code)); }
   std::string VerbNumber(int v) const override { return Verb(v); }
   std::string NounNumber(int n) const override { return Noun(n); }
@@ -54,11 +52,9 @@ class DumpNamer : public ArgNamer {
   std::string MessageCode(int code) const override {
     return "code " + std::to_string(code) + " = message " + Message(yarn::MessageOfCode(code));
   }
-  template <typename Table>
-  static std::string Word(const Table& table, int16_t last, int value) {
-    if (value < 0 || value > yarn::LastIndex(last, static_cast<int>(table.size())))
-      return std::to_string(value) + " (no such entry)";
-    const std::string first = FirstSynonym(table[static_cast<size_t>(value)]);
+  std::string Word(yarn::TextTableId table, int value) const {
+    if (value < 0 || value > w_.db.LastText(table)) return std::to_string(value) + " (no such entry)";
+    const std::string first = FirstSynonym(w_.db.Texts(table)[static_cast<size_t>(value)]);
     return first.empty() ? std::to_string(value) : std::to_string(value) + " (" + first + ")";
   }
   std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
