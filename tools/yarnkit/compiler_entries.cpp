@@ -10,6 +10,9 @@ namespace yarnkit::compiler_detail {
 
 namespace {
 
+// say takes one argument, its message, as a row would list it.
+constexpr char kSayKinds[] = {static_cast<char>(yarn::ArgKind::Code), '\0'};
+
 bool IsClauseWord(const Token& t) {
   if (t.type == TokenType::Punct) return t.text == ":";
   return t.text == "prep" || t.text == "adverb" || t.text == "partp" || t.text == "qualifier" ||
@@ -242,7 +245,7 @@ void Compiler::Actions(Entry& e) {
       if (t.type != TokenType::Word) Fail(t, "expected an action, found '" + t.text + "'");
       if (t.text == "say") {
         name = "say";
-        kinds = "c";
+        kinds = kSayKinds;
         if (AtEnd() || PeekPunct(';')) Fail(t, Arity(name, kinds) + ", found 0");
         a.opcode = MessageRef(MessageUse::Say, 32767);
       } else if (t.text == "nothing") {
