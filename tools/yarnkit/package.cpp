@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/video_layout.h"
 #include "yarnkit/kit_files.h"
 #include "yarnkit/pak.h"
 
@@ -477,7 +478,8 @@ bool PackageWebSite(const WebPackage& package, std::string& error, std::vector<s
     if (!WriteGameSite(game, runtime, site / folder, false, error)) return false;
     list += "  <li><a href=\"" + folder + "/\">";
     if (!game.picture.empty())
-      list += "<img src=\"" + folder + "/game/title.png\" width=\"320\" height=\"200\" alt=\"\">";
+      list += "<img src=\"" + folder + "/game/title.png\" width=\"" + std::to_string(yarn::kGraphicsWidth) +
+              "\" height=\"" + std::to_string(yarn::kScreenHeight) + "\" alt=\"\">";
     list += "<span>" + HtmlText(game.title) + "</span></a></li>\n";
     json += std::string(i ? "," : "") + "\n    {\"id\": " + JsonString(game.id) +
             ", \"title\": " + JsonString(game.title) + ", \"folder\": " + JsonString(folder) +
