@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/opcode_table.h"
 #include "yarnkit/check.h"
 #include "yarnkit/compiler.h"
 #include "yarnkit/kit_files.h"
@@ -77,6 +78,46 @@ TEST(YarnkitLint, EachOfTheSixExitsOfAReachedRoomLeadsOn) {
               std::string::npos);
     EXPECT_NE(Joined(Lint(rooms)).find("room 3 (cellar) cannot be reached"), std::string::npos);
   }
+}
+
+// What check knows of an opcode comes from its row: for every action that
+// names a variable or a flag, one it writes is set (a test of it finds no
+// "never set") and one it reads is tested (a setting of it finds no "never
+// tested"). An action added to the table is covered without a word here.
+TEST(YarnkitLint, EveryActionSetsWhatItsRowWritesAndTestsWhatItReads) {
+  int covered = 0;
+  for (int op = yarn::kFirstActionOpcode; op <= yarn::kLastActionOpcode; ++op) {
+    const yarn::OpcodeInfo* info = yarn::FindOpcode(op);
+    if (info == nullptr || info->Has(yarn::kIndirect)) continue;  // indirect use silences these findings
+    std::string declarations = "verb probe\n", action = "on up do " + std::string(info->name), uses;
+    bool names = false;
+    for (size_t i = 0; i < info->args.size(); ++i) {
+      const yarn::ArgKind kind = info->args[i];
+      const yarn::ArgRole role = info->roles[i];
+      const std::string name = "a" + std::to_string(i);
+      if (kind == yarn::ArgKind::Var || kind == yarn::ArgKind::Flag) {
+        const bool var = kind == yarn::ArgKind::Var;
+        names = true;
+        declarations += (var ? "var " : "flag ") + name + "\n";
+        action += " " + name;
+        if (!yarn::Reads(role))
+          uses += "on probe if " + (var ? "var_ge " + name + " 1" : "flag " + name) + " do look\n";
+        if (!yarn::Writes(role))
+          uses += std::string("on probe do ") + (var ? "set_var 1 " : "set_flag ") + name + "\n";
+      } else {
+        // The item and the noun lamp, the room hut, or a number.
+        const bool lamp = kind == yarn::ArgKind::Item || kind == yarn::ArgKind::Word;
+        action += lamp ? " lamp" : kind == yarn::ArgKind::Room ? " hut" : " 1";
+      }
+    }
+    if (!names) continue;
+    SCOPED_TRACE(info->name);
+    ++covered;
+    const std::string findings = Joined(Lint(declarations + action + "\n" + uses));
+    EXPECT_EQ(findings.find("never set"), std::string::npos) << findings;
+    EXPECT_EQ(findings.find("never tested"), std::string::npos) << findings;
+  }
+  EXPECT_GT(covered, 20);
 }
 
 TEST(YarnkitLint, AGameThatUsesEverythingHasNoFindings) {
