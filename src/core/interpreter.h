@@ -95,8 +95,14 @@ struct Interpreter : TurnState {
   std::string DatabaseName;
   std::string FatalMessage;
   // The source map beside the database, when there is one: fatal errors and
-  // the debug trace name the source line of an entry with it.
+  // the debug trace name the source line of an entry with it. A load keeps
+  // the map's text and the database's bytes; the map is made from them when
+  // first needed (most runs never need it), by SourceLines.
   SourceMap sourceMap;
+  std::string SourceMapText;
+  std::string DatabaseBytes;
+  bool SourceMapPending = false;
+  const SourceMap& SourceLines();
   // Whole-file scratch for picture files and saved games, reused so that play
   // does not allocate.
   std::string FileText;
