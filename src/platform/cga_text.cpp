@@ -44,6 +44,17 @@ void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, u
   }
 }
 
+void BlankCgaCells(std::array<uint8_t, kVideoBytes>& video, int row, int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kTextColumns);
+  if (row < 1 || row > kTextRows || first > last) return;
+  const int firstLine = (row - 1) * kCellPixels;
+  const auto bytes = static_cast<size_t>(2 * (last - first + 1));
+  for (int y = 0; y < kCellPixels; ++y)
+    std::fill_n(video.begin() + static_cast<std::ptrdiff_t>(ScanLineOffset(firstLine + y)) + 2 * (first - 1),
+                bytes, uint8_t{0});
+}
+
 void ScrollCgaRows(std::array<uint8_t, kVideoBytes>& video) {
   // Text rows are whole groups of four lines in each half, so each half moves
   // as one block: rows 2..24 up to rows 1..23, then row 24 blanked.

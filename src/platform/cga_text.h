@@ -11,6 +11,9 @@ namespace yarn {
 
 // Draws character `c` into the cell at (row, column), both 1-based, 40 columns.
 void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, unsigned char c);
+// Blanks the cells of row `row` from `first` to `last` (1-based, 40 columns)
+// as drawing a space into each would: every pixel of them colour 0.
+void BlankCgaCells(std::array<uint8_t, kVideoBytes>& video, int row, int first, int last);
 // Moves the scan lines of text rows 2..24 up by one row and blanks row 24.
 void ScrollCgaRows(std::array<uint8_t, kVideoBytes>& video);
 

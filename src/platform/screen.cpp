@@ -54,10 +54,8 @@ void Screen::EraseRows(int first, int last) {
   for (int row = first; row <= last; ++row) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
-    for (int column = 1; column <= lastColumn; ++column) {
-      Cells(row)[Index(column)] = ' ';
-      DrawCell(row, column);
-    }
+    std::fill_n(Cells(row).begin(), lastColumn, ' ');
+    if (graphics_) BlankCgaCells(video_.Values(), row, 1, lastColumn);
   }
   ++version_;
 }
