@@ -2,6 +2,8 @@
 // and pixel protocol, drawing the picture area as cells or as an image.
 #include "frontends/terminal/picture_renderer.h"
 
+#include <algorithm>
+
 #include <chafa.h>
 #include <curses.h>
 
@@ -95,8 +97,18 @@ void PictureRenderer::Paint(const Screen& screen) {
   PictureAreaPixels(screen, *rgba_);
 }
 
-void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
-  if (area.width <= 0 || area.height <= 0) return;
+const PictureRenderer::CellsPicture& PictureRenderer::Convert(const Screen& screen, const CellRect& area) {
+  // A picture converted before at this size is taken as it was.
+  PictureAreaSnapshot source;
+  source.Update(screen);
+  for (const std::unique_ptr<CellsPicture>& kept : converted_) {
+    if (kept->width == area.width && kept->height == area.height &&
+        kept->source.background == source.background && kept->source.palette == source.palette &&
+        kept->source.bytes == source.bytes) {
+      kept->used = ++shown_;
+      return *kept;
+    }
+  }
   Chafa& c = *chafa_;
   if (c.cells == nullptr || c.cellsWidth != area.width || c.cellsHeight != area.height) {
     if (c.cells != nullptr) chafa_canvas_unref(c.cells);
@@ -105,10 +117,12 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
     chafa_canvas_config_set_canvas_mode(config, mode);
     chafa_canvas_config_set_symbol_map(config, c.symbols);
     chafa_canvas_config_set_geometry(config, area.width, area.height);
-    // As chafa's own advice goes: a perceptual colour space for the 240
-    // colours, dithering when there are no colours at all.
-    if (mode == CHAFA_CANVAS_MODE_INDEXED_240)
-      chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
+    // The picture has four flat colours: no perceptual colour space, no
+    // preprocessing and a light search find the same cells at a fraction of
+    // the work; dithering only when there are no colours at all.
+    chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_work_factor(config, 0.2f);
     if (mode == CHAFA_CANVAS_MODE_FGBG)
       chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_ORDERED);
     c.cells = chafa_canvas_new(config);
@@ -119,23 +133,49 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
   Paint(screen);
   chafa_canvas_draw_all_pixels(c.cells, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_->data(), kPictureWidth,
                                kPictureHeight, kPictureWidth * 4);
+  // Kept in place of the picture shown longest ago once there are enough.
+  std::unique_ptr<CellsPicture>* slot = nullptr;
+  if (converted_.size() < kCellsPictures) {
+    slot = &converted_.emplace_back(std::make_unique<CellsPicture>());
+  } else {
+    slot = &*std::min_element(converted_.begin(), converted_.end(),
+                              [](const auto& a, const auto& b) { return a->used < b->used; });
+  }
+  CellsPicture& picture = **slot;
+  picture.source = source;
+  picture.width = area.width;
+  picture.height = area.height;
+  picture.used = ++shown_;
+  picture.cells.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+  size_t i = 0;
   for (int y = 0; y < area.height; ++y) {
-    for (int x = 0; x < area.width; ++x) {
-      wchar_t text[2] = {static_cast<wchar_t>(chafa_canvas_get_char_at(c.cells, x, y)), L'\0'};
-      int fg = -1;
-      int bg = -1;
-      int pair = 0;
-      if (depth_ == ColourDepth::Direct) {
-        chafa_canvas_get_colors_at(c.cells, x, y, &fg, &bg);
-        pair = alloc_pair(fg, bg);
-      } else if (depth_ != ColourDepth::None) {
-        chafa_canvas_get_raw_colors_at(c.cells, x, y, &fg, &bg);
-        pair = alloc_pair(fg, bg);
-      }
+    for (int x = 0; x < area.width; ++x, ++i) {
+      CellsPicture::Cell& cell = picture.cells[i];
+      cell.symbol = static_cast<wchar_t>(chafa_canvas_get_char_at(c.cells, x, y));
+      cell.fg = -1;
+      cell.bg = -1;
+      if (depth_ == ColourDepth::Direct)
+        chafa_canvas_get_colors_at(c.cells, x, y, &cell.fg, &cell.bg);
+      else if (depth_ != ColourDepth::None)
+        chafa_canvas_get_raw_colors_at(c.cells, x, y, &cell.fg, &cell.bg);
+    }
+  }
+  return picture;
+}
+
+void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  const CellsPicture& picture = Convert(screen, area);
+  size_t i = 0;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x, ++i) {
+      const CellsPicture::Cell& cell = picture.cells[i];
+      wchar_t text[2] = {cell.symbol, L'\0'};
+      int pair = depth_ == ColourDepth::None ? 0 : alloc_pair(cell.fg, cell.bg);
       if (pair < 0) pair = 0;
-      cchar_t cell;
-      setcchar(&cell, text, A_NORMAL, 0, &pair);
-      mvadd_wch(area.top + y, area.left + x, &cell);
+      cchar_t shown;
+      setcchar(&shown, text, A_NORMAL, 0, &pair);
+      mvadd_wch(area.top + y, area.left + x, &shown);
     }
   }
 }

@@ -3,8 +3,11 @@
 // libchafa: either as character cells (block symbols, the colours chosen for
 // the terminal's colour count) drawn through ncurses, or, where the terminal
 // shows pixels and the player asked for it, as a sixel or kitty image.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/terminal/layout.h"
 #include "frontends/terminal/picture_area.h"
@@ -40,6 +43,25 @@ class PictureRenderer {
  private:
   struct Chafa;
   void Paint(const Screen& screen);
+  // A picture as character cells, kept so that a picture shown again at the
+  // same size is not converted again: what it was made from (the picture
+  // area's memory and colours) and, per cell, its symbol and colours.
+  struct CellsPicture {
+    PictureAreaSnapshot source;
+    int width = 0;
+    int height = 0;
+    struct Cell {
+      wchar_t symbol = L' ';
+      int fg = -1;
+      int bg = -1;
+    };
+    std::vector<Cell> cells;
+    uint64_t used = 0;  // when it was last shown, for replacing the oldest
+  };
+  static constexpr size_t kCellsPictures = 16;
+  const CellsPicture& Convert(const Screen& screen, const CellRect& area);
+  std::vector<std::unique_ptr<CellsPicture>> converted_;
+  uint64_t shown_ = 0;
 
   ColourDepth depth_;
   PixelProtocol pixels_;
