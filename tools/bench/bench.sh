@@ -89,7 +89,7 @@ per() {
 }
 
 rows=()
-row() { rows+=("$(printf '| %-50s | %12s | %10s | %9s |' "$1" "$2" "$3" "$4")"); }
+row() { rows+=("$(printf '| %-52s | %12s | %10s | %9s |' "$1" "$2" "$3" "$4")"); }
 
 # Start-up, one run each: to the columns question (the input ends there,
 # before the database is loaded), and to the game's first command prompt
@@ -161,7 +161,7 @@ for picture in R003 dense dense-doubled; do
   row "$name" "$per_ir" "$per_us" ""
 done
 
-printf '| %-50s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..52})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
+printf '| %-52s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..54})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
 printf '%s\n' "${rows[@]}"
 [ "$use_valgrind" = 1 ] || echo "$valgrind_note"
