@@ -71,6 +71,7 @@ struct Interpreter : TurnState {
   // Worked out from the tables after each load (they do not change in play).
   EntryIndex entryIndex;
   SubstitutionPlan substitutionPlan;
+  VocabularyIndex vocabularyIndex;
   UndoHistory undo;
   // A turn has run since the last save or restore (or the start): ending the
   // program now loses play, so an interactive front-end asks first. Not

@@ -50,11 +50,13 @@ void LoadAdventure(Interpreter& in) {
 
   in.entryIndex.built = false;
   in.substitutionPlan.built = false;
+  in.vocabularyIndex.built = false;
   if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
   // The tables stay as loaded until the next load: what the scan and the
   // parser need of them is worked out once.
   IndexActionTable(in);
   PlanSubstitutions(in);
+  IndexVocabulary(in);
 
   WriteScreenLine(in, in.world.TextBytesFreeLine());
 
