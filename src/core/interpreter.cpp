@@ -20,7 +20,7 @@ Interpreter::Interpreter(Platform platform, RunOptions runOptions)
   SavePath.reserve(options.SaveDirectory.size() + 16);
 }
 
-const SourceMap& Interpreter::SourceLines() {
+const SourceMap& Interpreter::SourceLines() const {
   if (!SourceMapPending) return sourceMap;
   SourceMapPending = false;
   // One written for another build of the database is not used.

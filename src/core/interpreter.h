@@ -98,12 +98,13 @@ struct Interpreter : TurnState {
   // The source map beside the database, when there is one: fatal errors and
   // the debug trace name the source line of an entry with it. A load keeps
   // the map's text and the database's bytes; the map is made from them when
-  // first needed (most runs never need it), by SourceLines.
-  SourceMap sourceMap;
-  std::string SourceMapText;
-  std::string DatabaseBytes;
-  bool SourceMapPending = false;
-  const SourceMap& SourceLines();
+  // first needed (most runs never need it), by SourceLines, which is const
+  // as reading the map changes nothing that can be seen.
+  mutable SourceMap sourceMap;
+  mutable std::string SourceMapText;
+  mutable std::string DatabaseBytes;
+  mutable bool SourceMapPending = false;
+  const SourceMap& SourceLines() const;
   // Whole-file scratch for picture files and saved games, reused so that play
   // does not allocate.
   std::string FileText;

@@ -47,7 +47,7 @@ void TraceNumber(Interpreter& in, std::string_view word, int number) {
 // arguments.
 void TraceAction(Interpreter& in, int opcode) {
   if (!DebugOn(in)) return;
-  if (in.sourceMap.empty()) return TraceNumber(in, "ACT:", opcode);
+  if (in.SourceLines().empty()) return TraceNumber(in, "ACT:", opcode);
   in.MessageOut.assign("ACT:");
   AppendActionName(in.MessageOut, in, opcode);
   PrintMessage(in);

@@ -406,7 +406,7 @@ bool ReadPlainCommandLine(int argc, char** argv, ParsedCommandLine& parsed) {
       value = argv[++a];
     }
     if (!CheckOptionValue(*entry, value).empty()) return false;
-    parsed.values.Set(entry->id, std::string(value));
+    parsed.values.Set(entry->id, entry->kind == K::Text ? ExpandHome(value) : std::string(value));
   }
   return true;
 }

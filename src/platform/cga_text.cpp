@@ -45,13 +45,13 @@ void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, u
 }
 
 void DrawCgaText(std::array<uint8_t, kVideoBytes>& video, int row, int column, std::string_view text) {
-  if (row < 1 || row > kTextRows || column < 1) return;
+  if (row < 1 || row > kScreenRows || column < 1) return;
   const int first = (row - 1) * kCellPixels;
   // The cell's eight scan lines: four in each half, a line's bytes apart.
   std::array<uint8_t*, kCellPixels> lines;
   for (int y = 0; y < kCellPixels; ++y)
     lines[static_cast<size_t>(y)] = video.data() + ScanLineOffset(first + y);
-  const int count = std::min(static_cast<int>(text.size()), kTextColumns - column + 1);
+  const int count = std::min(static_cast<int>(text.size()), kGraphicsColumns - column + 1);
   for (int k = 0; k < count; ++k) {
     const auto& glyph = kCgaFont[static_cast<unsigned char>(text[static_cast<size_t>(k)])];
     const size_t at = static_cast<size_t>(column - 1 + k) * 2;
@@ -65,8 +65,8 @@ void DrawCgaText(std::array<uint8_t, kVideoBytes>& video, int row, int column, s
 
 void BlankCgaCells(std::array<uint8_t, kVideoBytes>& video, int row, int first, int last) {
   first = std::max(first, 1);
-  last = std::min(last, kTextColumns);
-  if (row < 1 || row > kTextRows || first > last) return;
+  last = std::min(last, kGraphicsColumns);
+  if (row < 1 || row > kScreenRows || first > last) return;
   const int firstLine = (row - 1) * kCellPixels;
   const auto bytes = static_cast<size_t>(2 * (last - first + 1));
   for (int y = 0; y < kCellPixels; ++y)

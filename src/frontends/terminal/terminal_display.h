@@ -123,12 +123,12 @@ class TerminalDisplay {
   // Whether rows 1 to 20 hold a picture, for the memory and rows it was
   // found for: a keystroke changes neither, and is not worth finding it again.
   PictureAreaSnapshot holdsKey_;
-  std::array<std::array<char, Screen::kMaxColumns>, kPictureRows> holdsRows_{};
+  std::array<std::array<char, kTextColumns>, kPictureRows> holdsRows_{};
   bool holds_ = false;
   bool holdsKnown_ = false;
   // The text rows as drawn, so that only the rows that changed are drawn
   // again (a keystroke changes one); not to be trusted when textStale_.
-  std::array<std::array<char, Screen::kMaxColumns>, kScreenRows> shownRows_{};
+  std::array<std::array<char, kTextColumns>, kScreenRows> shownRows_{};
   int shownPair_ = -1;
   bool textStale_ = true;
   bool row25HasText_ = false;
