@@ -466,7 +466,7 @@ bool ReadCommandLine(int argc, char** argv, std::string_view version, ParsedComm
       std::cerr << "yarnspin: " << argument.substr(0, argument.find('='))
                 << " takes no value (yarnspin --help lists the options)\n";
       parsed.exitStatus = 2;
-      return parsed;
+      return false;
     }
     const OptionEntry* emptied = nullptr;
     if (a > 0 && !positionalOnly && argument.size() > 3 && argument.starts_with("--") &&
