@@ -13,8 +13,8 @@ namespace yarn {
 void EngineError(Interpreter& in, std::string_view what) {
   std::string message;
   // With a source map, the entry's source line comes first: "demo.yarn:57: ".
-  if (const int line = in.sourceMap.LineOfElement(in.scan.EntryStart); line > 0)
-    message = in.sourceMap.Place(line) + ": ";
+  if (const int line = in.SourceLines().LineOfElement(in.scan.EntryStart); line > 0)
+    message = in.SourceLines().Place(line) + ": ";
   message += "action table entry";
   AppendNumberText(message, in.scan.EntryNumber);
   message += " at position";

@@ -20,4 +20,15 @@ Interpreter::Interpreter(Platform platform, RunOptions runOptions)
   SavePath.reserve(options.SaveDirectory.size() + 16);
 }
 
+const SourceMap& Interpreter::SourceLines() const {
+  if (!SourceMapPending) return sourceMap;
+  SourceMapPending = false;
+  // One written for another build of the database is not used.
+  if (!ParseSourceMap(SourceMapText, sourceMap) || !SourceMapFits(sourceMap, DatabaseBytes))
+    sourceMap = SourceMap{};
+  SourceMapText = std::string();
+  DatabaseBytes = std::string();
+  return sourceMap;
+}
+
 }  // namespace yarn

@@ -72,6 +72,7 @@ struct Interpreter : TurnState {
   // Worked out from the tables after each load (they do not change in play).
   EntryIndex entryIndex;
   SubstitutionPlan substitutionPlan;
+  VocabularyIndex vocabularyIndex;
   UndoHistory undo;
   // A turn has run since the last save or restore (or the start): ending the
   // program now loses play, so an interactive front-end asks first. Not
@@ -96,8 +97,15 @@ struct Interpreter : TurnState {
   std::string DatabaseName;
   std::string FatalMessage;
   // The source map beside the database, when there is one: fatal errors and
-  // the debug trace name the source line of an entry with it.
-  SourceMap sourceMap;
+  // the debug trace name the source line of an entry with it. A load keeps
+  // the map's text and the database's bytes; the map is made from them when
+  // first needed (most runs never need it), by SourceLines, which is const
+  // as reading the map changes nothing that can be seen.
+  mutable SourceMap sourceMap;
+  mutable std::string SourceMapText;
+  mutable std::string DatabaseBytes;
+  mutable bool SourceMapPending = false;
+  const SourceMap& SourceLines() const;
   // Whole-file scratch for picture files and saved games, reused so that play
   // does not allocate.
   std::string FileText;

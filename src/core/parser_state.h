@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "world/world.h"
@@ -61,6 +62,22 @@ struct SubstitutionElement {
 struct SubstitutionPlan {
   bool built = false;
   std::vector<SubstitutionElement> elements;
+};
+
+// Every word of the database's verb, noun, preposition and adverb lists with
+// the first entry of each list that holds it, sorted by the word, worked out
+// once after loading like the substitutions: a word is then looked up once,
+// not in every entry of every list. The words point into the lists' texts.
+struct VocabularyWord {
+  std::string_view text;
+  int16_t verb = -1;
+  int16_t noun = -1;  // from entry 1, as nouns are looked up
+  int16_t preposition = -1;
+  int16_t adverb = -1;
+};
+struct VocabularyIndex {
+  bool built = false;
+  std::vector<VocabularyWord> words;
 };
 
 struct ParserState {

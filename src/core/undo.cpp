@@ -1,6 +1,7 @@
 // The undo ring: copies of the state before each typed line, put back newest
-// first. Every slot's texts are given their room when the ring is made, so
-// copying into a slot does not allocate.
+// first. A slot is made when a step is first captured into it, as a copy of
+// the state, and its texts are then given room for the longest, so that
+// copying into it again does not allocate.
 #include "core/undo.h"
 
 #include "core/interpreter.h"
@@ -18,36 +19,42 @@ size_t Slot(int index) {
 }  // namespace
 
 void UndoHistory::Clear() {
-  if (ring_ == nullptr) {
-    ring_ = std::make_unique<Ring>();
-    for (UndoStep& step : *ring_) {
-      step.turn.parser.CommandLine.reserve(1024);
-      step.turn.pictures.PictureName.reserve(64);
-      step.turn.pictures.LoadedPictureName.reserve(64);
-      step.typed.reserve(kMaxInputLine + 1);
-    }
-  }
+  playing_ = true;
   newest_ = 0;
   depth_ = 0;
   captured_ = false;
 }
 
+int UndoHistory::SlotsMade() const {
+  int made = 0;
+  for (const std::unique_ptr<UndoStep>& slot : slots_) made += slot != nullptr ? 1 : 0;
+  return made;
+}
+
 void UndoHistory::Capture(const Interpreter& in) {
-  if (ring_ == nullptr) return;
-  UndoStep& step = (*ring_)[Slot(newest_ + 1)];
-  step.turn = in.turn();
-  step.screen = in.screen;
-  step.typed.clear();
+  if (!playing_) return;
+  std::unique_ptr<UndoStep>& slot = slots_[Slot(newest_ + 1)];
+  if (slot == nullptr) {
+    slot.reset(new UndoStep{in.turn(), in.screen, {}});
+    slot->turn.parser.CommandLine.reserve(1024);
+    slot->turn.pictures.PictureName.reserve(64);
+    slot->turn.pictures.LoadedPictureName.reserve(64);
+    slot->typed.reserve(kMaxInputLine + 1);
+  } else {
+    slot->turn = in.turn();
+    slot->screen = in.screen;
+  }
+  slot->typed.clear();
   captured_ = true;
 }
 
 void UndoHistory::NoteTyped(std::string_view line) {
-  if (ring_ == nullptr || !captured_) return;
-  (*ring_)[Slot(newest_ + 1)].typed.assign(line.substr(0, kMaxInputLine));
+  if (!captured_) return;
+  slots_[Slot(newest_ + 1)]->typed.assign(line.substr(0, kMaxInputLine));
 }
 
 void UndoHistory::Commit() {
-  if (ring_ == nullptr || !captured_) return;
+  if (!captured_) return;
   captured_ = false;
   newest_ = static_cast<int>(Slot(newest_ + 1));
   if (depth_ < kUndoDepth) ++depth_;
@@ -55,8 +62,8 @@ void UndoHistory::Commit() {
 
 bool UndoHistory::Undo(Interpreter& in, std::string& typed) {
   captured_ = false;
-  if (ring_ == nullptr || depth_ == 0) return false;
-  const UndoStep& step = (*ring_)[Slot(newest_)];
+  if (depth_ == 0) return false;
+  const UndoStep& step = *slots_[Slot(newest_)];
   in.turn() = step.turn;
   in.screen.Restore(step.screen);
   typed.assign(step.typed);

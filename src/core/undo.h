@@ -2,10 +2,11 @@
 // Undo: before every typed line the turn loop keeps a copy of everything a
 // command can change: the interpreter's TurnState (the world's state, the
 // parser and scan state, the pictures, the random generator) and the emulated
-// screen. A line that ran a
-// turn makes its copy the newest step of a ring of kUndoDepth steps; the undo
-// command puts the newest step back. The ring is allocated once, when play
-// begins, and a turn only copies into it.
+// screen. A line that ran a turn makes its copy the newest step of a ring of
+// kUndoDepth steps; the undo command puts the newest step back. A slot of the
+// ring is made the first time a step is captured into it (no memory is taken
+// or written for steps nobody has taken yet); from then on a turn only copies
+// into it.
 #include <array>
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ struct UndoStep {
 
 class UndoHistory {
  public:
-  // Forgets every step (a new game begins); allocates the ring the first time.
+  // Forgets every step (a new game begins). The slots already made are kept
+  // for the new game.
   void Clear();
   // Copies the state of `in` before a new line is read. It becomes an undo
   // step only when the line runs a turn.
@@ -45,13 +47,15 @@ class UndoHistory {
   // `typed` gets the line that is undone.
   bool Undo(Interpreter& in, std::string& typed);
   int Depth() const { return depth_; }
+  // How many slots of the ring have been made so far.
+  int SlotsMade() const;
 
  private:
-  // kUndoDepth steps and the one being captured.
-  using Ring = std::array<UndoStep, kUndoDepth + 1>;
-  std::unique_ptr<Ring> ring_;
-  int newest_ = 0;  // the slot of the newest step
-  int depth_ = 0;   // how many steps can be undone
+  // kUndoDepth steps and the one being captured; empty until first used.
+  std::array<std::unique_ptr<UndoStep>, kUndoDepth + 1> slots_;
+  bool playing_ = false;  // play has begun: lines are captured
+  int newest_ = 0;        // the slot of the newest step
+  int depth_ = 0;         // how many steps can be undone
   bool captured_ = false;
 };
 

@@ -216,7 +216,7 @@ void Trace(Interpreter& in, std::string_view word, int number) {
 // arguments.
 void TraceCondition(Interpreter& in, const ConditionGroup& group) {
   if (in.settings.DebugLevel == 0) return;
-  if (in.sourceMap.empty()) return Trace(in, "LGL:", group.opcode);
+  if (in.SourceLines().empty()) return Trace(in, "LGL:", group.opcode);
   in.MessageOut.assign("LGL:");
   AppendConditionName(in.MessageOut, in, group);
   PrintMessage(in);

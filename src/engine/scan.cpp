@@ -47,7 +47,7 @@ void TraceNumber(Interpreter& in, std::string_view word, int number) {
 // arguments.
 void TraceAction(Interpreter& in, int opcode) {
   if (!DebugOn(in)) return;
-  if (in.sourceMap.empty()) return TraceNumber(in, "ACT:", opcode);
+  if (in.SourceLines().empty()) return TraceNumber(in, "ACT:", opcode);
   in.MessageOut.assign("ACT:");
   AppendActionName(in.MessageOut, in, opcode);
   PrintMessage(in);
@@ -235,9 +235,9 @@ Step RunEntry(Interpreter& in) {
     in.MessageOut.push_back(' ');
     AppendNumberText(in.MessageOut, s.EntryStart - 1);
     // The entry's source line, when the database has a source map.
-    if (const int line = in.sourceMap.LineOfElement(s.EntryStart); line > 0) {
+    if (const int line = in.SourceLines().LineOfElement(s.EntryStart); line > 0) {
       in.MessageOut.push_back(' ');
-      in.MessageOut.append(in.sourceMap.source);
+      in.MessageOut.append(in.SourceLines().source);
       in.MessageOut.push_back(':');
       char digits[12];
       const auto written = std::to_chars(digits, digits + sizeof digits, line);

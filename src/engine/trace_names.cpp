@@ -30,7 +30,7 @@ void AppendNamed(std::string& out, const std::map<int, std::string>& names, int 
 // One argument by its kind: the command's items and words as $with, $noun
 // and $noun2, references by the source's names, anything else as a number.
 void AppendArgument(std::string& out, const Interpreter& in, ArgKind kind, int value, bool inCondition) {
-  const SourceMap& map = in.sourceMap;
+  const SourceMap& map = in.SourceLines();
   const bool commandForm = kind == ArgKind::Item || kind == ArgKind::Word || kind == ArgKind::ItemFlag;
   if (commandForm && IsCommandArgument(value)) {
     out += value == kNounArgument ? " $noun" : value == kSecondNounArgument ? " $noun2" : " $with";

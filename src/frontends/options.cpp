@@ -354,8 +354,66 @@ std::string KeysAndCommands() {
   return text;
 }
 
-ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) {
-  ParsedCommandLine parsed;
+namespace {
+
+const OptionEntry* OptionNamed(std::string_view name) {
+  for (const OptionEntry& entry : kOptions)
+    if (name == entry.name) return &entry;
+  return nullptr;
+}
+
+// The usual command line read straight from the table: each option once, as
+// --NAME=VALUE, --NAME VALUE, --FLAG or --no-SWITCH, every value good, and
+// at most one GAME. Building CLI11's parser costs more than the rest of the
+// start-up, so it is made only for what this does not take (--help,
+// --version, a fault to report, anything unusual); false leaves `parsed` to
+// it. What both take, they read alike.
+bool ReadPlainCommandLine(int argc, char** argv, ParsedCommandLine& parsed) {
+  constexpr std::size_t count = static_cast<std::size_t>(OptionId::Count);
+  std::array<bool, count> seen{};
+  bool gameGiven = false;
+  for (int a = 1; a < argc; ++a) {
+    const std::string_view argument = argv[a];
+    if (!argument.starts_with("--")) {
+      if (argument.empty() || argument.front() == '-' || gameGiven) return false;
+      parsed.game = argument;
+      gameGiven = true;
+      continue;
+    }
+    std::string_view name = argument.substr(2);
+    const std::size_t equals = name.find('=');
+    const bool valueAttached = equals != std::string_view::npos;
+    std::string_view value = valueAttached ? name.substr(equals + 1) : std::string_view();
+    if (valueAttached) name = name.substr(0, equals);
+    const OptionEntry* entry = OptionNamed(name);
+    bool off = false;
+    if (entry == nullptr && name.starts_with("no-")) {
+      entry = OptionNamed(name.substr(3));
+      if (entry == nullptr || entry->kind != K::Switch) return false;
+      off = true;
+    }
+    if (entry == nullptr) return false;
+    const std::size_t i = static_cast<std::size_t>(entry->id);
+    if (seen[i]) return false;
+    seen[i] = true;
+    if (entry->kind == K::Flag || entry->kind == K::Switch) {
+      if (valueAttached) return false;
+      parsed.values.Set(entry->id, off ? "no" : "yes");
+      continue;
+    }
+    if (!valueAttached) {
+      if (a + 1 >= argc || argv[a + 1][0] == '-' || argv[a + 1][0] == '\0') return false;
+      value = argv[++a];
+    }
+    if (!CheckOptionValue(*entry, value).empty()) return false;
+    parsed.values.Set(entry->id, entry->kind == K::Text ? ExpandHome(value) : std::string(value));
+  }
+  return true;
+}
+
+// The whole command line through CLI11, with its --help, --version and
+// error messages.
+bool ReadCommandLine(int argc, char** argv, std::string_view version, ParsedCommandLine& parsed) {
   CLI::App app{"Plays an illustrated text adventure.", "yarnspin"};
   const std::string configPath = DefaultConfigPath();
   app.footer("Defaults for " + ConfigurableNames() + " are read from " +
@@ -408,7 +466,7 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
       std::cerr << "yarnspin: " << argument.substr(0, argument.find('='))
                 << " takes no value (yarnspin --help lists the options)\n";
       parsed.exitStatus = 2;
-      return parsed;
+      return false;
     }
     const OptionEntry* emptied = nullptr;
     if (a > 0 && !positionalOnly && argument.size() > 3 && argument.starts_with("--") &&
@@ -427,14 +485,14 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
     app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::CallForHelp& e) {
     parsed.exitStatus = app.exit(e);
-    return parsed;
+    return false;
   } catch (const CLI::CallForVersion& e) {
     parsed.exitStatus = app.exit(e);
-    return parsed;
+    return false;
   } catch (const CLI::ParseError& e) {
     std::cerr << "yarnspin: " << PrintableText(e.what()) << " (yarnspin --help lists the options)\n";
     parsed.exitStatus = 2;
-    return parsed;
+    return false;
   }
 
   for (const OptionEntry& entry : kOptions) {
@@ -446,7 +504,7 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
         std::cerr << "yarnspin: --" << entry.name << ": " << fault
                   << " (yarnspin --help lists the options)\n";
         parsed.exitStatus = 2;
-        return parsed;
+        return false;
       }
       parsed.values.Set(entry.id, "");
     } else if (added[i]->count() == 0)
@@ -457,6 +515,17 @@ ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) 
       parsed.values.Set(entry.id, ExpandHome(texts[i]));
     else
       parsed.values.Set(entry.id, texts[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseOptions(int argc, char** argv, std::string_view version) {
+  ParsedCommandLine parsed;
+  if (!ReadPlainCommandLine(argc, argv, parsed)) {
+    parsed = ParsedCommandLine{};
+    if (!ReadCommandLine(argc, argv, version, parsed)) return parsed;
   }
 
   bool mustExist = false;

@@ -66,6 +66,24 @@ void CollapseBlanks(std::string& line, size_t& mark) {
   mark = newMark;
 }
 
+// CollapseBlanks for a line whose runs of blanks were all one blank before
+// line[first..last) changed, where a change can only have made a run longer
+// (at its ends, or inside the changed text): the same result without reading
+// the whole line again.
+void CollapseBlanksIn(std::string& line, size_t first, size_t last, size_t& mark) {
+  size_t kept = first;
+  size_t newMark = mark;
+  for (size_t i = first; i < last; ++i) {
+    const bool drop = line[i] == ' ' && kept > 0 && line[kept - 1] == ' ';
+    if (i == mark) newMark = drop ? kept - 1 : kept;
+    if (!drop) line[kept++] = line[i];
+  }
+  const size_t removed = last - kept;
+  if (removed > 0) line.erase(kept, removed);
+  if (mark >= last) newMark = mark - removed;
+  mark = newMark;
+}
+
 // The replacement of the element that begins at `elementStart` of `entry`:
 // the text from the first "=" at or after it to the next ",". An entry whose
 // text ends without that "," gives the rest of the entry.
@@ -83,6 +101,13 @@ std::string_view ReplacementOf(std::string_view entry, size_t elementStart) {
 // itself would then never end, and for it the search goes on after the
 // inserted text, so each of its occurrences is replaced once.
 // Returns whether the line changed.
+//
+// Once the first replacement has collapsed the whole line, a replacement can
+// only lengthen the runs of blanks at its ends or inside it, and only an
+// occurrence that reaches into it can be new (the line before it held none):
+// the collapse is made there, and the search starts again just before it,
+// with the same result as from the start and without the cost of reading the
+// whole line at every occurrence.
 bool Substitute(std::string& line, std::string_view element, std::string_view replacement, bool holdsItself) {
   size_t from = 0;
   for (bool changed = false;; changed = true) {
@@ -91,8 +116,16 @@ bool Substitute(std::string& line, std::string_view element, std::string_view re
     if (line.size() - element.size() + replacement.size() > kLongestPreparedLine) return changed;
     line.replace(p, element.size(), replacement);
     size_t after = p + replacement.size();
-    CollapseBlanks(line, after);
-    from = holdsItself ? after : 0;
+    // The first collapse may join words anywhere: the search starts again
+    // from the start of the line after it.
+    size_t again = 0;
+    if (changed) {
+      CollapseBlanksIn(line, p - 1, std::min(after + 1, line.size()), after);
+      again = p > element.size() + 2 ? p - element.size() - 2 : 0;
+    } else {
+      CollapseBlanks(line, after);
+    }
+    from = holdsItself ? after : again;
   }
 }
 

@@ -21,6 +21,9 @@ void DumpWords(Interpreter& in);
 
 // Classification. Sets type and index of a word; may ask the player which
 // object a partial name means.
+// Indexes the loaded word lists into in.vocabularyIndex, for ClassifyWord and
+// LookUpNoun to use until the next load. Lists changed afterwards need it again.
+void IndexVocabulary(Interpreter& in);
 void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index);
 int16_t LookUpNoun(Interpreter& in, std::string_view word);
 // Whether the game knows `word` (upper case) in any of its word lists: as a

@@ -17,13 +17,43 @@ namespace yarn {
 
 namespace {
 
-// The number of the first entry from 0 to `last` that holds `word`, or -1.
+// The number of the first entry from `first` to `last` that holds `word`, or -1.
 template <size_t N>
-int FirstEntryWith(const std::array<std::string, N>& list, int last, std::string_view word) {
+int FirstEntryWith(const std::array<std::string, N>& list, int last, std::string_view word, int first = 0) {
   last = std::min<int>(last, static_cast<int>(N) - 1);
-  for (int e = 0; e <= last; ++e)
+  for (int e = first; e <= last; ++e)
     if (ListHasWord(list[static_cast<size_t>(e)], word)) return e;
   return -1;
+}
+
+// Calls visit(word, entry) for every word of entries `first` to `last`: the
+// text between two commas in a row, which is what ListHasWord finds.
+template <size_t N, typename Visit>
+void ForEachListWord(const std::array<std::string, N>& list, int first, int last, Visit visit) {
+  last = std::min<int>(last, static_cast<int>(N) - 1);
+  for (int e = first; e <= last; ++e) {
+    const std::string_view text = list[static_cast<size_t>(e)];
+    for (size_t comma = text.find(','); comma != std::string_view::npos;) {
+      const size_t next = text.find(',', comma + 1);
+      if (next == std::string_view::npos) break;
+      visit(text.substr(comma + 1, next - comma - 1), static_cast<int16_t>(e));
+      comma = next;
+    }
+  }
+}
+
+// The index's word `word`, or nullptr when no list holds it.
+const VocabularyWord* IndexedWord(const VocabularyIndex& index, std::string_view word) {
+  const auto it =
+      std::lower_bound(index.words.begin(), index.words.end(), word,
+                       [](const VocabularyWord& w, std::string_view text) { return w.text < text; });
+  return it != index.words.end() && it->text == word ? &*it : nullptr;
+}
+
+// A word with a comma can stand for several of a list's words at once; only
+// the lists themselves answer for it.
+bool UsesIndex(const Interpreter& in, std::string_view word) {
+  return in.vocabularyIndex.built && word.find(',') == std::string_view::npos;
 }
 
 // Asks whether the partial name `word` meant `item` until the answer begins
@@ -66,10 +96,81 @@ bool VocabularyHasWord(const Interpreter& in, std::string_view word) {
          AnyEntryWith(db.SubstitutionList, db.header.MaxSubstitution, word);
 }
 
+void IndexVocabulary(Interpreter& in) {
+  const AdventureDatabase& db = in.world.db;
+  VocabularyIndex& index = in.vocabularyIndex;
+  index.built = false;
+  index.words.clear();
+  struct Found {
+    std::string_view text;
+    int kind;
+    int16_t entry;
+  };
+  std::vector<Found> found;
+  ForEachListWord(db.VerbWords, 0, db.header.MaxVerb, [&](std::string_view w, int16_t e) {
+    found.push_back({w, 0, e});
+  });
+  ForEachListWord(db.NounWords, 1, db.header.MaxNoun, [&](std::string_view w, int16_t e) {
+    found.push_back({w, 1, e});
+  });
+  ForEachListWord(db.PrepositionWords, 0, db.header.MaxPreposition, [&](std::string_view w, int16_t e) {
+    found.push_back({w, 2, e});
+  });
+  ForEachListWord(db.AdverbWords, 0, db.header.MaxAdverb, [&](std::string_view w, int16_t e) {
+    found.push_back({w, 3, e});
+  });
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.text != b.text ? a.text < b.text : a.kind != b.kind ? a.kind < b.kind : a.entry < b.entry;
+  });
+  for (const Found& f : found) {
+    if (index.words.empty() || index.words.back().text != f.text) index.words.push_back({f.text});
+    VocabularyWord& word = index.words.back();
+    int16_t& entry = f.kind == 0   ? word.verb
+                     : f.kind == 1 ? word.noun
+                     : f.kind == 2 ? word.preposition
+                                   : word.adverb;
+    if (entry < 0) entry = f.entry;  // the first entry that holds it
+  }
+  index.built = true;
+}
+
 void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index) {
   const AdventureDatabase& db = in.world.db;
   type = WORD_UNKNOWN;
   index = 0;
+  if (UsesIndex(in, word)) {
+    // The same questions in the same order, each answered by the index.
+    const VocabularyWord* known = IndexedWord(in.vocabularyIndex, word);
+    if (!firstWord) {
+      if (ListHasWord(kPronounWords, word)) {
+        type = WORD_PRONOUN;
+        return;
+      }
+      if (known != nullptr && known->preposition >= 0) {
+        type = WORD_PREPOSITION;
+        index = known->preposition;
+        return;
+      }
+      const int16_t noun = LookUpNoun(in, word);
+      if (noun > 0) {
+        type = WORD_NOUN;
+        index = noun;
+        return;
+      }
+    }
+    if (known != nullptr && known->verb >= 0) {
+      type = WORD_VERB;
+      index = known->verb;
+      return;
+    }
+    if (ListHasWord(kRepetitionWords, word)) {
+      type = WORD_REPETITION;
+    } else if (known != nullptr && known->adverb >= 0) {
+      type = WORD_ADVERB;
+      index = known->adverb;
+    }
+    return;
+  }
   if (!firstWord) {
     if (ListHasWord(kPronounWords, word)) {
       type = WORD_PRONOUN;
@@ -109,9 +210,13 @@ int16_t LookUpNoun(Interpreter& in, std::string_view word) {
   const AdventureDatabase& db = world.db;
 
   // Synonyms; entry 0 does not count.
-  const int lastNoun = LastIndex(db.header.MaxNoun, kNounCapacity);
-  for (int n = 1; n <= lastNoun; ++n)
-    if (ListHasWord(db.NounWords[static_cast<size_t>(n)], word)) return static_cast<int16_t>(n);
+  if (UsesIndex(in, word)) {
+    const VocabularyWord* known = IndexedWord(in.vocabularyIndex, word);
+    if (known != nullptr && known->noun > 0) return known->noun;
+  } else {
+    const int noun = FirstEntryWith(db.NounWords, db.header.MaxNoun, word, 1);
+    if (noun > 0) return static_cast<int16_t>(noun);
+  }
 
   // Partial names: the items whose noun entry carries the word with "#".
   ParserState& parser = in.parser;

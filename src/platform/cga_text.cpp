@@ -44,6 +44,36 @@ void DrawCgaCell(std::array<uint8_t, kVideoBytes>& video, int row, int column, u
   }
 }
 
+void DrawCgaText(std::array<uint8_t, kVideoBytes>& video, int row, int column, std::string_view text) {
+  if (row < 1 || row > kScreenRows || column < 1) return;
+  const int first = (row - 1) * kCellPixels;
+  // The cell's eight scan lines: four in each half, a line's bytes apart.
+  std::array<uint8_t*, kCellPixels> lines;
+  for (int y = 0; y < kCellPixels; ++y)
+    lines[static_cast<size_t>(y)] = video.data() + ScanLineOffset(first + y);
+  const int count = std::min(static_cast<int>(text.size()), kGraphicsColumns - column + 1);
+  for (int k = 0; k < count; ++k) {
+    const auto& glyph = kCgaFont[static_cast<unsigned char>(text[static_cast<size_t>(k)])];
+    const size_t at = static_cast<size_t>(column - 1 + k) * 2;
+    for (size_t y = 0; y < kCellPixels; ++y) {
+      const uint16_t pixels = kWidened[glyph[y]];
+      lines[y][at] = static_cast<uint8_t>(pixels >> 8);
+      lines[y][at + 1] = static_cast<uint8_t>(pixels & 0xFF);
+    }
+  }
+}
+
+void BlankCgaCells(std::array<uint8_t, kVideoBytes>& video, int row, int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kGraphicsColumns);
+  if (row < 1 || row > kScreenRows || first > last) return;
+  const int firstLine = (row - 1) * kCellPixels;
+  const auto bytes = static_cast<size_t>(2 * (last - first + 1));
+  for (int y = 0; y < kCellPixels; ++y)
+    std::fill_n(video.begin() + static_cast<std::ptrdiff_t>(ScanLineOffset(firstLine + y)) + 2 * (first - 1),
+                bytes, uint8_t{0});
+}
+
 void ScrollCgaRows(std::array<uint8_t, kVideoBytes>& video) {
   // Text rows are whole groups of four lines in each half, so each half moves
   // as one block: rows 2..24 up to rows 1..23, then row 24 blanked.

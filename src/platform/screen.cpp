@@ -54,10 +54,8 @@ void Screen::EraseRows(int first, int last) {
   for (int row = first; row <= last; ++row) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
-    for (int column = 1; column <= lastColumn; ++column) {
-      Cells(row)[Index(column)] = ' ';
-      DrawCell(row, column);
-    }
+    std::fill_n(Cells(row).begin(), lastColumn, ' ');
+    if (graphics_) BlankCgaCells(video_.Values(), row, 1, lastColumn);
   }
   ++version_;
 }
@@ -80,10 +78,7 @@ void Screen::Write(std::string_view text) {
   while (!text.empty()) {
     const size_t n = std::min(text.size(), static_cast<size_t>(columns_ - column_ + 1));
     std::copy_n(text.begin(), n, Cells(row_).begin() + Index(column_));
-    if (graphics_)
-      for (size_t k = 0; k < n; ++k)
-        DrawCgaCell(video_.Values(), row_, column_ + static_cast<int>(k),
-                    static_cast<unsigned char>(text[k]));
+    if (graphics_) DrawCgaText(video_.Values(), row_, column_, text.substr(0, n));
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
     ++version_;

@@ -7,6 +7,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/screen.h"
 #include "util/printable.h"
@@ -15,8 +17,24 @@ namespace yarn {
 namespace {
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+  // Rows are mostly blank at their end: eight cells at a time first.
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  size_t end = text.size();
+  while (end >= 8) {
+    uint64_t cells;
+    std::memcpy(&cells, text.data() + end - 8, 8);
+    if (cells != kBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
+// True when none of the cells is a control character (the usual row).
+bool AllShown(std::string_view cells) {
+  bool controls = false;
+  for (char c : cells) controls |= IsTerminalControl(c);
+  return !controls;
 }
 
 bool IsBlank(std::string_view text) {
@@ -79,8 +97,12 @@ void Tape::PutCells(std::string_view cells) {
   while (!cells.empty()) {
     if (used_ == buffer_.size()) Drain();
     const size_t n = std::min(cells.size(), buffer_.size() - used_);
-    std::transform(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), buffer_.begin() + used_,
-                   Shown);
+    const std::string_view part = cells.substr(0, n);
+    if (AllShown(part)) {
+      std::copy(part.begin(), part.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+    } else {
+      std::transform(part.begin(), part.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_), Shown);
+    }
     used_ += n;
     cells.remove_prefix(n);
   }

@@ -50,21 +50,26 @@ void LoadAdventure(Interpreter& in) {
 
   in.entryIndex.built = false;
   in.substitutionPlan.built = false;
+  in.vocabularyIndex.built = false;
   if (!parser.ReadTables()) FatalError(in.DatabaseName + ": " + parser.Error().Text());
   // The tables stay as loaded until the next load: what the scan and the
   // parser need of them is worked out once.
   IndexActionTable(in);
   PlanSubstitutions(in);
+  IndexVocabulary(in);
 
   WriteScreenLine(in, in.world.TextBytesFreeLine());
 
-  // The map is read into the scratch text once the tables are in; one
-  // written for another build of the database is not used.
-  const std::string stamp = DatabaseStamp(in.FileText);
-  if (!in.files.ReadFile(SourceMapName(in.DatabaseName), in.FileText) ||
-      !ParseSourceMap(in.FileText, in.sourceMap) ||
-      (!in.sourceMap.database.empty() && in.sourceMap.database != stamp))
-    in.sourceMap = SourceMap{};
+  // The map's text is read now, while the database's directory is current,
+  // and kept with the database's bytes (the scratch text gives them up); it
+  // is made into a map only when something first names a source line.
+  in.sourceMap = SourceMap{};
+  in.SourceMapPending = in.files.ReadFile(SourceMapName(in.DatabaseName), in.SourceMapText);
+  if (in.SourceMapPending) {
+    in.DatabaseBytes.swap(in.FileText);
+  } else {
+    in.SourceMapText.clear();
+  }
 
   in.files.ChangeDirectory(in.settings.PictureDirectory);
 

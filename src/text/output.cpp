@@ -57,11 +57,25 @@ void PrintMessage(Interpreter& in) {
     // On the last text row two cells are kept free, so that the trailing
     // blank never reaches the last cell and scrolls the screen.
     int limit = row == kLastTextRow ? in.settings.ScreenColumns - 2 : in.settings.ScreenColumns;
-    if (column + static_cast<int>(x - p) > limit) EndLine(in);
+    if (column + static_cast<int>(x - p) > limit) {
+      EndLine(in);
+      column = in.screen.Column();
+      limit = in.screen.Row() == kLastTextRow ? in.settings.ScreenColumns - 2 : in.settings.ScreenColumns;
+    }
+    // The words after it that follow with one blank between and fit on the
+    // row as it stands go out in the same write: the rule above would let
+    // each of them stay on this row.
+    int after = column + static_cast<int>(x - p + 1);  // the cursor's column after the blank
+    while (x + 1 < all.size() && all[x + 1] != ' ' && after <= in.settings.ScreenColumns) {
+      const size_t next = all.find(' ', x + 1);
+      if (after + static_cast<int>(next - x - 1) > limit) break;
+      after += static_cast<int>(next - x);
+      x = next;
+    }
 
-    std::string_view word = all.substr(p, x - p + 1);
-    in.screen.Write(word);
-    if (in.PrinterEcho) in.printer.Write(word);
+    std::string_view words = all.substr(p, x - p + 1);
+    in.screen.Write(words);
+    if (in.PrinterEcho) in.printer.Write(words);
 
     p = x + 1;
     while (p < all.size() && all[p] == ' ') ++p;

@@ -51,6 +51,25 @@ void FieldReader::SkipSeparator() {
 }
 
 FieldError FieldReader::ReadNumber(int16_t& value) {
+  // Nearly every number of a database is one to four digits and then its
+  // comma or line end: read at once what the rules below would read alike.
+  {
+    size_t p = pos_;
+    int read = 0;
+    while (p < text_.size() && p - pos_ < 5 && text_[p] >= '0' && text_[p] <= '9')
+      read = read * 10 + (text_[p++] - '0');
+    const size_t digits = p - pos_;
+    if (digits > 0 && digits < 5 && p < text_.size() && (text_[p] == ',' || text_[p] == kCR)) {
+      value = static_cast<int16_t>(read);
+      pos_ = p;
+      if (text_[p] == ',') {
+        ++pos_;
+      } else {
+        SkipLineEnd();
+      }
+      return FieldError::None;
+    }
+  }
   SkipBlanks();
   if (pos_ >= text_.size()) return FieldError::EndOfFile;
   const size_t start = pos_;

@@ -3,15 +3,55 @@
 #include "world/source_map.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 
 namespace yarn {
 
 namespace {
 
 constexpr std::string_view kFirstLine = "yarnkit source map 1";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads the fields of one line: words between blanks and whole numbers.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : rest_(line) {}
+  void SkipBlanks() {
+    while (!rest_.empty() && IsBlank(rest_.front())) rest_.remove_prefix(1);
+  }
+  std::string_view Word() {
+    SkipBlanks();
+    size_t n = 0;
+    while (n < rest_.size() && !IsBlank(rest_[n])) ++n;
+    const std::string_view word = rest_.substr(0, n);
+    rest_.remove_prefix(n);
+    return word;
+  }
+  // A number with an optional sign; false when none stands here.
+  bool Number(int& value) {
+    SkipBlanks();
+    const char* first = rest_.data();
+    const char* end = first + rest_.size();
+    if (first != end && *first == '+' && end - first > 1 && first[1] != '-') ++first;
+    const auto [ptr, error] = std::from_chars(first, end, value);
+    if (error != std::errc{}) return false;
+    rest_.remove_prefix(static_cast<size_t>(ptr - rest_.data()));
+    return true;
+  }
+  // The rest of the line after the blanks.
+  std::string_view Rest() {
+    SkipBlanks();
+    return rest_;
+  }
+
+ private:
+  std::string_view rest_;
+};
 
 }  // namespace
 
@@ -79,36 +119,41 @@ std::string WriteSourceMap(const SourceMap& map) {
 
 bool ParseSourceMap(std::string_view text, SourceMap& map) {
   map = SourceMap{};
-  std::istringstream in{std::string(text)};
-  std::string line;
-  if (!std::getline(in, line) || line != kFirstLine) return false;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string kind;
-    fields >> kind;
+  auto nextLine = [&text]() {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+  };
+  if (text.empty() || nextLine() != kFirstLine) return false;
+  while (!text.empty()) {
+    Fields fields(nextLine());
+    const std::string_view kind = fields.Word();
     if (kind == "source") {
-      std::getline(fields >> std::ws, map.source);
+      map.source = fields.Rest();
       continue;
     }
     if (kind == "database") {
-      std::getline(fields >> std::ws, map.database);
+      map.database = fields.Rest();
       continue;
     }
     if (kind == "entry") {
       SourceMap::EntryPlace p;
-      if (fields >> p.entry >> p.element >> p.line) map.entries.push_back(p);
+      if (fields.Number(p.entry) && fields.Number(p.element) && fields.Number(p.line))
+        map.entries.push_back(p);
       continue;
     }
     int number = 0;
-    std::string name;
-    if (!(fields >> number >> name)) continue;
+    if (!fields.Number(number)) continue;
+    const std::string_view name = fields.Word();
+    if (name.empty()) continue;
     std::map<int, std::string>* table = kind == "room"      ? &map.rooms
                                         : kind == "item"    ? &map.items
                                         : kind == "message" ? &map.messages
                                         : kind == "flag"    ? &map.flags
                                         : kind == "var"     ? &map.vars
                                                             : nullptr;
-    if (table != nullptr) (*table)[number] = name;
+    if (table != nullptr) (*table)[number] = std::string(name);
   }
   std::sort(
       map.entries.begin(), map.entries.end(),

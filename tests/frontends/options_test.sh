@@ -63,6 +63,8 @@ grep -qF "$work/empty: no adventure database" "$work/err" || fail "empty directo
 printf '80\nlook\n' | "$exe" --frontend=plain "$game" > "$work/typed" 2>&1
 printf 'look\n' | "$exe" --frontend=plain --columns=80 "$game" > "$work/answered" 2>&1
 cmp -s "$work/typed" "$work/answered" || fail "--columns=80 differs from typing 80: $(diff "$work/typed" "$work/answered")"
+printf 'look\n' | "$exe" --frontend plain --columns 80 --no-beep "$game" > "$work/spaced" 2>&1
+cmp -s "$work/typed" "$work/spaced" || fail "--columns 80 differs from typing 80: $(diff "$work/typed" "$work/spaced")"
 
 # The configuration file gives defaults; the command line wins; faults name the line.
 mkdir -p "$XDG_CONFIG_HOME/yarnspin"

@@ -111,10 +111,16 @@ namespace {
 
 TEST(UndoAllocation, KeepingAndPuttingBackTurnsAllocatesNothing) {
   test::ParserRig rig;
-  rig->undo.Clear();  // the ring is made when play begins
+  rig->undo.Clear();  // play begins
   rig->pictures.LoadedPictureName = "R001";
   std::string undone;
   undone.reserve(kMaxInputLine);
+  // Each slot of the ring is made when a step is first captured into it.
+  for (int turn = 0; turn <= kUndoDepth; ++turn) {
+    rig->undo.Capture(*rig);
+    rig->undo.Commit();
+  }
+  rig->undo.Clear();
   const long before = allocationCount;
   for (int turn = 0; turn < 3 * kUndoDepth; ++turn) {
     rig->undo.Capture(*rig);
@@ -196,7 +202,9 @@ class CountingKeyboard : public Keyboard {
 };
 
 // The demo's steady round (the benchmark's): once every room of it has been
-// seen, a round allocates nothing, in 80 columns and with pictures in 40.
+// seen and every slot of the undo ring made (each is made when first used, in
+// the first 33 lines), a round allocates nothing, in 80 columns and with
+// pictures in 40.
 TEST(TurnAllocation, TheDemosSteadyRoundAllocatesNothing) {
   const std::filesystem::path demo = YARN_BINARY_DIR "/games/demo";
   if (!std::filesystem::exists(demo / "YRN01A.DAT")) GTEST_SKIP() << "the demo is not built";
@@ -205,7 +213,7 @@ TEST(TurnAllocation, TheDemosSteadyRoundAllocatesNothing) {
   for (int columns : {80, 40}) {
     SCOPED_TRACE(columns);
     std::vector<std::string> lines = {"n"};  // no saved game
-    for (int k = 0; k < 4; ++k) lines.insert(lines.end(), round.begin(), round.end());
+    for (int k = 0; k < 5; ++k) lines.insert(lines.end(), round.begin(), round.end());
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(demo);
     DiscardingBuffer sink;
@@ -228,9 +236,10 @@ TEST(TurnAllocation, TheDemosSteadyRoundAllocatesNothing) {
     // the rounds start at read 1, and the last read finds the input's end.
     ASSERT_EQ(keyboard.counts.size(), lines.size() + 1);
     EXPECT_GT(sink.written, 4 * 1000) << "the rounds were not played";
-    const size_t settled = 1 + 2 * round.size();
+    const size_t settled = 1 + 3 * round.size();
+    static_assert(3 * 12 > kUndoDepth + 1);
     EXPECT_EQ(keyboard.counts.back() - keyboard.counts[settled], 0)
-        << "allocations in the last two rounds; the first two made "
+        << "allocations in the last two rounds; the first three made "
         << keyboard.counts[settled] - keyboard.counts[1];
   }
 }

@@ -40,6 +40,10 @@ TEST(PrepareCommandLine, PreparesTypedLines) {
       // Every search starts at the start of the line again, so a match that
       // a replacement made is replaced too.
       {"a a b", {",A B,=B,"}, "_B_", {"B"}},
+      {"a a a a a a b", {",A B,=B,"}, "_B_", {"B"}},
+      // The first collapse joins "A  B" into a match before the first one.
+      {"a, b a b", {",A B,=B,"}, "_B_B_", {"B", "B"}},
+      {"the the the the the the lamp", {",THE,="}, "_LAMP_", {"LAMP"}},
       // A replacement holding its own element: each occurrence is replaced once.
       {"get lamp lamp",
        {",LAMP,=BRASS LAMP,"},

@@ -1,6 +1,10 @@
 // Tests of word classification, noun look-up and the partial-name question.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -38,14 +42,59 @@ TEST(ClassifyWord, FollowsTheOrderOfTheTests) {
       {"BOMB", false, WORD_NOUN, BOMB},  // a synonym, found without a question
       {"BOMB", true, WORD_UNKNOWN, 0},
   };
-  for (const Case& c : cases) {
-    ParserRig rig;
-    int16_t type = -1;
-    int16_t index = -1;
-    ClassifyWord(*rig, c.word, c.first, type, index);
-    EXPECT_EQ(type, c.type) << c.word << (c.first ? " first" : "");
-    EXPECT_EQ(index, c.index) << c.word << (c.first ? " first" : "");
-    EXPECT_EQ(rig.Output(), "") << c.word;
+  // With the lists as set, and indexed as after a load.
+  for (bool indexed : {false, true}) {
+    for (const Case& c : cases) {
+      ParserRig rig;
+      if (indexed) IndexVocabulary(*rig);
+      int16_t type = -1;
+      int16_t index = -1;
+      ClassifyWord(*rig, c.word, c.first, type, index);
+      const std::string where =
+          std::string(c.word) + (c.first ? " first" : "") + (indexed ? " (indexed)" : "");
+      EXPECT_EQ(type, c.type) << where;
+      EXPECT_EQ(index, c.index) << where;
+      EXPECT_EQ(rig.Output(), "") << where;
+    }
+  }
+}
+
+// The index answers as the lists do: random lists (empty words, words in
+// several lists and entries, lists without their closing comma) and words.
+TEST(ClassifyWord, TheIndexAnswersAsTheListsDo) {
+  const std::vector<std::string> words = {"A", "AB", "B", "BA", "", "A#", "C"};
+  std::mt19937 rng(2301);
+  auto pick = [&] { return words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)]; };
+  auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n)(rng); };
+  auto list = [&] {
+    std::string text = ",";
+    for (int k = upTo(3); k >= 0; --k) text += pick() + (k > 0 || upTo(4) != 0 ? "," : "");
+    return text;
+  };
+  for (int round = 0; round < 300; ++round) {
+    ParserRig plain;
+    AdventureDatabase& db = plain->world.db;
+    auto fill = [&](auto& lists, int16_t& last) {
+      last = static_cast<int16_t>(upTo(5));
+      for (int e = 0; e <= last; ++e) lists[static_cast<size_t>(e)] = list();
+    };
+    fill(db.VerbWords, db.header.MaxVerb);
+    fill(db.NounWords, db.header.MaxNoun);
+    fill(db.PrepositionWords, db.header.MaxPreposition);
+    fill(db.AdverbWords, db.header.MaxAdverb);
+    db.header.MaxItem = -1;  // no partial names to ask about
+    ParserRig indexed;
+    indexed->world.db = db;
+    IndexVocabulary(*indexed);
+    for (const std::string& word : words) {
+      for (bool first : {false, true}) {
+        int16_t typeA = -1, indexA = -1, typeB = -1, indexB = -1;
+        ClassifyWord(*plain, word, first, typeA, indexA);
+        ClassifyWord(*indexed, word, first, typeB, indexB);
+        EXPECT_EQ(typeB, typeA) << "round " << round << " word '" << word << "'";
+        EXPECT_EQ(indexB, indexA) << "round " << round << " word '" << word << "'";
+      }
+    }
   }
 }
 

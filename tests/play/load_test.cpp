@@ -14,6 +14,7 @@
 #include "support/text_helpers.h"
 #include "util/int16.h"
 #include "world/loader.h"
+#include "world/source_map.h"
 
 namespace yarn {
 namespace {
@@ -196,6 +197,32 @@ TEST(LoadTest, ABrokenDatabaseStopsWithItsNameBeforeTheReason) {
   header.files.files["YRN01A.DAT"] = Replaced(kMini, "0,2,1,1,1,", "129,2,1,1,1,");
   EXPECT_EQ(Load(header), "YRN01A.DAT: header, field 2, line 2: table end 129 outside -1..128");
   EXPECT_EQ(header.Finish().find("Database version"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yarn
+
+namespace yarn {
+namespace {
+
+// The source map beside the database is made only when a source line is
+// first asked for, and then only when it was written for this database.
+TEST(LoadTest, TheSourceMapIsReadWhenFirstNeededAndOnlyIfItFits) {
+  const std::string database = test::ReadSourceFile("tests/games/first-steps/YRN01A.DAT");
+  for (const bool fits : {true, false}) {
+    SCOPED_TRACE(fits ? "written for this database" : "written for another build");
+    SourceMap map;
+    map.source = "first.yarn";
+    map.database = DatabaseStamp(fits ? database : database + " ");
+    map.entries = {{0, 0, 7}};
+    test::Rig rig;
+    rig.files.files["YRN01A.DAT"] = database;
+    rig.files.files["YRN01A.MAP"] = WriteSourceMap(map);
+    ASSERT_EQ(Load(rig), "");
+    EXPECT_TRUE(rig->sourceMap.empty());  // not read at the load
+    EXPECT_EQ(rig->SourceLines().LineOfElement(3), fits ? 7 : 0);
+    EXPECT_EQ(rig->SourceLines().source, fits ? "first.yarn" : "");
+  }
 }
 
 }  // namespace

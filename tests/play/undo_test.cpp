@@ -40,11 +40,14 @@ struct Observed {
 struct Played {
   Observed observed;
   std::string tape;
+  int slotsMade = 0;  // of the undo ring
 };
 
 // Plays the demo in 40 columns (no saved game at the start), then `lines`,
 // until the lines run out. Saved games stay in `files` between plays.
-Played PlayDemo(const std::vector<std::string>& lines, test::MemoryFiles* saves = nullptr) {
+// `opening` are the answers to the start-up's questions.
+Played PlayDemo(const std::vector<std::string>& lines, test::MemoryFiles* saves = nullptr,
+                const std::vector<std::string>& opening = {"40", "n"}) {
   test::Rig rig(80);
   const fs::path demo = fs::path(YARN_BINARY_DIR) / "games" / "demo";
   for (const auto& entry : fs::directory_iterator(demo)) {
@@ -55,7 +58,7 @@ Played PlayDemo(const std::vector<std::string>& lines, test::MemoryFiles* saves 
   if (saves != nullptr)
     for (const auto& [name, text] : saves->files)
       if (name.starts_with("SAVEG")) rig.files.files[name] = text;
-  rig.keyboard.lines = {"40", "n"};
+  rig.keyboard.lines = {opening.begin(), opening.end()};
   rig.keyboard.lines.insert(rig.keyboard.lines.end(), lines.begin(), lines.end());
   Run(*rig);
   if (saves != nullptr) saves->files = rig.files.files;
@@ -79,6 +82,7 @@ Played PlayDemo(const std::vector<std::string>& lines, test::MemoryFiles* saves 
   o.lastNoun = in.parser.command.Noun;
   o.pronoun = in.parser.PronounReferent;
   o.undoDepth = in.undo.Depth();
+  played.slotsMade = in.undo.SlotsMade();
   played.tape = rig.Finish();
   return played;
 }
@@ -143,6 +147,17 @@ TEST(Undo, GoesBackThirtyTwoLinesAndNoFurther) {
   lines.push_back("!undo");
   undone = PlayDemo(lines);
   EXPECT_NE(undone.tape.find("Nothing to undo."), std::string::npos);
+}
+
+// The ring takes no memory for steps nobody has taken: the start-up (the
+// load, the saved-game question) makes no slot, the first prompt the one its
+// line's step goes to, and every line one more until the ring is full.
+TEST(Undo, MakesASlotOnlyWhenAStepIsCaptured) {
+  if (!DemoBuilt()) GTEST_SKIP() << "the demo adventure is not built";
+  EXPECT_EQ(PlayDemo({}, nullptr, {"40"}).slotsMade, 0);
+  EXPECT_EQ(PlayDemo({}).slotsMade, 1);
+  EXPECT_EQ(PlayDemo({"n", "s", "i"}).slotsMade, 4);
+  EXPECT_EQ(PlayDemo(std::vector<std::string>(kUndoDepth + 5, "i")).slotsMade, kUndoDepth + 1);
 }
 
 TEST(Undo, AfterARestoreGoesBackToTheRestoredGameNotBeforeIt) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The benchmark set: start-up, the demo's steady-state script in 80 and 40
-# columns, the demo with its action table padded to capacity, the skip of a
-# never-matching entry, and the decode of a full-area picture. Prints per case
+# The benchmark set: start-up (to the columns question, and to the game's
+# first command prompt on the demo and on a game at the table capacities),
+# the demo's steady-state script in 80 and 40 columns, the demo with its
+# action table padded to capacity, the capacity game per command, the skip of
+# a never-matching entry, and the decode of a full-area picture. Prints per case
 # the instructions (callgrind, when valgrind is installed), the microseconds
 # and the peak memory (maximum resident set, when /usr/bin/time is there).
 # Costs per command and per decode are differences of two runs, so that the
@@ -37,6 +39,7 @@ trap 'rm -rf "$work"' EXIT
 # ---- the games and scripts ------------------------------------------------
 cp -r "$build/games/demo" "$work/demo"
 padding=$("$here/make_padded.sh" "$build/yarnkit" "$here/../../games/demo" "$build/games/demo" "$work/padded")
+"$here/make_capacity.sh" "$build/yarnkit" "$work/capacity" > /dev/null
 
 # The steady state: twelve commands that walk the same rooms, look, read,
 # take stock, ask for help and try something the game does not know, again
@@ -86,13 +89,22 @@ per() {
 }
 
 rows=()
-row() { rows+=("$(printf '| %-50s | %12s | %10s | %9s |' "$1" "$2" "$3" "$4")"); }
+row() { rows+=("$(printf '| %-52s | %12s | %10s | %9s |' "$1" "$2" "$3" "$4")"); }
 
-# Start-up: to the first question; the input ends there.
+# Start-up, one run each: to the columns question (the input ends there,
+# before the database is loaded), and to the game's first command prompt
+# (80 columns, no saved game: the load, the opening actions and the first
+# room described), where a player meets it.
 : > "$work/empty.txt"
-if [ "$use_valgrind" = 1 ]; then start_ir=$(instructions "$work/demo" "$work/empty.txt" "$yarnspin" --frontend=plain .); else start_ir=-; fi
-row "start-up to the first prompt (one run)" "$start_ir" "$(micros "$work/demo" "$work/empty.txt" "$yarnspin" --frontend=plain .)" \
-  "$(peak "$work/demo" "$work/empty.txt" "$yarnspin" --frontend=plain .)"
+printf '80\nn\n' > "$work/opening.txt"
+startup() {  # NAME DIR INPUT
+  local ir=-
+  [ "$use_valgrind" = 1 ] && ir=$(instructions "$2" "$3" "$yarnspin" --frontend=plain .)
+  row "$1" "$ir" "$(micros "$2" "$3" "$yarnspin" --frontend=plain .)" "$(peak "$2" "$3" "$yarnspin" --frontend=plain .)"
+}
+startup "start-up to the columns question (demo)" "$work/demo" "$work/empty.txt"
+startup "start-up to the game's first prompt (demo)" "$work/demo" "$work/opening.txt"
+startup "start-up to the game's first prompt (capacity game)" "$work/capacity" "$work/opening.txt"
 
 for columns in 80 40; do
   a=$(script "$columns" 0 "$cycle") b=$(script "$columns" "$rounds" "$cycle")
@@ -108,6 +120,13 @@ row "padded table ($padding more entries), per command" "$per_ir" "$per_us" "$(p
 if [ "$use_valgrind" = 1 ]; then
   row "  padded / demo" "$(awk -v p="$padded_ir" -v d="$demo_ir" 'BEGIN { printf "%.2f", p / d }')" "" ""
 fi
+
+# The capacity game: a corridor walked north and south, looked at, things
+# examined, an inventory and a command no entry takes.
+capacity_cycle=$'n\nn\nlook\nexamine n2\ns\ni\ns\nv9 n1\nexamine n104\nn\ns\nlook\n'
+a=$(script 80 0 "$capacity_cycle") b=$(script 80 "$rounds" "$capacity_cycle")
+per "$work/capacity" "$a" "$b" "$commands" "$yarnspin" --frontend=plain .
+row "capacity game, 80 columns, per command ($commands)" "$per_ir" "$per_us" "$(peak "$work/capacity" "$b" "$yarnspin" --frontend=plain .)"
 
 # A command that no entry takes walks the whole table: the padding's share of
 # it, divided by the padding, is the cost of skipping one entry.
@@ -142,7 +161,7 @@ for picture in R003 dense dense-doubled; do
   row "$name" "$per_ir" "$per_us" ""
 done
 
-printf '| %-50s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..52})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
+printf '| %-52s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..54})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
 printf '%s\n' "${rows[@]}"
 [ "$use_valgrind" = 1 ] || echo "$valgrind_note"

@@ -158,17 +158,17 @@ int Debugger::Resolve(const std::string& kind, const std::string& word, std::str
   const std::vector<BuiltinName>* builtins = nullptr;
   if (kind == "room") {
     last = w.LastRoom();
-    names = &in_->sourceMap.rooms;
+    names = &in_->SourceLines().rooms;
   } else if (kind == "item") {
     last = w.LastItem();
-    names = &in_->sourceMap.items;
+    names = &in_->SourceLines().items;
   } else if (kind == "flag") {
     last = yarn::kFlagCount - 1;
-    names = &in_->sourceMap.flags;
+    names = &in_->SourceLines().flags;
     builtins = &BuiltinFlags();
   } else {
     last = yarn::kVarCount - 1;
-    names = &in_->sourceMap.vars;
+    names = &in_->SourceLines().vars;
     builtins = &BuiltinVars();
   }
   int number = -1;
@@ -190,10 +190,10 @@ int Debugger::Resolve(const std::string& kind, const std::string& word, std::str
 }
 
 std::string Debugger::NameOf(const std::string& kind, int number) const {
-  const std::map<int, std::string>& names = kind == "room"   ? in_->sourceMap.rooms
-                                            : kind == "item" ? in_->sourceMap.items
-                                            : kind == "flag" ? in_->sourceMap.flags
-                                                             : in_->sourceMap.vars;
+  const std::map<int, std::string>& names = kind == "room"   ? in_->SourceLines().rooms
+                                            : kind == "item" ? in_->SourceLines().items
+                                            : kind == "flag" ? in_->SourceLines().flags
+                                                             : in_->SourceLines().vars;
   std::string name;
   if (auto it = names.find(number); it != names.end()) name = it->second;
   if (name.empty() && (kind == "flag" || kind == "var"))

@@ -2,18 +2,98 @@
 // and pixel protocol, drawing the picture area as cells or as an image.
 #include "frontends/terminal/picture_renderer.h"
 
+#include <algorithm>
+#include <array>
+
 #include <chafa.h>
 #include <curses.h>
 
 #include <cwchar>
 #include <vector>
 
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 extern char** environ;
 
 namespace yarn {
 namespace {
+
+// The block of each pattern of quadrants set in the foreground colour: bit 0
+// the upper left, 1 the upper right, 2 the lower left, 3 the lower right.
+constexpr std::array<wchar_t, 16> kQuadrantBlocks = {
+    L' ',      L'\u2598', L'\u259D', L'\u2580', L'\u2596', L'\u258C', L'\u259E', L'\u259B',
+    L'\u2597', L'\u259A', L'\u2590', L'\u259C', L'\u2584', L'\u2599', L'\u259F', L'\u2588'};
+
+int Distance(const Rgb& a, const Rgb& b) {
+  const int r = a.r - b.r;
+  const int g = a.g - b.g;
+  const int bl = a.b - b.b;
+  return r * r + g * g + bl * bl;
+}
+
+// The picture area as cells of quadrant blocks: each quarter of a cell takes
+// the colour most of its pixels have, and each cell shows the two colours
+// its quarters have most, the others going to the nearer of the two. Four
+// flat colours need no more than that, and it costs a pixel read each.
+void ConvertToQuadrants(const Screen& screen, const CellRect& area, ColourDepth depth,
+                        std::vector<PictureRenderer::Cell>& cells) {
+  std::array<Rgb, 4> rgb;
+  std::array<int, 4> number;
+  for (int value = 0; value < 4; ++value) {
+    rgb[static_cast<size_t>(value)] = ColourOf(screen, value);
+    number[static_cast<size_t>(value)] =
+        BackgroundOf(depth, ColourNumberOf(screen.Background(), screen.Palette(), value));
+  }
+  const int columns = 2 * area.width;
+  const int rows = 2 * area.height;
+  // The pixel value most of the quarter's pixels have.
+  auto quarter = [&](int qx, int qy) {
+    const int left = qx * kPictureWidth / columns;
+    const int right = std::max(left + 1, (qx + 1) * kPictureWidth / columns);
+    const int top = qy * kPictureHeight / rows;
+    const int bottom = std::max(top + 1, (qy + 1) * kPictureHeight / rows);
+    std::array<int, 4> counts{};
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) ++counts[static_cast<size_t>(screen.Pixel(x, y))];
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  };
+  size_t i = 0;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x, ++i) {
+      const std::array<int, 4> values = {quarter(2 * x, 2 * y), quarter(2 * x + 1, 2 * y),
+                                         quarter(2 * x, 2 * y + 1), quarter(2 * x + 1, 2 * y + 1)};
+      std::array<int, 4> counts{};
+      for (int v : values) ++counts[static_cast<size_t>(v)];
+      // The background is the commonest colour, the foreground the next.
+      int back = 0;
+      for (int v = 1; v < 4; ++v)
+        if (counts[static_cast<size_t>(v)] > counts[static_cast<size_t>(back)]) back = v;
+      int fore = -1;
+      for (int v = 0; v < 4; ++v)
+        if (v != back && counts[static_cast<size_t>(v)] > 0 &&
+            (fore < 0 || counts[static_cast<size_t>(v)] > counts[static_cast<size_t>(fore)]))
+          fore = v;
+      int pattern = 0;
+      for (size_t q = 0; q < 4; ++q) {
+        const int v = values[q];
+        const bool front =
+            v == fore || (v != back && fore >= 0 &&
+                          Distance(rgb[static_cast<size_t>(v)], rgb[static_cast<size_t>(fore)]) <
+                              Distance(rgb[static_cast<size_t>(v)], rgb[static_cast<size_t>(back)]));
+        if (front) pattern |= 1 << q;
+      }
+      PictureRenderer::Cell& cell = cells[i];
+      cell.symbol = kQuadrantBlocks[static_cast<size_t>(pattern)];
+      cell.bg = number[static_cast<size_t>(back)];
+      cell.fg = fore >= 0 ? number[static_cast<size_t>(fore)] : cell.bg;
+      cell.pair = -1;
+      // A blank cell shows no foreground: it takes the one before it, so
+      // that the terminal is not sent a change of colours for nothing.
+      if (pattern == 0 && x > 0 && cells[i - 1].bg == cell.bg) cell.fg = cells[i - 1].fg;
+    }
+  }
+}
 
 ChafaCanvasMode CanvasModeOf(ColourDepth depth) {
   switch (depth) {
@@ -87,6 +167,8 @@ PictureRenderer::PictureRenderer(ColourDepth depth, bool unicode, PixelProtocol 
         chafa_->symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_ASCII | CHAFA_SYMBOL_TAG_SPACE));
   }
   if (pixels_ != PixelProtocol::None) chafa_->termInfo = DetectTermInfo();
+  quadrants_ = unicode && (depth == ColourDepth::Sixteen || depth == ColourDepth::Indexed256 ||
+                           depth == ColourDepth::Direct);
 }
 
 PictureRenderer::~PictureRenderer() = default;
@@ -95,8 +177,41 @@ void PictureRenderer::Paint(const Screen& screen) {
   PictureAreaPixels(screen, *rgba_);
 }
 
-void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
-  if (area.width <= 0 || area.height <= 0) return;
+PictureRenderer::CellsPicture& PictureRenderer::Convert(const Screen& screen, const CellRect& area) {
+  // A picture converted before at this size is taken as it was.
+  PictureAreaSnapshot source;
+  source.Update(screen);
+  for (const std::unique_ptr<CellsPicture>& kept : converted_) {
+    if (kept->width == area.width && kept->height == area.height &&
+        kept->source.background == source.background && kept->source.palette == source.palette &&
+        kept->source.bytes == source.bytes) {
+      kept->used = ++shown_;
+      return *kept;
+    }
+  }
+  // Kept in place of the picture shown longest ago once there are enough.
+  std::unique_ptr<CellsPicture>* slot = nullptr;
+  if (converted_.size() < kCellsPictures) {
+    slot = &converted_.emplace_back(std::make_unique<CellsPicture>());
+  } else {
+    slot = &*std::min_element(converted_.begin(), converted_.end(),
+                              [](const auto& a, const auto& b) { return a->used < b->used; });
+  }
+  CellsPicture& picture = **slot;
+  picture.source = source;
+  picture.width = area.width;
+  picture.height = area.height;
+  picture.used = ++shown_;
+  picture.cells.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+  if (quadrants_) {
+    ConvertToQuadrants(screen, area, depth_, picture.cells);
+  } else {
+    ConvertWithChafa(screen, area, picture);
+  }
+  return picture;
+}
+
+void PictureRenderer::ConvertWithChafa(const Screen& screen, const CellRect& area, CellsPicture& picture) {
   Chafa& c = *chafa_;
   if (c.cells == nullptr || c.cellsWidth != area.width || c.cellsHeight != area.height) {
     if (c.cells != nullptr) chafa_canvas_unref(c.cells);
@@ -105,10 +220,12 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
     chafa_canvas_config_set_canvas_mode(config, mode);
     chafa_canvas_config_set_symbol_map(config, c.symbols);
     chafa_canvas_config_set_geometry(config, area.width, area.height);
-    // As chafa's own advice goes: a perceptual colour space for the 240
-    // colours, dithering when there are no colours at all.
-    if (mode == CHAFA_CANVAS_MODE_INDEXED_240)
-      chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_DIN99D);
+    // The picture has four flat colours: no perceptual colour space, no
+    // preprocessing and a light search; dithering only when there are no
+    // colours at all.
+    chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_work_factor(config, 0.2f);
     if (mode == CHAFA_CANVAS_MODE_FGBG)
       chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_ORDERED);
     c.cells = chafa_canvas_new(config);
@@ -119,24 +236,43 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
   Paint(screen);
   chafa_canvas_draw_all_pixels(c.cells, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_->data(), kPictureWidth,
                                kPictureHeight, kPictureWidth * 4);
+  size_t i = 0;
   for (int y = 0; y < area.height; ++y) {
-    for (int x = 0; x < area.width; ++x) {
-      wchar_t text[2] = {static_cast<wchar_t>(chafa_canvas_get_char_at(c.cells, x, y)), L'\0'};
-      int fg = -1;
-      int bg = -1;
-      int pair = 0;
-      if (depth_ == ColourDepth::Direct) {
-        chafa_canvas_get_colors_at(c.cells, x, y, &fg, &bg);
-        pair = alloc_pair(fg, bg);
-      } else if (depth_ != ColourDepth::None) {
-        chafa_canvas_get_raw_colors_at(c.cells, x, y, &fg, &bg);
-        pair = alloc_pair(fg, bg);
-      }
-      if (pair < 0) pair = 0;
-      cchar_t cell;
-      setcchar(&cell, text, A_NORMAL, 0, &pair);
-      mvadd_wch(area.top + y, area.left + x, &cell);
+    for (int x = 0; x < area.width; ++x, ++i) {
+      Cell& cell = picture.cells[i];
+      cell.symbol = static_cast<wchar_t>(chafa_canvas_get_char_at(c.cells, x, y));
+      cell.fg = -1;
+      cell.bg = -1;
+      cell.pair = -1;
+      if (depth_ == ColourDepth::Direct)
+        chafa_canvas_get_colors_at(c.cells, x, y, &cell.fg, &cell.bg);
+      else if (depth_ != ColourDepth::None)
+        chafa_canvas_get_raw_colors_at(c.cells, x, y, &cell.fg, &cell.bg);
     }
+  }
+}
+
+void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
+  if (area.width <= 0 || area.height <= 0) return;
+  CellsPicture& picture = Convert(screen, area);
+  // A pair found once is kept with the cell while ncurses has room for every
+  // pair of colours; with fewer pairs it may give one away again.
+  const bool keepPairs = COLOR_PAIRS > 256 + 64;
+  row_.resize(static_cast<size_t>(area.width));
+  size_t i = 0;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x, ++i) {
+      Cell& cell = picture.cells[i];
+      int pair = cell.pair;
+      if (pair < 0 || !keepPairs) {
+        pair = depth_ == ColourDepth::None ? 0 : alloc_pair(cell.fg, cell.bg);
+        if (pair < 0) pair = 0;
+        cell.pair = pair;
+      }
+      const wchar_t text[2] = {cell.symbol, L'\0'};
+      setcchar(&row_[static_cast<size_t>(x)], text, A_NORMAL, 0, &pair);
+    }
+    mvadd_wchnstr(area.top + y, area.left, row_.data(), area.width);
   }
 }
 

@@ -3,8 +3,13 @@
 // libchafa: either as character cells (block symbols, the colours chosen for
 // the terminal's colour count) drawn through ncurses, or, where the terminal
 // shows pixels and the player asked for it, as a sixel or kitty image.
+#include <curses.h>
+
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/terminal/layout.h"
 #include "frontends/terminal/picture_area.h"
@@ -29,6 +34,14 @@ class PictureRenderer {
 
   PixelProtocol Pixels() const { return pixels_; }
 
+  // One character cell of a converted picture: its symbol and ncurses colours.
+  struct Cell {
+    wchar_t symbol = L' ';
+    int fg = -1;
+    int bg = -1;
+    int pair = -1;  // ncurses' pair of the two colours, once allocated
+  };
+
   // Draws the picture area into the ncurses cells of `area`.
   void DrawCells(const Screen& screen, const CellRect& area);
   // Builds the pixel image of the picture area for `area`, whose cells are
@@ -40,6 +53,24 @@ class PictureRenderer {
  private:
   struct Chafa;
   void Paint(const Screen& screen);
+  // A picture as character cells, kept so that a picture shown again at the
+  // same size is not converted again: what it was made from (the picture
+  // area's memory and colours) and, per cell, its symbol and colours.
+  struct CellsPicture {
+    PictureAreaSnapshot source;
+    int width = 0;
+    int height = 0;
+    std::vector<Cell> cells;
+    uint64_t used = 0;  // when it was last shown, for replacing the oldest
+  };
+  static constexpr size_t kCellsPictures = 16;
+  CellsPicture& Convert(const Screen& screen, const CellRect& area);
+  void ConvertWithChafa(const Screen& screen, const CellRect& area, CellsPicture& picture);
+  // Where the cells have colours and the font has quadrant blocks.
+  bool quadrants_ = false;
+  std::vector<std::unique_ptr<CellsPicture>> converted_;
+  std::vector<cchar_t> row_;  // one row of cells on its way to ncurses
+  uint64_t shown_ = 0;
 
   ColourDepth depth_;
   PixelProtocol pixels_;

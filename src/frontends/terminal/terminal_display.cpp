@@ -219,6 +219,9 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
     RemovePixels();
     pictureShown_ = false;
   }
+  // A cue or a bar drawn over the text goes with the next drawing of it.
+  if (full_ || presence != presence_ || presence == Presence::WaitingKey || !notice_.empty())
+    textStale_ = true;
   version_ = screen.Version();
   presence_ = presence;
 
@@ -235,7 +238,7 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
       DrawPictureArea(screen);
       if (pictureShown_) firstTextRow = kPictureRows + 1;
     }
-    for (int row = firstTextRow; row <= kScreenRows; ++row) DrawTextRow(screen, row);
+    DrawTextRows(screen, firstTextRow);
     if (presence == Presence::WaitingKey) DrawCue(screen);
   }
   if (layout_.narrow && !reading && presence == Presence::WaitingKey) DrawCue(screen);
@@ -358,11 +361,26 @@ void TerminalDisplay::DrawBar(const Screen& screen, std::string_view text) {
   attroff(A_REVERSE);
 }
 
+bool TerminalDisplay::HoldsPicture(const Screen& screen) {
+  bool rowsSame = holdsKnown_;
+  for (int row = 1; row <= kPictureRows; ++row) {
+    const std::string_view text = screen.RowView(row);
+    auto& shown = holdsRows_[static_cast<size_t>(row - 1)];
+    if (rowsSame && std::equal(text.begin(), text.end(), shown.begin())) continue;
+    rowsSame = false;
+    std::copy(text.begin(), text.end(), shown.begin());
+  }
+  if (holdsKey_.Update(screen) || !rowsSame) holds_ = PictureAreaHoldsPicture(screen);
+  holdsKnown_ = true;
+  return holds_;
+}
+
 void TerminalDisplay::DrawPictureArea(const Screen& screen) {
-  if (!PictureAreaHoldsPicture(screen)) {
+  if (!HoldsPicture(screen)) {
     if (pictureShown_) {
       ClearBand();
       RemovePixels();
+      textStale_ = true;
     }
     pictureShown_ = false;
     return;
@@ -371,6 +389,7 @@ void TerminalDisplay::DrawPictureArea(const Screen& screen) {
   if (pictureShown_ && !changed) return;
   if (!pictureShown_) ClearBand();
   pictureShown_ = true;
+  textStale_ = true;
   if (picture_.Pixels() != PixelProtocol::None && cellWidth_ > 0 &&
       picture_.BuildPixels(screen, layout_.image, cellWidth_, cellHeight_, pixelSequence_)) {
     pixelsPending_ = true;
@@ -411,9 +430,20 @@ int TerminalDisplay::TextPair(const Screen& screen, bool& bold) const {
   return pair < 0 ? 0 : pair;
 }
 
-void TerminalDisplay::DrawTextRow(const Screen& screen, int row) {
-  if (row < layout_.firstRow || row > layout_.lastRow) return;
-  DrawLine(screen, layout_.textTop + row - 1, screen.RowView(row));
+void TerminalDisplay::DrawTextRows(const Screen& screen, int first) {
+  bool bold = false;
+  const int pair = TextPair(screen, bold);
+  if (pair != shownPair_) textStale_ = true;
+  shownPair_ = pair;
+  for (int row = first; row <= kScreenRows; ++row) {
+    if (row < layout_.firstRow || row > layout_.lastRow) continue;
+    const std::string_view text = screen.RowView(row);
+    auto& shown = shownRows_[static_cast<size_t>(row - 1)];
+    if (!textStale_ && std::equal(text.begin(), text.end(), shown.begin())) continue;
+    std::copy(text.begin(), text.end(), shown.begin());
+    DrawLine(screen, layout_.textTop + row - 1, text);
+  }
+  textStale_ = false;
 }
 
 void TerminalDisplay::DrawCue(const Screen& screen) {

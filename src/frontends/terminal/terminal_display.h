@@ -4,6 +4,7 @@
 // picture area through the picture renderer), lays itself out again when the
 // terminal is resized, and gives the terminal back as it was when closed.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "frontends/terminal/picture_area.h"
 #include "frontends/terminal/picture_renderer.h"
 #include "frontends/terminal/terminal_colours.h"
+#include "platform/screen.h"
 
 struct screen;
 
@@ -87,7 +89,9 @@ class TerminalDisplay {
   void DrawLine(const Screen& screen, int y, std::string_view text);
   void DrawPictureArea(const Screen& screen);
   void ClearBand();
-  void DrawTextRow(const Screen& screen, int row);
+  // Rows `first` to 25, those that changed since they were drawn.
+  void DrawTextRows(const Screen& screen, int first);
+  bool HoldsPicture(const Screen& screen);
   void DrawCue(const Screen& screen);
   void PlaceCursor(const Screen& screen, Presence presence);
   void EmitPixels();
@@ -116,6 +120,17 @@ class TerminalDisplay {
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   PictureAreaSnapshot shownPicture_;
+  // Whether rows 1 to 20 hold a picture, for the memory and rows it was
+  // found for: a keystroke changes neither, and is not worth finding it again.
+  PictureAreaSnapshot holdsKey_;
+  std::array<std::array<char, kTextColumns>, kPictureRows> holdsRows_{};
+  bool holds_ = false;
+  bool holdsKnown_ = false;
+  // The text rows as drawn, so that only the rows that changed are drawn
+  // again (a keystroke changes one); not to be trusted when textStale_.
+  std::array<std::array<char, kTextColumns>, kScreenRows> shownRows_{};
+  int shownPair_ = -1;
+  bool textStale_ = true;
   bool row25HasText_ = false;
   NarrowView narrow_;
 
