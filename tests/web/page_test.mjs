@@ -238,7 +238,22 @@ function siteOf(dir, game, manifest) {
   return dir;
 }
 
-test('once loaded, two games of one site play offline: the server stopped, their pages reload and play',
+// Waits until the page's service worker keeps what the page needs to play
+// without the network: the runtime, and the game's one file when its site
+// has one (files.json's "archive"), else its files one by one.
+async function keptOffline(page) {
+  await page.waitForFunction(async () => {
+    const cache = await caches.open(`yarnspin:${(await navigator.serviceWorker.ready).scope}`);
+    const manifest = await (await fetch('game/files.json')).json();
+    const names = manifest.archive ? [manifest.archive] : manifest.files;
+    for (const name of ['yarnspin.wasm', 'yarnspin.js', 'index.html', ...names.map((n) => `game/${n}`)])
+      if (!(await cache.match(name))) return false;
+    return true;
+  }, { polling: 100 });
+}
+
+test('once loaded, two games of one site play offline (one kept in one file, one file by file): the server ' +
+     'stopped, their pages reload and play',
      async () => {
   const other = siteOf(path.join(fixtures, 'offline-other'), path.join(games, 'first-steps'),
                        { id: 'first-steps', title: 'First steps' });
@@ -257,13 +272,7 @@ test('once loaded, two games of one site play offline: the server stopped, their
         return (await fetch(link.href)).json();
       });
       assert.ok(manifest.name && manifest.icons.length && manifest.start_url, 'a web app manifest');
-      await page.waitForFunction(async () => {
-        const cache = await caches.open(`yarnspin:${(await navigator.serviceWorker.ready).scope}`);
-        const names = (await (await fetch('game/files.json')).json()).files;
-        for (const name of ['yarnspin.wasm', 'yarnspin.js', 'index.html', ...names.map((n) => `game/${n}`)])
-          if (!(await cache.match(name))) return false;
-        return true;
-      }, { polling: 100 });
+      await keptOffline(page);
       pages.push(page);
     }
     own.server.closeAllConnections?.();
@@ -277,6 +286,68 @@ test('once loaded, two games of one site play offline: the server stopped, their
       await started(page);
       await play(page, lines);
       assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), `${name} offline`);
+      await page.close({ runBeforeUnload: false });
+    }
+  } finally {
+    own.server.close();
+    await context.close();
+  }
+});
+
+test('a gallery of two games: its links open each, played from its one file, in its own storage, and offline',
+     async () => {
+  const gallery = path.join(fixtures, 'gallery');
+  const firstSteps = path.join(games, 'first-steps');
+  const packaged = spawnSync(path.join(build, 'yarnkit'), ['package', '--web', demo, firstSteps, '--runtime',
+                                                           path.join(build, 'web', 'runtime'), '-o', gallery],
+                             { encoding: 'utf8' });
+  assert.equal(packaged.status, 0, packaged.stderr);
+  const listed = JSON.parse(fs.readFileSync(path.join(gallery, 'games.json'), 'utf8')).games;
+  const own = await serve({ '/': gallery });
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const index = await context.newPage();
+    await index.goto(`${own.base}/`, { waitUntil: 'load' });
+    const links = await index.$$eval('li a', (anchors) => anchors.map((a) => ({
+      href: a.getAttribute('href'), name: a.textContent,
+      picture: a.querySelector('img') ? [a.querySelector('img').naturalWidth, a.querySelector('img').naturalHeight]
+        : null })));
+    assert.deepEqual(links.map((link) => [link.href, link.name]),
+                     listed.map((game) => [`${game.folder}/`, game.title]), 'each game listed by its name');
+    // The demo's start picture as its title picture; a game without pictures has none.
+    assert.deepEqual(links.map((link) => link.picture), [[320, 200], null]);
+    await index.close();
+
+    const played = [[demo, ['40', 'n', 'look']], [firstSteps, readLines(path.join(firstSteps, 'input.txt'))]];
+    const pages = [];
+    for (const [i, link] of links.entries()) {
+      const page = await context.newPage();
+      const fetched = [];
+      page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+      await page.goto(`${own.base}/`, { waitUntil: 'load' });
+      fetched.length = 0;  // the index's own requests
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(`a[href="${link.href}"]`)]);
+      await started(page);
+      assert.equal(new URL(page.url()).pathname, `/${link.href}`);
+      const game = fetched.filter((name) => name.startsWith(`/${link.href}game/`));
+      assert.deepEqual(game.filter((name) => !name.endsWith('files.json')), [`/${link.href}game/game.zip`],
+                       `${link.name}: its files in one`);
+      await keptOffline(page);
+      pages.push({ page, url: page.url(), lines: played[i][1], dir: played[i][0] });
+    }
+    const ids = await Promise.all(pages.map(({ page }) => page.evaluate(() => window.yarnspin.state().game)));
+    assert.equal(new Set(ids).size, 2, `each game keeps its own storage (${ids.join(', ')})`);
+
+    own.server.closeAllConnections?.();
+    await new Promise((resolve) => own.server.close(resolve));
+    for (const { page, url, lines, dir } of pages) {
+      const plain = playPlain(yarnspin, dir, `${lines.join('\n')}\n`);
+      fs.rmSync(plain.dir, { recursive: true, force: true });
+      await page.bringToFront();
+      await page.goto(`${url}?delay=0`, { waitUntil: 'load' });
+      await started(page);
+      await play(page, lines);
+      assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), `${url} offline`);
       await page.close({ runBeforeUnload: false });
     }
   } finally {
@@ -471,7 +542,7 @@ test('a site whose game is one file (a zip of its files) plays as the site of ma
   fs.cpSync(site, packed, { recursive: true });
   fs.rmSync(path.join(packed, 'game'), { recursive: true });
   fs.mkdirSync(path.join(packed, 'game'));
-  const files = fs.readdirSync(path.join(site, 'game')).filter((file) => file !== 'files.json');
+  const files = fs.readdirSync(path.join(site, 'game')).filter((file) => /\.(DAT|PAK)$/.test(file));
   zip(path.join(packed, 'game', 'game.zip'), files.map((file) => [file, path.join(site, 'game', file)]));
   fs.writeFileSync(path.join(packed, 'game', 'files.json'),
                    JSON.stringify({ id: 'demo', title: 'The Dawn Wheel', archive: 'game.zip' }));
@@ -485,27 +556,20 @@ test('a site whose game is one file (a zip of its files) plays as the site of ma
   });
 });
 
-// Reported, not asserted: the time to the first prompt over a slow line, as
-// the site is and with its files kept compressed beside them (the page takes
-// what the server sends), and the runtime's size compressed.
+// Reported, not asserted: the time to the first prompt over a slow line,
+// with the site's files uncompressed and as the package writes them, with
+// their compressed copies beside them (the page takes what the server sends),
+// and the runtime's size compressed.
 test('start-up over a 1.6 Mbit/s line (reported; the target is 2.5 s, and 300 KB for the compressed wasm)',
      async (t) => {
   const wasm = fs.readFileSync(path.join(site, 'yarnspin.wasm'));
   const kb = (bytes) => `${Math.round(bytes / 1024)} KB`;
   t.diagnostic(`yarnspin.wasm: ${kb(wasm.length)}, gzip ${kb(zlib.gzipSync(wasm, { level: 9 }).length)}, ` +
                `brotli ${kb(zlib.brotliCompressSync(wasm).length)} (target: 300 KB compressed)`);
-  const compressed = path.join(fixtures, 'compressed');
-  fs.cpSync(site, compressed, { recursive: true });
-  for (const dir of [compressed, path.join(compressed, 'game')]) {
-    for (const name of fs.readdirSync(dir)) {
-      const file = path.join(dir, name);
-      if (!fs.statSync(file).isFile()) continue;
-      fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(fs.readFileSync(file)));
-      fs.writeFileSync(`${file}.gz`, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
-    }
-  }
-  for (const [how, url] of [['as the site is', `${base}/?delay=0`],
-                            ['precompressed (.br and .gz beside each file)', `${base}/fixtures/compressed/?delay=0`]]) {
+  const uncompressed = path.join(fixtures, 'uncompressed');
+  fs.cpSync(site, uncompressed, { recursive: true, filter: (file) => !/\.(br|gz)$/.test(file) });
+  for (const [how, url] of [['uncompressed', `${base}/fixtures/uncompressed/?delay=0`],
+                            ['as packaged (.br and .gz beside each file)', `${base}/?delay=0`]]) {
     await withPage(chromium.browser, async ({ page }) => {
       await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 0.75e6 / 8, latency: 150 });
       const began = Date.now();

@@ -256,39 +256,28 @@ test('a click continues at a key wait; the screen scales by whole numbers, squar
   });
 });
 
-test('F2 undoes the last move: the typed form of undo entered, as the terminal\'s undo key does', async () => {
-  const before = ['40', 'n', 'n'];
-  const plain = playPlain(yarnspin, demo, `${[...before, '!UNDO', 'look'].join('\n')}\n`);
-  assert.match(plain.tape, /Undone: N\n[^]*snug cottage/, 'the plain front-end undid the move');
-  fs.rmSync(plain.dir, { recursive: true, force: true });
+// The terminal's keys for undo and help: the interpreter enters their typed
+// forms in place of the line begun (here "xyz"), and the game goes on.
+test('F2 and F1 enter the typed forms of undo and help, as the terminal\'s keys do', async () => {
+  // In 80 columns the help list needs no paging.
+  const cases = [['F2', ['40', 'n', 'n'], '!UNDO', /Undone: N\n[^]*snug cottage/],
+                 ['F1', ['80', 'n'], '!HELP', /UNDO or !UNDO: /]];
+  for (const [key, before, typed, shows] of cases) {
+    const plain = playPlain(yarnspin, demo, `${[...before, typed, 'look'].join('\n')}\n`);
+    assert.match(plain.tape, shows, `${key}: the plain front-end's ${typed}`);
+    fs.rmSync(plain.dir, { recursive: true, force: true });
 
-  await withPage(chromium.browser, async ({ page }) => {
-    await open(page, `${base}/?delay=0`);
-    const seen = { lines: 0, keyWaits: 0 };
-    const waiting = await play(page, before, seen);
-    await page.keyboard.press('F2');
-    seen.lines = waiting.lines;
-    await play(page, ['look'], seen);
-    assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
-  });
-});
-
-test('F1 shows the help: the typed form of help entered, as the terminal\'s help key does', async () => {
-  // In 80 columns the list needs no paging.
-  const before = ['80', 'n'];
-  const plain = playPlain(yarnspin, demo, `${[...before, '!HELP', 'look'].join('\n')}\n`);
-  assert.match(plain.tape, /UNDO or !UNDO: /, 'the plain front-end listed the commands');
-  fs.rmSync(plain.dir, { recursive: true, force: true });
-
-  await withPage(chromium.browser, async ({ page }) => {
-    await open(page, `${base}/?delay=0`);
-    const seen = { lines: 0, keyWaits: 0 };
-    const waiting = await play(page, before, seen);
-    await page.keyboard.press('F1');
-    seen.lines = waiting.lines;
-    await play(page, ['look'], seen);
-    assert.equal(comparable(await tapeOf(page)), comparable(plain.tape));
-  });
+    await withPage(chromium.browser, async ({ page }) => {
+      await open(page, `${base}/?delay=0`);
+      const seen = { lines: 0, keyWaits: 0 };
+      const waiting = await play(page, before, seen);
+      await page.keyboard.type('xyz');
+      await page.keyboard.press(key);
+      seen.lines = waiting.lines;
+      await play(page, ['look'], seen);
+      assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), key);
+    });
+  }
 });
 
 test('saved games are brought in and downloaded as the desktop\'s own files', async () => {

@@ -39,6 +39,9 @@
   const kRestore = kEditBase + 18;
   const kOtherKey = 511;
   const kEnter = kEditBase + kEdit.Enter;
+  // The keys that finish the line being read: Enter, and the keys whose
+  // typed forms the interpreter enters in its place.
+  const kEndsLine = [kEnter, kUndo, kHelp, kRestore];
   const kWaitLine = 0;
 
   // --- the screen -------------------------------------------------------
@@ -198,7 +201,7 @@
     }
     return new Promise((resolve) => {
       const done = (code) => {
-        lineGoesOn = kind === kWaitLine && code !== kEnter && code !== kUndo;
+        lineGoesOn = kind === kWaitLine && !kEndsLine.includes(code);
         aheadAt = 0;
         if (!state.resuming) journal.keys.push(code);
         state.waiting = null;
@@ -267,6 +270,22 @@
     editor.caret = 0;
   }
 
+  // Undo, help or restore (`code`): the interpreter enters its typed form in
+  // place of the line being typed, which is dropped; at a key wait the key
+  // only continues. Ignored while the game is busy or being resumed.
+  function enterTyped(code) {
+    if (state.ended || state.resuming) return;
+    if (state.waiting === 'key') {
+      push(kOtherKey);
+    } else if (lineOpen) {
+      push(code);
+      lineOpen = false;
+      typing.value = '';
+      editor.text = '';
+      editor.caret = 0;
+    }
+  }
+
   function recall(step) {
     if (!lineOpen) return;
     const to = Math.max(0, Math.min(history.length, historyAt + step));
@@ -302,22 +321,10 @@
       event.preventDefault();
       return;
     }
-    if (event.key === 'F2' && !state.ended && !state.resuming) {
-      // Undo, as in the terminal: the typed form of undo, entered.
-      if (state.waiting === 'key') push(kOtherKey);
-      else if (lineOpen) {
-        push(kUndo);
-        lineOpen = false;
-        typing.value = '';
-        editor.text = '';
-        editor.caret = 0;
-      }
-      event.preventDefault();
-      return;
-    }
-    if ((event.key === 'F1' || event.key === 'F3') && !state.ended) {
-      // Help and restore, as in the terminal: their typed forms, entered.
-      push(state.waiting === 'key' ? kOtherKey : event.key === 'F1' ? kHelp : kRestore);
+    const typed = { F1: kHelp, F2: kUndo, F3: kRestore }[event.key];
+    if (typed) {
+      // Help, undo and restore, as in the terminal: their typed forms, entered.
+      enterTyped(typed);
       event.preventDefault();
       return;
     }
@@ -837,13 +844,7 @@
   });
   $('again').addEventListener('click', () => location.reload());
   $('undo').addEventListener('click', () => {
-    if (lineOpen && !state.resuming) {
-      push(kUndo);
-      lineOpen = false;
-      typing.value = '';
-      editor.text = '';
-      editor.caret = 0;
-    }
+    if (state.waiting !== 'key') enterTyped(kUndo);
     typing.focus({ preventScroll: true });
   });
   window.addEventListener('resize', () => applySettings());
