@@ -10,7 +10,8 @@
 #   share/bash-completion/completions/yarnspin, yarnkit
 #   share/applications/yarnspin.desktop, share/icons/hicolor/*/apps/yarnspin.*
 #   share/mime/packages/yarnspin.xml
-#   share/doc/yarnspin/README.md, docs/*.md, examples/demo.yarn
+#   share/doc/yarnspin/README.md, copyright, docs/*.md, examples/demo.yarn
+#   share/doc/yarnspin-terminal/copyright, share/doc/yarnspin-window/copyright
 set(YARN_INSTALL_COMPLETIONDIR "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 
 # The programs. The front-end programs (yarnspin-terminal, yarnspin-window)
@@ -34,8 +35,16 @@ if(TARGET demo)
   install(FILES ${CMAKE_SOURCE_DIR}/games/demo/demo.yarn DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 
-# Documentation.
+# Documentation, and each package's copyright file where Debian looks for it
+# (share/doc/PACKAGE/copyright).
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/data/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+foreach(frontend terminal window)
+  if(TARGET yarnspin-${frontend})
+    install(FILES ${CMAKE_SOURCE_DIR}/data/packaging/copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/yarnspin-${frontend} COMPONENT ${frontend})
+  endif()
+endforeach()
 file(GLOB YARN_DOCS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 install(FILES ${YARN_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 

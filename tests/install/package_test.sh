@@ -30,9 +30,11 @@ has() {
 has yarnspin /usr/games/yarnspin /usr/bin/yarnkit /usr/share/man/man6/yarnspin.6.gz /usr/share/man/man1/yarnkit.1.gz \
   /usr/share/yarnspin/games/demo/YRN01A.DAT /usr/share/yarnspin/games/demo/S000.PAK \
   /usr/share/bash-completion/completions/yarnspin /usr/share/bash-completion/completions/yarnkit \
-  /usr/share/doc/yarnspin/README.md /usr/share/doc/yarnspin/docs/yarn-language.md
-[ -f "$(deb_of yarnspin-terminal)" ] && has yarnspin-terminal /usr/libexec/yarnspin/yarnspin-terminal
+  /usr/share/doc/yarnspin/README.md /usr/share/doc/yarnspin/docs/yarn-language.md /usr/share/doc/yarnspin/copyright
+[ -f "$(deb_of yarnspin-terminal)" ] && has yarnspin-terminal /usr/libexec/yarnspin/yarnspin-terminal \
+  /usr/share/doc/yarnspin-terminal/copyright
 [ -f "$(deb_of yarnspin-window)" ] && has yarnspin-window /usr/libexec/yarnspin/yarnspin-window \
+  /usr/share/doc/yarnspin-window/copyright \
   /usr/share/applications/yarnspin.desktop /usr/share/icons/hicolor/scalable/apps/yarnspin.svg
 
 # The package that holds a file, "" when none does.
