@@ -26,7 +26,7 @@ TEST(SourceMap, WrittenAndReadBack) {
   EXPECT_EQ(back.LineOfElement(8), 14);
   EXPECT_EQ(back.LineOfElement(400), 17);
   EXPECT_EQ(back.LineOfEntry(1), 14);
-  EXPECT_EQ(back.Place(14), "cellar.yarn:14");
+  EXPECT_EQ(back.Place({0, 14}), "cellar.yarn:14");
   EXPECT_FALSE(ParseSourceMap("not a map\n", back));
   EXPECT_EQ(SourceMapName("games/demo/YRN01A.DAT"), "games/demo/YRN01A.MAP");
 }
