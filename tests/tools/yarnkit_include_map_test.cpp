@@ -1,0 +1,57 @@
+// A game split over two files, compiled by yarnkit and played: a fatal error
+// in an entry of the included file, the debug trace, the test runner and dump
+// name that file and its line, not the main file's.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "yarnkit/kit_files.h"
+
+namespace yarnkit::test {
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST(YarnkitIncludedFiles, AFaultInAnIncludedFileIsNamedByThatFileAndLine) {
+  const std::string dir = testing::TempDir() + "kit-include-map/";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "more");
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn",
+                             "message 0: you \"YOU\"\nverb look\nverb jump\nroom hall \"A hall.\"\nvar v\n"
+                             "include \"more/faults.yarn\"\non look do look\n\n"
+                             "test the fault\n  > jump\n  > look\n  A hall.\n"));
+  // The faulty entry stands on line 3 of the included file; the main file's
+  // line 3 holds a verb.
+  ASSERT_TRUE(
+      WriteWholeFile(dir + "more/faults.yarn", "# faults\n\non jump do set_var 99 v; get_indirect v v\n"));
+  const std::string kit = YARN_BINARY_DIR "/yarnkit ";
+  ASSERT_EQ(Output(kit + "compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT"), "");
+  const std::string place = "more/faults.yarn:3";
+
+  const std::string fatal =
+      Output("printf '80\\njump\\n' | " YARN_BINARY_DIR "/yarnspin --frontend=plain " + dir);
+  EXPECT_NE(fatal.find(place + ": action table entry 0"), std::string::npos) << fatal;
+  // Answering -1 at the start turns the trace on: the entry is named as it runs.
+  const std::string trace =
+      Output("printf -- '-1\\njump\\n' | " YARN_BINARY_DIR "/yarnspin --frontend=plain " + dir);
+  EXPECT_NE(trace.find("CMD: 0 -1 " + place + " P"), std::string::npos) << trace;
+  const std::string tested = Output(kit + "test " + dir + " " + dir + "g.yarn");
+  EXPECT_NE(tested.find(place + ": action table entry 0"), std::string::npos) << tested;
+  const std::string dump = Output(kit + "dump " + dir + "YRN01A.DAT");
+  EXPECT_NE(dump.find("(trace CMD: 0 -1) " + place + ":"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("(trace CMD: 1 10) g.yarn:7:"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace yarnkit::test
