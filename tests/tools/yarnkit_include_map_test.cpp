@@ -1,6 +1,7 @@
 // A game split over two files, compiled by yarnkit and played: a fatal error
-// in an entry of the included file, the debug trace, the test runner and dump
-// name that file and its line, not the main file's.
+// in an entry of the included file, the debug trace, the test runner, the
+// debugger, dump, map and xref name that file and its line, not the main
+// file's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,30 +28,41 @@ TEST(YarnkitIncludedFiles, AFaultInAnIncludedFileIsNamedByThatFileAndLine) {
   const std::string dir = testing::TempDir() + "kit-include-map/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "more");
-  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn",
-                             "message 0: you \"YOU\"\nverb look\nverb jump\nroom hall \"A hall.\"\nvar v\n"
-                             "include \"more/faults.yarn\"\non look do look\n\n"
-                             "test the fault\n  > jump\n  > look\n  A hall.\n"));
-  // The faulty entry stands on line 3 of the included file; the main file's
-  // line 3 holds a verb.
   ASSERT_TRUE(
-      WriteWholeFile(dir + "more/faults.yarn", "# faults\n\non jump do set_var 99 v; get_indirect v v\n"));
+      WriteWholeFile(dir + "g.yarn",
+                     "message 0: you \"YOU\"\nverb look\nverb jump\nverb dig\nroom hall \"A hall.\"\n"
+                     "room cellar \"A cellar.\"\nvar v\ninclude \"more/faults.yarn\"\non look do look\n\n"
+                     "test the fault\n  > jump\n  > look\n  A hall.\n"));
+  // The faulty entry stands on line 3 of the included file, the goto on line
+  // 4; the main file's lines 3 and 4 hold verbs.
+  ASSERT_TRUE(WriteWholeFile(dir + "more/faults.yarn",
+                             "# faults\n\non jump do set_var 99 v; get_indirect v v\n"
+                             "on dig if in_room hall do goto cellar; look\n"));
   const std::string kit = YARN_BINARY_DIR "/yarnkit ";
   ASSERT_EQ(Output(kit + "compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT"), "");
   const std::string place = "more/faults.yarn:3";
+  const std::string fatal = place + ": action table entry 0";
 
-  const std::string fatal =
+  const std::string played =
       Output("printf '80\\njump\\n' | " YARN_BINARY_DIR "/yarnspin --frontend=plain " + dir);
-  EXPECT_NE(fatal.find(place + ": action table entry 0"), std::string::npos) << fatal;
+  EXPECT_NE(played.find(fatal), std::string::npos) << played;
   // Answering -1 at the start turns the trace on: the entry is named as it runs.
   const std::string trace =
       Output("printf -- '-1\\njump\\n' | " YARN_BINARY_DIR "/yarnspin --frontend=plain " + dir);
   EXPECT_NE(trace.find("CMD: 0 -1 " + place + " P"), std::string::npos) << trace;
+  const std::string debugged = Output("printf '@trace\\njump\\n' | " + kit + "debug " + dir);
+  EXPECT_NE(debugged.find("CMD: 0 -1 " + place + " P"), std::string::npos) << debugged;
+  EXPECT_NE(debugged.find(fatal), std::string::npos) << debugged;
   const std::string tested = Output(kit + "test " + dir + " " + dir + "g.yarn");
-  EXPECT_NE(tested.find(place + ": action table entry 0"), std::string::npos) << tested;
+  EXPECT_NE(tested.find(fatal), std::string::npos) << tested;
+
   const std::string dump = Output(kit + "dump " + dir + "YRN01A.DAT");
   EXPECT_NE(dump.find("(trace CMD: 0 -1) " + place + ":"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("(trace CMD: 1 10) g.yarn:7:"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("(trace CMD: 2 18) g.yarn:9:"), std::string::npos) << dump;
+  const std::string map = Output(kit + "map --text " + dir + "YRN01A.DAT");
+  EXPECT_NE(map.find("goto -> cellar (more/faults.yarn:4)"), std::string::npos) << map;
+  const std::string xref = Output(kit + "xref " + dir + "YRN01A.DAT");
+  EXPECT_NE(xref.find("written: " + place + " (on jump) set_var 99 v"), std::string::npos) << xref;
 }
 
 }  // namespace
