@@ -1,6 +1,6 @@
 // A game split over two files, compiled by yarnkit and played: a fatal error
 // in an entry of the included file, the debug trace, the test runner, the
-// debugger, dump, map and xref name that file and its line, not the main
+// debugger, dump, check, map and xref name that file and its line, not the main
 // file's.
 #include <gtest/gtest.h>
 
@@ -28,16 +28,17 @@ TEST(YarnkitIncludedFiles, AFaultInAnIncludedFileIsNamedByThatFileAndLine) {
   const std::string dir = testing::TempDir() + "kit-include-map/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "more");
-  ASSERT_TRUE(
-      WriteWholeFile(dir + "g.yarn",
-                     "message 0: you \"YOU\"\nverb look\nverb jump\nverb dig\nroom hall \"A hall.\"\n"
-                     "room cellar \"A cellar.\"\nvar v\ninclude \"more/faults.yarn\"\non look do look\n\n"
-                     "test the fault\n  > jump\n  > look\n  A hall.\n"));
-  // The faulty entry stands on line 3 of the included file, the goto on line
-  // 4; the main file's lines 3 and 4 hold verbs.
+  ASSERT_TRUE(WriteWholeFile(
+      dir + "g.yarn",
+      "message 0: you \"YOU\"\nverb look\nverb jump\nverb dig\nroom hall \"A hall.\"\n"
+      "room cellar \"A cellar.\"\nvar v\ninclude \"more/faults.yarn\"\non look do look\nverb north n\n\n"
+      "test the fault\n  > jump\n  > look\n  A hall.\n"));
+  // The faulty entry stands on line 3 of the included file, the gotos on
+  // lines 4 and 5; the main file's lines 3 to 5 hold verbs.
   ASSERT_TRUE(WriteWholeFile(dir + "more/faults.yarn",
                              "# faults\n\non jump do set_var 99 v; get_indirect v v\n"
-                             "on dig if in_room hall do goto cellar; look\n"));
+                             "on dig if in_room hall do goto cellar; look\n"
+                             "on north if in_room hall do goto cellar; look\n"));
   const std::string kit = YARN_BINARY_DIR "/yarnkit ";
   ASSERT_EQ(Output(kit + "compile " + dir + "g.yarn -o " + dir + "YRN01A.DAT"), "");
   const std::string place = "more/faults.yarn:3";
@@ -58,7 +59,9 @@ TEST(YarnkitIncludedFiles, AFaultInAnIncludedFileIsNamedByThatFileAndLine) {
 
   const std::string dump = Output(kit + "dump " + dir + "YRN01A.DAT");
   EXPECT_NE(dump.find("(trace CMD: 0 -1) " + place + ":"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("(trace CMD: 2 18) g.yarn:9:"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("(trace CMD: 3 26) g.yarn:9:"), std::string::npos) << dump;
+  const std::string check = Output(kit + "check " + dir + "YRN01A.DAT");
+  EXPECT_NE(check.find("the entry at more/faults.yarn:5 moves the player north"), std::string::npos) << check;
   const std::string map = Output(kit + "map --text " + dir + "YRN01A.DAT");
   EXPECT_NE(map.find("goto -> cellar (more/faults.yarn:4)"), std::string::npos) << map;
   const std::string xref = Output(kit + "xref " + dir + "YRN01A.DAT");
