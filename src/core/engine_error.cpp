@@ -12,9 +12,10 @@ namespace yarn {
 
 void EngineError(Interpreter& in, std::string_view what) {
   std::string message;
-  // With a source map, the entry's source line comes first: "demo.yarn:57: ".
-  if (const int line = in.SourceLines().LineOfElement(in.scan.EntryStart); line > 0)
-    message = in.SourceLines().Place(line) + ": ";
+  // With a source map, the entry's file and line come first: "demo.yarn:57: ".
+  const SourceMap& map = in.SourceLines();
+  if (const std::string place = map.Place(map.PlaceOfElement(in.scan.EntryStart)); !place.empty())
+    message = place + ": ";
   message += "action table entry";
   AppendNumberText(message, in.scan.EntryNumber);
   message += " at position";

@@ -234,13 +234,15 @@ Step RunEntry(Interpreter& in) {
     AppendNumberText(in.MessageOut, s.EntryNumber);
     in.MessageOut.push_back(' ');
     AppendNumberText(in.MessageOut, s.EntryStart - 1);
-    // The entry's source line, when the database has a source map.
-    if (const int line = in.SourceLines().LineOfElement(s.EntryStart); line > 0) {
+    // The entry's file and line, when the database has a source map.
+    const SourceMap& map = in.SourceLines();
+    if (const SourcePlace place = map.PlaceOfElement(s.EntryStart);
+        place.line > 0 && !map.FileName(place.file).empty()) {
       in.MessageOut.push_back(' ');
-      in.MessageOut.append(in.SourceLines().source);
+      in.MessageOut.append(map.FileName(place.file));
       in.MessageOut.push_back(':');
       char digits[12];
-      const auto written = std::to_chars(digits, digits + sizeof digits, line);
+      const auto written = std::to_chars(digits, digits + sizeof digits, place.line);
       in.MessageOut.append(digits, written.ptr);
     }
     PrintMessage(in);

@@ -11,7 +11,9 @@ namespace yarn {
 
 namespace {
 
+// Version 1 knows one file; version 2 adds the included files.
 constexpr std::string_view kFirstLine = "yarnkit source map 1";
+constexpr std::string_view kFirstLineWithFiles = "yarnkit source map 2";
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -55,23 +57,31 @@ class Fields {
 
 }  // namespace
 
-int SourceMap::LineOfElement(int element) const {
+SourcePlace SourceMap::PlaceOfElement(int element) const {
   // The last entry that begins at or before the element.
   auto it = std::upper_bound(entries.begin(), entries.end(), element,
                              [](int e, const EntryPlace& p) { return e < p.element; });
-  if (it == entries.begin()) return 0;
-  return std::prev(it)->line;
+  if (it == entries.begin()) return {};
+  return {std::prev(it)->file, std::prev(it)->line};
 }
 
-int SourceMap::LineOfEntry(int entry) const {
+SourcePlace SourceMap::PlaceOfEntry(int entry) const {
   for (const EntryPlace& p : entries)
-    if (p.entry == entry) return p.line;
-  return 0;
+    if (p.entry == entry) return {p.file, p.line};
+  return {};
 }
 
-std::string SourceMap::Place(int line) const {
-  if (line <= 0 || source.empty()) return {};
-  return source + ":" + std::to_string(line);
+const std::string& SourceMap::FileName(int file) const {
+  static const std::string kNone;
+  if (file == 0) return source;
+  if (file < 0 || static_cast<size_t>(file) > includes.size()) return kNone;
+  return includes[static_cast<size_t>(file) - 1];
+}
+
+std::string SourceMap::Place(SourcePlace place) const {
+  const std::string& file = FileName(place.file);
+  if (place.line <= 0 || file.empty()) return {};
+  return file + ":" + std::to_string(place.line);
 }
 
 std::string DatabaseStamp(std::string_view bytes) {
@@ -99,12 +109,21 @@ std::string SourceMapName(std::string_view databaseName) {
 }
 
 std::string WriteSourceMap(const SourceMap& map) {
-  std::string out(kFirstLine);
+  // A map of one file keeps the first version's form, which every reader knows.
+  const bool files =
+      !map.includes.empty() || std::any_of(map.entries.begin(), map.entries.end(),
+                                           [](const SourceMap::EntryPlace& p) { return p.file != 0; });
+  std::string out(files ? kFirstLineWithFiles : kFirstLine);
   out += "\nsource " + map.source + "\n";
+  for (size_t i = 0; i < map.includes.size(); ++i)
+    out += "file " + std::to_string(i + 1) + " " + map.includes[i] + "\n";
   if (!map.database.empty()) out += "database " + map.database + "\n";
-  for (const SourceMap::EntryPlace& p : map.entries)
-    out += "entry " + std::to_string(p.entry) + " " + std::to_string(p.element) + " " +
-           std::to_string(p.line) + "\n";
+  for (const SourceMap::EntryPlace& p : map.entries) {
+    out +=
+        "entry " + std::to_string(p.entry) + " " + std::to_string(p.element) + " " + std::to_string(p.line);
+    if (p.file != 0) out += " " + std::to_string(p.file);
+    out += "\n";
+  }
   auto names = [&](const char* kind, const std::map<int, std::string>& table) {
     for (const auto& [number, name] : table)
       out += std::string(kind) + " " + std::to_string(number) + " " + name + "\n";
@@ -125,7 +144,9 @@ bool ParseSourceMap(std::string_view text, SourceMap& map) {
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     return line;
   };
-  if (text.empty() || nextLine() != kFirstLine) return false;
+  if (text.empty()) return false;
+  const std::string_view first = nextLine();
+  if (first != kFirstLine && first != kFirstLineWithFiles) return false;
   while (!text.empty()) {
     Fields fields(nextLine());
     const std::string_view kind = fields.Word();
@@ -137,10 +158,20 @@ bool ParseSourceMap(std::string_view text, SourceMap& map) {
       map.database = fields.Rest();
       continue;
     }
+    if (kind == "file") {
+      // Numbered from 1 in order; a line out of order is passed over.
+      int number = 0;
+      if (fields.Number(number) && number == static_cast<int>(map.includes.size()) + 1)
+        map.includes.emplace_back(fields.Rest());
+      continue;
+    }
     if (kind == "entry") {
+      // The file number is left out for the main file (and in version 1).
       SourceMap::EntryPlace p;
-      if (fields.Number(p.entry) && fields.Number(p.element) && fields.Number(p.line))
+      if (fields.Number(p.entry) && fields.Number(p.element) && fields.Number(p.line)) {
+        if (!fields.Number(p.file)) p.file = 0;
         map.entries.push_back(p);
+      }
       continue;
     }
     int number = 0;

@@ -358,6 +358,25 @@ TEST(ActionScan, TheSourceMapNamesTheLineInTheTraceAndInFatalErrors) {
   EXPECT_EQ(error.rfind("g.yarn:12: action table entry 0 at position 0", 0), 0u) << error;
 }
 
+// An entry of an included file is named by that file and its own line.
+TEST(ActionScan, AnEntryOfAnIncludedFileIsNamedByItsFile) {
+  ScanRig rig;
+  rig.Table({Entry(0, 0), Entry(5, 0).Act(1)});
+  rig->sourceMap.source = "g.yarn";
+  rig->sourceMap.includes = {"rooms.yarn"};
+  rig->sourceMap.entries = {{0, 0, 3}, {1, 6, 7, 1}};
+  rig->settings.DebugLevel = 2;
+  rig.Command(5);
+  const std::string trace = rig.Scan();
+  EXPECT_EQ(trace.rfind("CMD: 1 5 rooms.yarn:7 P ", 0), 0u) << trace;
+  rig->settings.DebugLevel = 0;
+  rig.Table({Entry(5, 0).Act(OP_SetVar, {1, 2}), Entry(6, 0)});
+  rig->world.db.ActionTable[0] = 1;
+  rig->sourceMap.entries = {{0, 0, 12, 1}};
+  const std::string error = rig.ErrorOf();
+  EXPECT_EQ(error.rfind("rooms.yarn:12: action table entry 0 at position 0", 0), 0u) << error;
+}
+
 TEST(ActionScan, MessageOpcodesAndMalformedActionAreas) {
   ScanRig rig;
   rig.Table({Entry(5, 0).Act(51).Act(128).Act(136).Act(0)});

@@ -282,12 +282,20 @@ void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiec
   if (g.use.followsExits) return;
   static const char* const kNames[] = {"north", "south", "east", "west", "up", "down"};
   struct Move {
-    int direction, line, to;
+    int direction;
+    std::string where;  // "the entry on line 57", "the entry at rooms.yarn:4", "an entry"
+    int to;
     std::set<int> from;
     bool death = false;  // follows an exit to the limbo room, but needs none
   };
   std::vector<Move> moves;
   std::set<int> directions;  // those some entry moves by
+  auto entryAt = [&](int element) -> std::string {
+    const yarn::SourcePlace at = g.map.PlaceOfElement(element);
+    const std::string place = g.map.Place(at);
+    if (place.empty()) return "an entry";
+    return at.file == 0 ? "the entry on line " + std::to_string(at.line) : "the entry at " + place;
+  };
   for (const TablePiece& p : pieces) {
     if (p.raw) continue;
     const int d = DirectionOf(p.entry, g.world);
@@ -298,13 +306,13 @@ void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiec
       // A death in a direction is the way to the limbo room.
       if (info->Has(yarn::kKills)) {
         const int16_t limbo = g.world.state.Vars[yarn::VAR_LIMBO_ROOM];
-        moves.push_back({d, g.map.LineOfElement(p.start), limbo != 0 ? limbo : g.world.db.header.MaxRoom,
+        moves.push_back({d, entryAt(p.start), limbo != 0 ? limbo : g.world.db.header.MaxRoom,
                          RoomsAskedFor(p.entry), true});
       }
       if (!info->Has(yarn::kMovesPlayer)) continue;
       for (size_t i = 0; i < a.args.size() && i < info->args.size(); ++i)
         if (info->args[i] == yarn::ArgKind::Room) {
-          moves.push_back({d, g.map.LineOfElement(p.start), a.args[i], RoomsAskedFor(p.entry)});
+          moves.push_back({d, entryAt(p.start), a.args[i], RoomsAskedFor(p.entry)});
           directions.insert(d);
         }
     }
@@ -315,9 +323,8 @@ void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiec
       if (from < 0 || from > g.lastRoom || !RealRoom(g, from)) continue;
       const int exit = g.world.state.RoomTable[static_cast<size_t>(from)][static_cast<size_t>(m.direction)];
       if (exit == m.to) continue;
-      const std::string where = m.line > 0 ? "the entry on line " + std::to_string(m.line) : "an entry";
       report.findings.push_back(
-          where + " moves the player " + kNames[m.direction] + " from " + room(from) + " to " + room(m.to) +
+          m.where + " moves the player " + kNames[m.direction] + " from " + room(from) + " to " + room(m.to) +
           ", but " +
           (exit == 0 ? room(from) + " shows no exit " + kNames[m.direction]
                      : "its exit " + std::string(kNames[m.direction]) + " leads to " + room(exit)));

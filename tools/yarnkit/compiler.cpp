@@ -661,7 +661,7 @@ void Compiler::Raw() {
   if (elements.empty()) Fail(at, "raw needs at least one element");
   anyEntry_ = true;
   if (pass_ == Pass::Emit) {
-    entryLines_.push_back({static_cast<int>(table_.size()), at.file == 0 ? at.line : 0});
+    entryLines_.push_back({static_cast<int>(table_.size()), at.file, at.line});
     table_.insert(table_.end(), elements.begin(), elements.end());
     entries_.push_back({Entry{}, at, true});
   }

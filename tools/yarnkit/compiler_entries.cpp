@@ -123,7 +123,7 @@ void Compiler::EntryStatement(const std::string& keyword) {
   std::string error;
   std::vector<int16_t> elements;
   if (!EncodeEntry(e, elements, error)) Fail(at, error);
-  entryLines_.push_back({static_cast<int>(table_.size()), at.file == 0 ? at.line : 0});
+  entryLines_.push_back({static_cast<int>(table_.size()), at.file, at.line});
   table_.insert(table_.end(), elements.begin(), elements.end());
   entries_.push_back({e, at, false});
 }

@@ -111,6 +111,9 @@ class Compiler {
   // includes in place of each include statement; `open` the files being read.
   std::vector<Token> LexFile(std::string_view source, int file, std::vector<int>& open);
   void IncludeError(int file, int line, int column, const std::string& message);
+  // A file as the source map names it: the main file by its name alone, a
+  // file in its folder by the path from there, any other as errors name it.
+  std::string MapFileName(int file) const;
 
   // ---- driver (compiler.cpp)
   void RunPass(Pass pass);
@@ -229,7 +232,12 @@ class Compiler {
     bool raw = false;
   };
   std::vector<EntryRecord> entries_;
-  std::vector<std::pair<int, int>> entryLines_;  // (first element, line) of each entry statement
+  struct EntryLine {
+    int first = 0;  // the statement's first element
+    int file = 0;
+    int line = 0;
+  };
+  std::vector<EntryLine> entryLines_;  // of each entry statement
 };
 
 }  // namespace yarnkit::compiler_detail

@@ -58,6 +58,14 @@ bool Inside(const std::string& path, const std::string& root) {
 
 }  // namespace
 
+std::string Compiler::MapFileName(int file) const {
+  if (file == 0) return fs::path(fileName_).filename().string();
+  const std::string& path = filePaths_[static_cast<size_t>(file)];
+  const std::string& folder = fileRoots_.front();
+  if (!Inside(path, folder)) return files_[static_cast<size_t>(file)];
+  return fs::path(path).lexically_relative(folder.empty() ? fs::path(".") : fs::path(folder)).string();
+}
+
 void Compiler::IncludeError(int file, int line, int column, const std::string& message) {
   errors_.push_back({files_[static_cast<size_t>(file)], line, column, message, false});
 }

@@ -154,14 +154,14 @@ void Compiler::AssignNumbers() {
 
 void Compiler::FillSourceMap(yarn::SourceMap& map) const {
   map = yarn::SourceMap{};
-  const size_t slash = fileName_.find_last_of('/');
-  map.source = slash == std::string::npos ? fileName_ : fileName_.substr(slash + 1);
+  map.source = MapFileName(0);
+  for (size_t f = 1; f < files_.size(); ++f) map.includes.push_back(MapFileName(static_cast<int>(f)));
   // A raw statement may hold several entries: each takes the statement's line.
   size_t statement = 0;
   for (const TablePiece& piece : SplitTable(table_)) {
     while (statement + 1 < entryLines_.size() && entryLines_[statement + 1].first <= piece.start) ++statement;
-    const int line = statement < entryLines_.size() ? entryLines_[statement].second : 0;
-    map.entries.push_back({piece.entryNumber, piece.start, line});
+    const EntryLine at = statement < entryLines_.size() ? entryLines_[statement] : EntryLine{};
+    map.entries.push_back({piece.entryNumber, piece.start, at.line, at.file});
   }
   auto names = [](const NamedTable& table, std::map<int, std::string>& out) {
     // The interpreter's own flags and variables (declared on no line) are known anyway.

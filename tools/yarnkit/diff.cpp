@@ -182,7 +182,7 @@ class NameNamer : public ArgNamer {
 struct EntryView {
   std::string text;
   int number = 0;
-  int line = 0;
+  yarn::SourcePlace place;
 };
 
 std::vector<EntryView> EntryViews(const World& w, const yarn::SourceMap& map) {
@@ -193,7 +193,7 @@ std::vector<EntryView> EntryViews(const World& w, const yarn::SourceMap& map) {
        SplitTable(std::span<const int16_t>(w.db.ActionTable.data(), static_cast<size_t>(size)))) {
     EntryView v;
     v.number = p.entryNumber;
-    v.line = map.LineOfElement(p.start);
+    v.place = map.PlaceOfElement(p.start);
     v.text = p.raw ? "raw " + ElementsText(p.elements) : EntryLine(FormatEntry(p.entry, namer), 100000, "");
     out.push_back(v);
   }
@@ -202,7 +202,7 @@ std::vector<EntryView> EntryViews(const World& w, const yarn::SourceMap& map) {
 
 std::string Where(const EntryView& v, const yarn::SourceMap& map) {
   std::string out = "entry " + std::to_string(v.number);
-  if (v.line > 0) out += " (" + map.Place(v.line) + ")";
+  if (const std::string place = map.Place(v.place); !place.empty()) out += " (" + place + ")";
   return out;
 }
 

@@ -137,7 +137,7 @@ void ActionTable(std::string& out, const World& w, const DumpNamer& names, const
     // ("CMD: 12 339" for the entry at 340); both are shown.
     out += "  entry " + std::to_string(p.entryNumber) + " at " + std::to_string(p.start) +
            " (trace CMD: " + std::to_string(p.entryNumber) + " " + std::to_string(p.start - 1) + ")";
-    if (const int line = map.LineOfElement(p.start); line > 0) out += " " + map.Place(line);
+    if (const std::string place = map.Place(map.PlaceOfElement(p.start)); !place.empty()) out += " " + place;
     out += ": ";
     if (p.raw) {
       out += "MALFORMED: " + p.problem + "\n";

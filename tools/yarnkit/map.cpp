@@ -39,7 +39,7 @@ EntryWays WaysOfEntry(const Entry& e, const yarn::World& world, int line) {
   const std::set<int> from = RoomsAskedFor(e);
   std::map<int, int> known;  // variable -> the number the entry stored in it
   auto add = [&](WayKind kind, int to, int direction, int fromRoom) {
-    out.ways.push_back(MapWay{fromRoom, to, direction, kind, line});
+    out.ways.push_back(MapWay{fromRoom, to, direction, kind, line, {}});
   };
   auto fromEach = [&](WayKind kind, int to) {
     if (from.empty()) add(kind, to, -1, 0);
@@ -117,6 +117,12 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// "line 57" in the main file, "rooms.yarn:4" in an included one; "" unknown.
+std::string WayLine(const MapWay& w) {
+  if (w.line <= 0) return "";
+  return w.file.empty() ? "line " + std::to_string(w.line) : w.file + ":" + std::to_string(w.line);
+}
+
 std::string WayLabel(const MapWay& w) {
   std::string label;
   switch (w.kind) {
@@ -135,7 +141,7 @@ std::string WayLabel(const MapWay& w) {
       label = "dies";
       break;
   }
-  if (w.line > 0) label += ", line " + std::to_string(w.line);
+  if (w.line > 0) label += ", " + WayLine(w);
   return label;
 }
 
@@ -184,12 +190,14 @@ GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map) {
     for (int d = yarn::ROOM_NORTH; d <= yarn::ROOM_DOWN; ++d)
       if (const int to = world.state.RoomTable[static_cast<size_t>(r.number)][static_cast<size_t>(d)];
           to != 0)
-        m.ways.push_back(MapWay{r.number, to, d, WayKind::Exit, 0});
+        m.ways.push_back(MapWay{r.number, to, d, WayKind::Exit, 0, {}});
   for (const TablePiece& p : GamePieces(world)) {
     if (p.raw) continue;
-    const int line = map.LineOfElement(p.start);
+    const yarn::SourcePlace at = map.PlaceOfElement(p.start);
+    const int line = map.Place(at).empty() ? 0 : at.line;
     EntryWays ew = WaysOfEntry(p.entry, world, line);
-    for (const MapWay& w : ew.ways) {
+    for (MapWay& w : ew.ways) {
+      if (at.file != 0) w.file = map.FileName(at.file);
       // A goto along an exit of its room is that exit, already drawn.
       const bool alongExit =
           w.kind == WayKind::Goto && std::any_of(m.ways.begin(), m.ways.end(), [&](const MapWay& x) {
@@ -198,7 +206,10 @@ GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map) {
       if (!alongExit) m.ways.push_back(w);
     }
     if (ew.unknownCell)
-      m.notes.push_back("the entry" + (line > 0 ? " on line " + std::to_string(line) : std::string()) +
+      m.notes.push_back("the entry" +
+                        (line == 0      ? std::string()
+                         : at.file == 0 ? " on line " + std::to_string(line)
+                                        : " at " + map.Place(at)) +
                         " writes the room table with values the map cannot follow: exits may change there");
   }
   m.followsExits = WhatEntriesDo(GameEntries(world)).followsExits;
@@ -262,7 +273,7 @@ std::string MapText(const GameMap& m, const std::string& title) {
                         : w.kind == WayKind::Goto ? "goto"
                                                   : "dies";
       std::string why = w.kind == WayKind::Opened ? "opened" : w.kind == WayKind::Closed ? "closed" : "";
-      if (w.line > 0) why += (why.empty() ? "line " : ", line ") + std::to_string(w.line);
+      if (w.line > 0) why += (why.empty() ? "" : ", ") + WayLine(w);
       out += "  " + how + " -> " + NameOf(m, w.to) + (why.empty() ? "" : " (" + why + ")") + "\n";
     }
   };

@@ -89,8 +89,8 @@ class Collector {
   Collector(const yarn::World& w, const yarn::SourceMap& map) : w_(w), map_(map), namer_(w, map) {}
 
   void Entry(const TablePiece& p) {
-    const int line = map_.LineOfElement(p.start);
-    use_.place = line > 0 ? map_.Place(line) : "entry " + std::to_string(p.entryNumber);
+    const std::string place = map_.Place(map_.PlaceOfElement(p.start));
+    use_.place = place.empty() ? "entry " + std::to_string(p.entryNumber) : place;
     use_.entry = FormatEntry(p.entry, namer_).head;
     for (const Condition& c : p.entry.conditions) OfCondition(c);
     for (const Action& a : p.entry.actions) OfAction(a);
