@@ -24,6 +24,9 @@
 namespace yarn {
 namespace {
 
+// Set in the environment of a front-end program that yarnspin started.
+constexpr const char* kHandOverVariable = "YARNSPIN_HANDED_OVER";
+
 bool IsProgram(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
@@ -51,8 +54,17 @@ bool IsThisProgram(const std::string& program) {
 
 void ExecFrontEndProgram(const std::string& program, char** argv) {
   std::cout.flush();
+  setenv(kHandOverVariable, program.c_str(), 1);
   execv(program.c_str(), argv);
-  std::cerr << "yarnspin: cannot start " << program << ": " << std::strerror(errno) << '\n';
+  const int error = errno;
+  unsetenv(kHandOverVariable);
+  std::cerr << "yarnspin: cannot start " << program << ": " << std::strerror(error) << '\n';
+}
+
+bool TakeHandOverMark() {
+  const bool marked = std::getenv(kHandOverVariable) != nullptr;
+  unsetenv(kHandOverVariable);
+  return marked;
 }
 
 }  // namespace yarn

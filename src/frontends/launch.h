@@ -24,8 +24,16 @@ std::string FindFrontEndProgram(std::string_view name);
 // again, for ever.
 bool IsThisProgram(const std::string& program);
 
-// Replaces this process with `program`, passing it argv unchanged. Returns
-// only when that fails, after saying why on standard error.
+// Replaces this process with `program`, passing it argv unchanged, and marks
+// the environment it gets as handed over. Returns only when that fails, after
+// saying why on standard error.
 void ExecFrontEndProgram(const std::string& program, char** argv);
+
+// Whether this process was started by a hand-over to a front-end program (the
+// mark ExecFrontEndProgram leaves). The mark is taken away, so that nothing
+// this process starts inherits it. A process that was handed over and would
+// hand over again was started by a program in the front-end's place that runs
+// yarnspin (a script that starts it, say), which would go on for ever.
+bool TakeHandOverMark();
 
 }  // namespace yarn

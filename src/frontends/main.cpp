@@ -235,7 +235,8 @@ int Refuse(const std::string& refusal) {
 
 // Hands the run to the front-end's program of its own, from the starting
 // directory with the same command line; returns only when it cannot.
-int StartFrontEndProgram(const FrontEndEntry& frontEnd, char** argv) {
+// `handedOver`: this process was itself started by a hand-over.
+int StartFrontEndProgram(const FrontEndEntry& frontEnd, char** argv, bool handedOver) {
   const std::string program = yarn::FindFrontEndProgram(frontEnd.name);
   if (program.empty())
     return Refuse(std::string("the ") + frontEnd.name + " front-end is not available in this build");
@@ -247,6 +248,13 @@ int StartFrontEndProgram(const FrontEndEntry& frontEnd, char** argv) {
                   " is this program itself, which does not have that front-end (" +
                   "a link or a copy of yarnspin in its place; see " + yarn::kFrontEndDirVariable +
                   " and the installation)");
+  // A program in the front-end's place that starts yarnspin again (a script
+  // around it) is only found when yarnspin comes back to this point.
+  if (handedOver)
+    return Refuse("the " + std::string(frontEnd.name) + " front-end's program " +
+                  yarn::PrintableText(program) +
+                  " started yarnspin again instead of playing (a script or program in its place that runs " +
+                  "yarnspin; see " + yarn::kFrontEndDirVariable + " and the installation)");
   yarn::ExecFrontEndProgram(program, argv);
   return kUsageError;
 }
@@ -301,6 +309,7 @@ std::optional<int> OfferShelf(const FrontEndEntry& frontEnd, const yarn::OptionV
 
 int main(int argc, char** argv) {
   yarn::TreatFileSizeLimitAsWriteError();
+  const bool handedOver = yarn::TakeHandOverMark();
   yarn::ParsedCommandLine parsed = yarn::ParseOptions(argc, argv, kVersionText);
   if (parsed.exitStatus) return *parsed.exitStatus;
   const yarn::OptionValues& options = parsed.values;
@@ -310,7 +319,7 @@ int main(int argc, char** argv) {
 
   // A front-end program of its own is started before anything else happens.
   const FrontEndEntry& frontEnd = ChooseFrontEnd(options);
-  if (frontEnd.make == nullptr) return StartFrontEndProgram(frontEnd, argv);
+  if (frontEnd.make == nullptr) return StartFrontEndProgram(frontEnd, argv, handedOver);
 
   // Files named on the command line are relative to where the program
   // started, whatever directories the game moves to.

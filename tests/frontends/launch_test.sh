@@ -50,6 +50,18 @@ for frontend in terminal window; do
     fail "no reason for refusing the $frontend program that is yarnspin: $(cat "$work/err.txt")"
 done
 
+# A script in the front-end's place that starts yarnspin again is refused
+# when yarnspin comes back.
+mkdir "$work/wrap"
+printf '#!/bin/sh\nexec "%s" "$@"\n' "$(realpath "$exe")" > "$work/wrap/yarnspin-terminal"
+chmod +x "$work/wrap/yarnspin-terminal"
+status=0
+TERM=xterm YARNSPIN_FRONTEND_DIR=$work/wrap timeout 10 "$exe" --frontend=terminal "$game" </dev/null >/dev/null \
+  2>"$work/err.txt" || status=$?
+[ "$status" = 2 ] || fail "a script in the front-end's place that runs yarnspin gave exit status $status (124 is a loop)"
+grep -q "the terminal front-end's program $work/wrap/yarnspin-terminal started yarnspin again" "$work/err.txt" ||
+  fail "no reason for refusing the script that runs yarnspin: $(cat "$work/err.txt")"
+
 # Plain play starts nothing else.
 YARNSPIN_FRONTEND_DIR=$work/bin "$exe" --frontend=plain "$game" </dev/null >/dev/null
 [ "$(cat "$work/bin/args.txt")" = "$(cat "$work/want.txt")" ] || fail "plain play started a front-end program"
