@@ -32,7 +32,7 @@ class RecordingKeyboard : public Keyboard {
       // Flushed at once, so that the record survives however the program ends.
       out_ << pending_ << std::flush;
       pending_.clear();
-      if (!out_) Fail("cannot be written");
+      if (!out_) Fail(std::string("cannot be written: ") + std::strerror(errno));
     }
     return true;
   }

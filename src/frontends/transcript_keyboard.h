@@ -20,6 +20,40 @@
 
 namespace yarn {
 
+// A file buffer that keeps the reason of its first failed write (a write
+// fails long before the end, once the buffer fills, and the stream only
+// remembers that it failed).
+class ReasonKeepingFileBuffer : public std::filebuf {
+ public:
+  int error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    errno = 0;
+    const int_type written = std::filebuf::overflow(c);
+    if (traits_type::eq_int_type(written, traits_type::eof())) Keep();
+    return written;
+  }
+  std::streamsize xsputn(const char_type* text, std::streamsize count) override {
+    errno = 0;
+    const std::streamsize written = std::filebuf::xsputn(text, count);
+    if (written < count) Keep();
+    return written;
+  }
+  int sync() override {
+    errno = 0;
+    const int synced = std::filebuf::sync();
+    if (synced != 0) Keep();
+    return synced;
+  }
+
+ private:
+  void Keep() {
+    if (error_ == 0) error_ = errno;
+  }
+  int error_ = 0;
+};
+
 class TranscriptFile {
  public:
   using Report = std::function<void(const std::string& line)>;
@@ -52,7 +86,11 @@ class TranscriptFile {
   // At the end of the run: writes what is left, and says so when it could not.
   void Close() {
     if (!opened_ || failed_) return;
-    if (!stream_.flush() || file_.close() == nullptr) Fail("cannot be written");
+    errno = 0;
+    const bool closed = stream_.flush() && file_.close() != nullptr;
+    const int error = file_.error() != 0 ? file_.error() : errno;
+    if (!closed)
+      Fail(error != 0 ? std::string("cannot be written: ") + std::strerror(error) : "cannot be written");
   }
 
  private:
@@ -65,7 +103,7 @@ class TranscriptFile {
   std::function<bool()> started_;
   Report report_;
   std::stringbuf pending_;  // what the tape wrote before the game started
-  std::filebuf file_;
+  ReasonKeepingFileBuffer file_;
   std::ostream stream_{&pending_};
   bool opened_ = false;
   bool failed_ = false;

@@ -2,7 +2,7 @@
 # A file size limit (ulimit -f) makes a write that would pass it fail with
 # "File too large", as a full disk does; it must never kill the player or the
 # kit with SIGXFSZ. A save fails with its reason and play goes on, the printer
-# echo and the transcript are lost with one line each, a dump fails with its
+# echo, the transcript and the record are lost with one line each, a dump fails with its
 # reason and status 1, and yarnkit's outputs fail with the reason, leaving
 # any old file whole.
 #
@@ -30,7 +30,7 @@ limited() {
 
 # A save, then play goes on; the printer echo and the transcript.
 printf '40\nn\nget tinderbox\nsave\na\npon\ni\n' > "$work/input.txt"
-limited "$exe" --frontend=plain --transcript="$work/transcript.txt" .
+limited "$exe" --frontend=plain --transcript="$work/transcript.txt" --record="$work/record.txt" .
 [ "$status" = 0 ] || fail "play under a file size limit gave status $status (153 is SIGXFSZ)"
 grep -qF "yarnspin: the game was not saved: SAVEGA.DAT: cannot be written: File too large" "$work/out.txt" ||
   fail "the failed save does not say why: $(cat "$work/out.txt")"
@@ -38,8 +38,10 @@ grep -qF "A Save area not found!" "$work/out.txt" || fail "the game's reply to a
 grep -qF "tinderbox" <(sed -n '/Save area not found/,$p' "$work/out.txt") || fail "play did not go on after the save"
 grep -qF "LPT1.TXT: cannot be written: File too large; the printer echo is lost" "$work/out.txt" ||
   fail "the lost printer echo does not say why: $(cat "$work/out.txt")"
-grep -qF "transcript.txt: cannot be written; the transcript is lost" "$work/out.txt" ||
-  fail "the lost transcript does not say so: $(cat "$work/out.txt")"
+grep -qF "transcript.txt: cannot be written: File too large; the transcript is lost" "$work/out.txt" ||
+  fail "the lost transcript does not say why: $(cat "$work/out.txt")"
+grep -qF "record.txt: cannot be written: File too large; the rest of the record is lost" "$work/out.txt" ||
+  fail "the lost record does not say why: $(cat "$work/out.txt")"
 ls -a | grep -q '^\.SAVEG' && fail "the failed save left a temporary behind: $(ls -a)"
 
 # The dumps at the end: each says why, and the run's status says it failed.
