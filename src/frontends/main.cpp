@@ -338,6 +338,9 @@ int main(int argc, char** argv) {
   std::string databaseFile;
   if (!yarn::EnterGame(game, options.Enabled(OptionId::Demo), fileSystem, databaseFile, refusal))
     return Refuse(refusal);
+  // An output given the name of one of the game's files would replace it.
+  yarn::CheckOutputsAgainstGame(files, options, databaseFile, refusal);
+  if (!refusal.empty()) return Refuse(refusal);
   if (!yarn::MakeSaveDirectory(files, refusal)) return Refuse(refusal);
   const yarn::RunOptions runOptions = RunOptionsFor(options, files, databaseFile);
 

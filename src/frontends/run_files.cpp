@@ -98,6 +98,45 @@ RunFiles ResolveRunFiles(const OptionValues& options, std::string& refusal) {
   return files;
 }
 
+namespace {
+
+// What of the game's own, in the current directory (the game's), the existing
+// file `path` is: "the game's database", "one of the game's pictures", or "".
+std::string GameFileKind(const std::string& path, const std::string& databaseFile) {
+  if (path.empty() || !std::filesystem::is_regular_file(path)) return {};
+  if (!databaseFile.empty() && SameFile(path, databaseFile)) return "the game's database";
+  const std::filesystem::path named(path);
+  if (!SameFile(named.parent_path().string(), ".")) return {};
+  std::string name = named.filename().string();
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (name.size() == 10 && name.starts_with("YRN") && name.ends_with(".DAT")) return "the game's database";
+  if (name.ends_with(".PAK")) return "one of the game's pictures";
+  return {};
+}
+
+}  // namespace
+
+void CheckOutputsAgainstGame(const RunFiles& files, const OptionValues& options,
+                             const std::string& databaseFile, std::string& refusal) {
+  struct Output {
+    OptionId id;
+    const char* what;
+    const std::string& path;
+  };
+  const Output outputs[] = {{OptionId::Record, "record", files.record},
+                            {OptionId::Transcript, "transcript", files.transcript},
+                            {OptionId::VideoDump, "video dump", files.videoDump},
+                            {OptionId::Screenshot, "screenshot", files.screenshot},
+                            {OptionId::Printer, "printer echo", files.printer}};
+  refusal.clear();
+  for (const Output& output : outputs) {
+    if (const std::string kind = GameFileKind(output.path, databaseFile); !kind.empty()) {
+      refusal = Refusal(output.what, options.Text(output.id), "is " + kind);
+      return;
+    }
+  }
+}
+
 bool MakeSaveDirectory(const RunFiles& files, std::string& refusal) {
   if (files.saveDirectory.empty()) return true;
   std::error_code error;

@@ -29,6 +29,12 @@ struct RunFiles {
 // why one of them cannot be used (empty when all can).
 RunFiles ResolveRunFiles(const OptionValues& options, std::string& refusal);
 
+// Once the game's directory is entered: `refusal` says why an output would
+// replace one of the game's own files there (its database, `databaseFile`
+// when one was named, or a picture), and is empty when none would.
+void CheckOutputsAgainstGame(const RunFiles& files, const OptionValues& options,
+                             const std::string& databaseFile, std::string& refusal);
+
 // Makes the save directory once the game is found; false with the line
 // saying why when it cannot be made.
 bool MakeSaveDirectory(const RunFiles& files, std::string& refusal);

@@ -105,6 +105,24 @@ for option in --transcript --record --video-dump --screenshot; do
   grep -qF "it is in $work/input.txt, which is not a folder" err.txt || fail "$option into a file: $(cat err.txt)"
 done
 
+# An output named like one of the game's own files (started in the game's
+# directory, or given the database file itself) is refused, and the game's
+# file stays as it was.
+cp YRN01A.DAT database.bak
+printf 'RUNL' >R001.PAK
+for args in "--record=YRN01A.DAT ." "--transcript=$work/YRN01A.DAT ." "--video-dump=YRN01A.DAT YRN01A.DAT" \
+  "--screenshot=R001.PAK ." "--printer=YRN01A.DAT ."; do
+  status=0
+  # shellcheck disable=SC2086
+  "$exe" $args <input.txt >out.txt 2>err.txt || status=$?
+  [ "$status" = 2 ] || fail "$args: an output over the game's own file gave status $status"
+  grep -qE "cannot write the (record|transcript|video dump|screenshot|printer echo) .*: it is (the game's database|one of the game's pictures)" \
+    err.txt || fail "$args: no reason: $(cat err.txt)"
+  cmp -s YRN01A.DAT database.bak || fail "$args: the database was changed"
+  [ "$(cat R001.PAK)" = RUNL ] || fail "$args: the picture was changed"
+done
+rm R001.PAK database.bak
+
 # libpng is never looked for in the game's directory, even with an empty
 # element (the current directory) in LD_LIBRARY_PATH.
 if command -v cc >/dev/null; then
