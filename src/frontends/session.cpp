@@ -1,7 +1,11 @@
 // The run's own outputs and the keyboard chain, and the order they close in.
 #include "frontends/session.h"
 
+#include <unistd.h>
+
 #include "core/interpreter.h"
+#include "platform/file_io.h"
+#include "util/printable.h"
 
 namespace yarn {
 
@@ -27,6 +31,14 @@ std::string Session::Switch::TurnOn() {
   if (s.transcriptOn_) return "The transcript is on already.";
   if (!s.transcript_) {
     if (!s.transcribed_ || s.newTranscript_.empty()) return "There is nowhere to write a transcript.";
+    // The file of this fixed name was named by no one: whatever lies in its
+    // place is not followed or waited on (a link would be written through,
+    // a named pipe would hold the game up), only a regular file or none.
+    std::string problem;
+    const int checked = OpenForAppend(s.newTranscript_, problem);
+    if (checked < 0)
+      return "Cannot write the transcript " + PrintableText(s.newTranscript_) + ": it " + problem + ".";
+    close(checked);
     const auto started = [&s] { return s.GameStarted(); };
     s.transcriptFile_.emplace(s.newTranscript_, started, s.warn_);
     s.transcript_.emplace(s.transcriptFile_->stream(), TapeKind::Transcript);

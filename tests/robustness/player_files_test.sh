@@ -151,6 +151,25 @@ timeout 20 "$exe" --printer=printer.fifo . <pon.txt >/dev/null 2>err.txt || stat
 [ "$(grep -c 'printer.fifo: is a named pipe; the printer echo is lost' err.txt)" = 1 ] ||
   fail "the printer on a named pipe: $(cat err.txt)"
 
+# !SCRIPT's new transcript (a fixed name in the starting directory) never
+# writes through a link or waits on a named pipe in its place.
+echo precious >precious.txt
+ln -s precious.txt yarnspin-transcript.txt
+{ echo 80; echo '!script'; echo look; } >script.txt
+status=0
+timeout 20 "$exe" . <script.txt >out.txt 2>&1 || status=$?
+[ "$(cat precious.txt)" = precious ] || fail "!script wrote through a link in the new transcript's place"
+# The game's own text wraps the reply: its lines are joined to look for it.
+tr '\n' ' ' <out.txt | grep -qF "Cannot write the transcript $work/yarnspin-transcript.txt: it is a symbolic link." ||
+  fail "!script over a link: $(tail -n 3 out.txt)"
+rm yarnspin-transcript.txt
+mkfifo yarnspin-transcript.txt
+status=0
+timeout 20 "$exe" . <script.txt >out.txt 2>&1 || status=$?
+[ "$status" != 124 ] || fail "!script hangs on a named pipe in the new transcript's place"
+tr '\n' ' ' <out.txt | grep -qF "yarnspin-transcript.txt: it is a named pipe." || fail "!script over a pipe: $(tail -n 3 out.txt)"
+rm yarnspin-transcript.txt
+
 # Game files of the wrong kind are named with what is wrong with them.
 mkdir dir-db && mkdir dir-db/YRN01A.DAT
 status=0
