@@ -106,12 +106,14 @@ TEST_F(YarnkitPackage, CopiesTheRuntimeAndTheGamesOwnFiles) {
   for (const char* name : {"index.html", "yarnspin.wasm", "extra.css"})
     EXPECT_EQ(Gunzip(Read("site/" + std::string(name) + ".gz")), name);
 
-  // Packaging again over the site refreshes it; id and title as given.
+  // Packaging again over the site refreshes it; id and title as given, the
+  // id also as the name the page keeps the saves under.
   package_.id = "my-game";
   package_.title = "The \"Best\" Game";
   ASSERT_TRUE(PackageWebSite(package_, error)) << error;
   EXPECT_NE(Read("site/game/files.json").find("\"id\": \"my-game\",\n  \"title\": \"The \\\"Best\\\" Game\""),
             std::string::npos);
+  EXPECT_NE(Read("site/game/files.json").find("\"storage\": \"my-game\""), std::string::npos);
 }
 
 TEST_F(YarnkitPackage, RefusesWhatCannotMakeASite) {
@@ -151,6 +153,8 @@ TEST_F(YarnkitPackage, TakesNoLinkWritesThroughNoneAndSaysWhatToDo) {
     const char* error;
   } cases[] = {
       {"a name", "\xff.PAK: its name is not valid UTF-8, which the page cannot name: rename the file"},
+      {"a backslash", "a\\b.PAK: its name holds a control character or a backslash, which the page refuses"},
+      {"a control character", "R\x01.PAK: its name holds a control character or a backslash"},
       {"a file as the site",
        "file: is a file, where the site needs a folder: give a new or an existing folder"},
       {"a file as game/", "other/game: is a file, where the site needs a folder: remove it, or give another"},
@@ -163,6 +167,10 @@ TEST_F(YarnkitPackage, TakesNoLinkWritesThroughNoneAndSaysWhatToDo) {
     const std::string which = c.setUp;
     if (which == "a name") Write("Named/YRN01A.DAT", "x"), Write("Named/\xff.PAK", "x");
     if (which == "a name") package.gameDirs = {(root_ / "Named").string()};
+    if (which == "a backslash") Write("Slashed/YRN01A.DAT", "x"), Write("Slashed/a\\b.PAK", "x");
+    if (which == "a backslash") package.gameDirs = {(root_ / "Slashed").string()};
+    if (which == "a control character") Write("Control/YRN01A.DAT", "x"), Write("Control/R\x01.PAK", "x");
+    if (which == "a control character") package.gameDirs = {(root_ / "Control").string()};
     if (which == "a file as the site") Write("file", "x"), package.outputDir = (root_ / "file").string();
     if (which == "a file as game/") Write("other/game", "x"), package.outputDir = (root_ / "other").string();
     if (which == "no game") package.gameDirs = {(root_ / "nowhere").string()};

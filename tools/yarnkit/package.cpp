@@ -268,6 +268,7 @@ struct Game {
   std::string id;
   std::string title;
   std::string picture;  // a PNG of its start picture; empty when it has none
+  std::string storage;  // the name of its saves in the browser the author gave (--id); empty: the page's own
 };
 
 // Reads the game in `dir`: its databases and pictures, regular files only
@@ -296,6 +297,18 @@ bool ReadGame(const std::string& dir, Game& game, std::vector<std::string>& warn
       error = entry.path().string() +
               ": its name is not valid UTF-8, which the page cannot name: rename the file (a game loads its "
               "pictures as R001.PAK, B001.PAK, S001.PAK)";
+      return false;
+    }
+    // The page's zip reader refuses the whole archive for a name with a
+    // control character or a backslash (taken for another system's path).
+    if (std::any_of(name.begin(), name.end(), [](char c) {
+          const auto code = static_cast<unsigned char>(c);
+          return code < 0x20 || code == 0x7F || c == '\\';
+        })) {
+      error =
+          entry.path().string() +
+          ": its name holds a control character or a backslash, which the page refuses: rename the file (a "
+          "game loads its pictures as R001.PAK, B001.PAK, S001.PAK)";
       return false;
     }
     names.push_back(name);
@@ -358,6 +371,7 @@ bool WriteGameSite(const Game& game, const std::vector<GameFile>& runtime, const
                          ",\n  \"files\": [";
   for (size_t i = 0; i < game.files.size(); ++i) manifest += (i ? ", " : "") + JsonString(game.files[i].name);
   manifest += "],\n  \"archive\": \"game.zip\"";
+  if (!game.storage.empty()) manifest += ",\n  \"storage\": " + JsonString(game.storage);
   if (!game.picture.empty()) manifest += ",\n  \"picture\": \"title.png\"";
   manifest += "\n}\n";
   return WriteSiteFile(folder / "files.json", manifest, false, error);
@@ -444,7 +458,7 @@ bool PackageWebSite(const WebPackage& package, std::string& error, std::vector<s
   std::vector<Game> games(package.gameDirs.size());
   for (size_t i = 0; i < games.size(); ++i)
     if (!ReadGame(package.gameDirs[i], games[i], warned, error)) return false;
-  if (!package.id.empty()) games[0].id = package.id;
+  if (!package.id.empty()) games[0].id = games[0].storage = package.id;
   if (!package.title.empty()) games[0].title = package.title;
   for (Game& game : games)
     if (game.title.empty()) game.title = game.id;
