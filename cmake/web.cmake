@@ -14,6 +14,15 @@ if(TARGET yarnkit)
     set(YARN_WEB_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${YARN_INSTALL_WEBDIR}\")
     include(\"${CMAKE_SOURCE_DIR}/cmake/install_web_runtime.cmake\")" COMPONENT player)
 endif()
+# The page's zip reader needs only Node (what browsers and Node share), so its
+# tests, the random damaged and hostile archives among them, run wherever
+# node is, without emscripten or a browser.
+if(YARN_WEB_TESTS)
+  add_test(NAME web.zip
+    COMMAND bash -c "command -v node >/dev/null || { echo 'SKIPPED: node is not installed (apt-get install nodejs)'; exit 77; }; exec node --test \"$0\""
+            ${CMAKE_SOURCE_DIR}/tests/web/zip_test.mjs)
+  set_tests_properties(web.zip PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 if(YARN_WEB_TESTS AND TARGET yarnkit AND TARGET demo)
   add_test(NAME web.browser
     COMMAND ${CMAKE_COMMAND} -E env YARN_WERROR=$<IF:$<BOOL:${YARN_WERROR}>,ON,OFF>

@@ -25,8 +25,7 @@ bash "$source/src/frontends/web/build.sh" "$build" "$build/web" || { echo "The w
 export CHROMIUM=$chromium YARN_SITE=$build/web/site YARN_BUILD=$build YARN_SOURCE=$source
 export YARN_CHROMIUM_LOG=$build/web/chromium.log
 rm -f "$YARN_CHROMIUM_LOG"
-node --test --test-reporter=spec "$source/tests/web/web_test.mjs" "$source/tests/web/page_test.mjs" \
-  "$source/tests/web/zip_test.mjs" 2>&1 | tee "$build/web/browser-test.log"
+node --test --test-reporter=spec "$source/tests/web/web_test.mjs" "$source/tests/web/page_test.mjs" 2>&1 | tee "$build/web/browser-test.log"
 status=${PIPESTATUS[0]}
 if [ "$status" != 0 ]; then
   echo "The browser tests failed (status $status); their report is in $build/web/browser-test.log."
