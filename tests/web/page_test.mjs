@@ -451,6 +451,14 @@ test('the zip reader refuses unsafe names and sizes beyond its limits', async ()
       assert.match(await openFilesRefused(page, [file]), reason, name);
       assert.deepEqual(await page.evaluate(() => YarnStore.listGames()), [], `${name}: nothing kept`);
     }
+    // The bound holds for a zip and files beside it together, each within it.
+    const archive = zip(path.join(fixtures, 'sixty-mb.zip'),
+      [['YRN01A.DAT', database], ...[1, 2, 3, 4].map((n) => [`R00${n}.PAK`, { zeros: 15 * 1024 * 1024 }])]);
+    const beside = path.join(fixtures, 'R005.PAK');
+    fs.writeFileSync(beside, Buffer.alloc(15 * 1024 * 1024));
+    await page.$eval('#status', (status) => { status.textContent = ''; });
+    assert.match(await openFilesRefused(page, [archive, beside]), /too large together/);
+    assert.deepEqual(await page.evaluate(() => YarnStore.listGames()), [], 'a zip and a file: nothing kept');
   });
 });
 

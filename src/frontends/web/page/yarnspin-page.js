@@ -690,14 +690,26 @@
   // a zip of them. Kept in the browser, then played by a fresh page.
   async function openPlayerFiles(fileList) {
     try {
+      // The zip reader's bounds hold for all the files together too (several
+      // zips, or a zip and files beside it): one file, the archive itself
+      // included, at most 16 MB unpacked or 64 MB as an archive, and all of
+      // them at most 64 MB.
       let files = [];
+      let total = 0;
+      const together = `the files are too large together (more than ${YarnZip.kMaxTotal / 1024 / 1024} MB)`;
       for (const file of fileList) {
         if (/\.zip$/i.test(file.name)) {
-          files = files.concat(await YarnZip.read(await file.arrayBuffer()));
+          if (file.size > YarnZip.kMaxTotal) throw new Error(together);
+          const unpacked = await YarnZip.read(await file.arrayBuffer());
+          total += unpacked.reduce((sum, [, bytes]) => sum + bytes.length, 0);
+          files = files.concat(unpacked);
         } else {
           if (file.size > YarnZip.kMaxFile) throw new Error(`${file.name} is too large (more than 16 MB)`);
+          total += file.size;
+          if (total > YarnZip.kMaxTotal) throw new Error(together);
           files.push([file.name, new Uint8Array(await file.arrayBuffer())]);
         }
+        if (total > YarnZip.kMaxTotal) throw new Error(together);
       }
       const database = files.find(([name]) => kDatabase.test(name));
       if (!database) {
