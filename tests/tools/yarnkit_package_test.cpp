@@ -106,14 +106,12 @@ TEST_F(YarnkitPackage, CopiesTheRuntimeAndTheGamesOwnFiles) {
   for (const char* name : {"index.html", "yarnspin.wasm", "extra.css"})
     EXPECT_EQ(Gunzip(Read("site/" + std::string(name) + ".gz")), name);
 
-  // Packaging again over the site refreshes it; id and title as given, the
-  // id also as the name the page keeps the saves under.
+  // Packaging again over the site refreshes it; id and title as given.
   package_.id = "my-game";
   package_.title = "The \"Best\" Game";
   ASSERT_TRUE(PackageWebSite(package_, error)) << error;
   EXPECT_NE(Read("site/game/files.json").find("\"id\": \"my-game\",\n  \"title\": \"The \\\"Best\\\" Game\""),
             std::string::npos);
-  EXPECT_NE(Read("site/game/files.json").find("\"storage\": \"my-game\""), std::string::npos);
 }
 
 TEST_F(YarnkitPackage, RefusesWhatCannotMakeASite) {

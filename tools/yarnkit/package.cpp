@@ -268,7 +268,6 @@ struct Game {
   std::string id;
   std::string title;
   std::string picture;  // a PNG of its start picture; empty when it has none
-  std::string storage;  // the name of its saves in the browser the author gave (--id); empty: the page's own
 };
 
 // Reads the game in `dir`: its databases and pictures, regular files only
@@ -371,7 +370,6 @@ bool WriteGameSite(const Game& game, const std::vector<GameFile>& runtime, const
                          ",\n  \"files\": [";
   for (size_t i = 0; i < game.files.size(); ++i) manifest += (i ? ", " : "") + JsonString(game.files[i].name);
   manifest += "],\n  \"archive\": \"game.zip\"";
-  if (!game.storage.empty()) manifest += ",\n  \"storage\": " + JsonString(game.storage);
   if (!game.picture.empty()) manifest += ",\n  \"picture\": \"title.png\"";
   manifest += "\n}\n";
   return WriteSiteFile(folder / "files.json", manifest, false, error);
@@ -458,7 +456,7 @@ bool PackageWebSite(const WebPackage& package, std::string& error, std::vector<s
   std::vector<Game> games(package.gameDirs.size());
   for (size_t i = 0; i < games.size(); ++i)
     if (!ReadGame(package.gameDirs[i], games[i], warned, error)) return false;
-  if (!package.id.empty()) games[0].id = games[0].storage = package.id;
+  if (!package.id.empty()) games[0].id = package.id;
   if (!package.title.empty()) games[0].title = package.title;
   for (Game& game : games)
     if (game.title.empty()) game.title = game.id;

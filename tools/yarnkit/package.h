@@ -17,8 +17,10 @@ struct WebPackage {
   std::vector<std::string> gameDirs;  // each holds a YRNnnX.DAT and its .PAK files
   std::string outputDir;              // the site; made when missing
   std::string runtimeDir;             // the built page, yarnspin.js and yarnspin.wasm (empty: looked for)
-  std::string
-      id;  // names the game's saved games in the browser (default: the directory's name); one game only
+  // The name earlier pages kept the game's saves under, which the page takes
+  // them over from (default: the directory's name); one game only. The page
+  // keeps them under the title.
+  std::string id;
   std::string title;  // shown on the page (default: the game's own, its `game` identifier); one game only
 };
 

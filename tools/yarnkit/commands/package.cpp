@@ -45,7 +45,8 @@ Run DeclarePackage(CLI::App& command) {
                      "the web runtime: index.html, yarnspin.js, yarnspin.wasm and the page's files (default: "
                      "the one `make web` built, or the one installed with yarnkit in share/yarnspin/web)");
   command.add_option("--id", package.id,
-                     "names the game's saved games in the browser (default: the game's title)");
+                     "the name earlier pages kept the game's saves under, taken over by this one (default: "
+                     "the directory's name; the saves are kept under the title)");
   command.add_option("--title", package.title,
                      "the game's name on the page (default: the game's own, its `game` identifier)");
   return [o] { return Package(*o); };
