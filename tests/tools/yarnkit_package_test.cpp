@@ -158,6 +158,8 @@ TEST_F(YarnkitPackage, TakesNoLinkWritesThroughNoneAndSaysWhatToDo) {
       {"a file as game/", "other/game: is a file, where the site needs a folder: remove it, or give another"},
       {"no game",
        "nowhere: no such folder (give the folder that holds the game's YRNnnX.DAT and .PAK files)"},
+      {"a file on the site's path",
+       "the folder cannot be made (Not a directory): a part of the path is a file, not a folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setUp);
@@ -172,6 +174,8 @@ TEST_F(YarnkitPackage, TakesNoLinkWritesThroughNoneAndSaysWhatToDo) {
     if (which == "a file as the site") Write("file", "x"), package.outputDir = (root_ / "file").string();
     if (which == "a file as game/") Write("other/game", "x"), package.outputDir = (root_ / "other").string();
     if (which == "no game") package.gameDirs = {(root_ / "nowhere").string()};
+    if (which == "a file on the site's path")
+      Write("plain", "x"), package.outputDir = (root_ / "plain/site").string();
     EXPECT_FALSE(PackageWebSite(package, error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }

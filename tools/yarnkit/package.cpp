@@ -231,8 +231,15 @@ bool MakeFolder(const fs::path& path, bool top, std::string& error) {
   }
   if (top ? fs::create_directories(path, failed) || !failed : fs::create_directory(path, failed) || !failed)
     return true;
-  error = path.string() + ": the folder cannot be made (" + failed.message() + ")" +
-          (failed == std::errc::permission_denied ? ": give --output a folder you may write" : "");
+  // What stands in the way decides what the author can do about it.
+  std::string advice = "give --output another folder";
+  if (failed == std::errc::permission_denied || failed == std::errc::read_only_file_system)
+    advice = "give --output a folder you may write";
+  else if (failed == std::errc::not_a_directory)
+    advice = "a part of the path is a file, not a folder: remove it or give --output another folder";
+  else if (failed == std::errc::no_space_on_device)
+    advice = "make room on the disk or give --output a folder on another one";
+  error = path.string() + ": the folder cannot be made (" + failed.message() + "): " + advice;
   return false;
 }
 
@@ -320,7 +327,10 @@ bool ReadGame(const std::string& dir, Game& game, std::vector<std::string>& warn
   std::string database;
   for (const std::string& name : names) {
     GameFile file{name, {}};
-    if (!ReadWholeFile((fs::path(dir) / name).string(), file.bytes, error)) return false;
+    if (!ReadWholeFile((fs::path(dir) / name).string(), file.bytes, error)) {
+      error += " (the site takes every game file: make it readable, or move it out of the game's folder)";
+      return false;
+    }
     if (IsDatabase(name) && database.empty()) database = (fs::path(dir) / name).string();
     game.files.push_back(std::move(file));
   }
