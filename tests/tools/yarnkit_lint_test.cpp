@@ -56,6 +56,9 @@ TEST(YarnkitLint, EachKindOfFinding) {
        "no exit up"},
       {"room attic\n  up hut\non up if in_room hut do goto attic\n",
        "room 2 (attic) shows an exit up to room 1 (hut), but no up entry moves the player there from it"},
+      // An exit in a direction no entry moves by at all is as unusable.
+      {"room attic\n  down hut\non up if in_room hut do goto attic\n",
+       "room 2 (attic) shows an exit down to room 1 (hut), but no down entry moves the player there from it"},
   };
   const std::string empty = testing::TempDir() + "lint-empty";
   std::filesystem::create_directories(empty);

@@ -275,7 +275,9 @@ int DirectionOf(const Entry& e, const yarn::World& world) {
 
 // In a game that moves the player by entries (not by the exits), the exits
 // a room shows and the entries for the directions should agree: an exit no
-// entry for its direction follows from its room, and an entry for a
+// entry for its direction follows from its room (in any of the six
+// directions: the player is shown it, whether or not an entry moves that way
+// anywhere), and an entry for a
 // direction that moves elsewhere than the room's exit that way.
 void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiece>& pieces,
                                       CheckReport& report) {
@@ -289,7 +291,6 @@ void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiec
     bool death = false;  // follows an exit to the limbo room, but needs none
   };
   std::vector<Move> moves;
-  std::set<int> directions;  // those some entry moves by
   auto entryAt = [&](int element) -> std::string {
     const yarn::SourcePlace at = g.map.PlaceOfElement(element);
     const std::string place = g.map.Place(at);
@@ -313,7 +314,6 @@ void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiec
       for (size_t i = 0; i < a.args.size() && i < info->args.size(); ++i)
         if (info->args[i] == yarn::ArgKind::Room) {
           moves.push_back({d, entryAt(p.start), a.args[i], RoomsAskedFor(p.entry)});
-          directions.insert(d);
         }
     }
   }
@@ -331,7 +331,7 @@ void ExitsAndDirectionEntriesDisagree(const Game& g, const std::vector<TablePiec
     }
   for (int r = 1; r <= g.lastRoom; ++r) {
     if (!RealRoom(g, r)) continue;
-    for (int d : directions) {
+    for (int d = yarn::ROOM_NORTH; d <= yarn::ROOM_DOWN; ++d) {
       const int exit = g.world.state.RoomTable[static_cast<size_t>(r)][static_cast<size_t>(d)];
       if (exit == 0) continue;
       const bool followed = std::any_of(moves.begin(), moves.end(), [&](const Move& m) {
