@@ -48,6 +48,10 @@ struct ScanState {
   // Bounds the work of one scan so that a table that loops forever stops
   // with an error instead of freezing.
   long EntriesRead = 0;
+  // The entry that last sent this scan back (restart_scan, or loop_end to its
+  // loop's start): when the bound stops the scan, the error names it, not
+  // whichever entry the millionth happened to be. Entry -1 for none.
+  LoopSlot LastSentBack{-1, -1};
 
   bool operator==(const ScanState&) const = default;
 };

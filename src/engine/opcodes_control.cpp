@@ -82,6 +82,7 @@ Continue OpLoopEnd(Interpreter& in) {
   if (s.LoopTop >= kLoopStackSlots) RefuseReference(in, "loop", s.LoopTop);
   // Back to the loop's first entry, which is read and pushed again.
   const LoopSlot& top = s.LoopStack[static_cast<size_t>(s.LoopTop)];
+  s.LastSentBack = {s.EntryStart - 1, s.EntryNumber};
   s.TablePos = top.position;
   s.EntryNumber = top.entry;
   --s.LoopTop;

@@ -71,6 +71,7 @@ void ResetScan(Interpreter& in) {
   s.LoopBreak = false;
   s.CurrentOpcode = 0;
   s.EntriesRead = 0;
+  s.LastSentBack = {-1, -1};
   in.parser.CommandRejected = true;
   in.Flag(FLAG_ENTRY_FAILED) = kFalse;
   // A command pass starts at the first command entry: the automatic entries
@@ -215,6 +216,7 @@ Step RunActions(Interpreter& in) {
     if (s.ScanRequest == RestartScan) {
       // The rest of the entry is dropped; the scan starts again at entry 0.
       s.ScanRequest = NoRequest;
+      s.LastSentBack = {s.EntryStart - 1, s.EntryNumber};
       s.EntryNumber = -1;
       s.TablePos = -1;
       return NextOrEnd(in);
@@ -321,8 +323,16 @@ int LoadEntry(ScanState& s, const EntryIndex::Row& row) {
 void CountEntriesRead(Interpreter& in, int count) {
   ScanState& s = in.scan;
   s.EntriesRead += count;
-  if (s.EntriesRead > kMaxEntriesPerScan)
+  if (s.EntriesRead > kMaxEntriesPerScan) {
+    if (s.LastSentBack.entry >= 0) {
+      s.EntryStart = s.LastSentBack.position + 1;
+      s.EntryNumber = s.LastSentBack.entry;
+      s.CurrentOpcode = 0;
+      EngineError(in,
+                  "the scan has read a million entries without ending: this entry sends it back every time");
+    }
     EngineError(in, "the scan has read a million entries without ending");
+  }
   s.EntryNumber += count;
 }
 

@@ -239,9 +239,11 @@ TEST(ActionScan, LoopsOfEntriesRepeatUntilBroken) {
   EXPECT_EQ(rig.Scan(), "M1 M1 M1 M2 M3 ");
   EXPECT_EQ(rig->scan.LoopTop, -1);
 
-  // A loop that is never broken is stopped.
-  rig.Table({Entry(5, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopEnd)});
-  EXPECT_NE(rig.ErrorOf().find("million"), std::string::npos);
+  // A loop that is never broken is stopped, naming the entry that closes it.
+  rig.Table({Entry(5, 0).Act(OP_LoopStart), Entry(0, 0), Entry(0, 0).Act(OP_LoopEnd)});
+  const std::string error = rig.ErrorOf();
+  EXPECT_NE(error.find("million"), std::string::npos) << error;
+  EXPECT_NE(error.find("entry 2 at"), std::string::npos) << error;
   // Twelve loop starts at once do not fit the stack.
   rig.Table({Entry(5, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart),
              Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart), Entry(0, 0).Act(OP_LoopStart),

@@ -40,10 +40,16 @@ TEST(Bounds, AScanThatRestartsForEverStopsAfterAMillionEntries) {
     const char* what;
     std::vector<Entry> table;
     int verb;
+    const char* named;  // the entry that restarts the scan, which the error names
   } cases[] = {
-      {"automatic pass", {Entry(0, 100).Act(OP_RestartScan)}, 0},
+      {"automatic pass", {Entry(0, 100).Act(OP_RestartScan)}, 0, "entry 0 at"},
       // The command entry matches again after every restart.
-      {"command pass", {Entry(0, 100).Act(1), Entry(5, 0).Act(OP_RestartScan)}, 5},
+      {"command pass", {Entry(0, 100).Act(1), Entry(5, 0).Act(OP_RestartScan)}, 5, "entry 1 at"},
+      // Entry 2 restarts; the millionth entry read is another one.
+      {"restart after others",
+       {Entry(5, 0).Act(OP_KeepScanning), Entry(0, 0), Entry(5, 0).Act(OP_RestartScan)},
+       5,
+       "entry 2 at"},
   };
   for (const Case& c : cases) {
     test::Rig rig;
@@ -61,6 +67,7 @@ TEST(Bounds, AScanThatRestartsForEverStopsAfterAMillionEntries) {
     const Transfer end = Ending([&] { ActionScan(*rig); });
     EXPECT_EQ(end.kind, Transfer::Kind::Fatal) << c.what;
     EXPECT_NE(end.message.find("a million entries"), std::string::npos) << c.what << ": " << end.message;
+    EXPECT_NE(end.message.find(c.named), std::string::npos) << c.what << ": " << end.message;
     EXPECT_EQ(rig->scan.EntriesRead, 1000001) << c.what;
   }
 }
