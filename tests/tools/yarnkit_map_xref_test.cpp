@@ -100,6 +100,30 @@ TEST(YarnkitMap, MarksTheStartTheUnreachableAndTheWaysEntriesChange) {
             "change there\n");
 }
 
+// A game that moves by entries along its exits (as yarnkit new writes one):
+// the rooms those gotos reach are reached, and a room whose exit no entry
+// follows is not.
+TEST(YarnkitMap, ARoomReachedByAGotoAlongAnExitIsReached) {
+  const std::string text =
+      MapText(MapOf("message 0: you \"YOU\"\nverb north\nverb south\nverb jump\n"
+                    "room hut\n  north yard\n  south cave\nroom yard\nroom cave\nroom limbo\n"
+                    "on north if in_room hut do goto yard; look\n"
+                    "on jump if in_room yard do die\n"),
+              "g.yarn");
+  EXPECT_EQ(
+      text,
+      "g.yarn: 4 rooms\n"
+      "hut (room 1, start)\n"
+      "  north -> yard\n"
+      "  south -> cave\n"
+      "yard (room 2)\n"
+      "  dies -> limbo (line 12)\n"
+      "cave (room 3, unreachable)\n"
+      "limbo (room 4)\n"
+      "unreachable: cave\n"
+      "note: no entry moves the player by the exits: they are only shown, and only gotos reach rooms\n");
+}
+
 bool DotInstalled() {
   return std::system("command -v dot >/dev/null 2>&1") == 0;
 }

@@ -39,7 +39,7 @@ EntryWays WaysOfEntry(const Entry& e, const yarn::World& world, int line) {
   const std::set<int> from = RoomsAskedFor(e);
   std::map<int, int> known;  // variable -> the number the entry stored in it
   auto add = [&](WayKind kind, int to, int direction, int fromRoom) {
-    out.ways.push_back(MapWay{fromRoom, to, direction, kind, line, {}});
+    out.ways.push_back(MapWay{fromRoom, to, direction, kind, line, {}, false});
   };
   auto fromEach = [&](WayKind kind, int to) {
     if (from.empty()) add(kind, to, -1, 0);
@@ -87,7 +87,8 @@ EntryWays WaysOfEntry(const Entry& e, const yarn::World& world, int line) {
 }
 
 // The rooms a player can come to from the start: by the exits (when the game
-// moves by them, including those entries open), and by every goto and death
+// moves by them, including those entries open; otherwise by those a goto
+// moves along), and by every goto and death
 // whose in_room tests ask for a room already reached.
 std::set<int> Reached(const GameMap& m, int start) {
   std::set<int> reached = {start};
@@ -95,7 +96,7 @@ std::set<int> Reached(const GameMap& m, int start) {
     grew = false;
     for (const MapWay& w : m.ways) {
       if (w.kind == WayKind::Closed) continue;
-      if ((w.kind == WayKind::Exit || w.kind == WayKind::Opened) && !m.followsExits) continue;
+      if ((w.kind == WayKind::Exit || w.kind == WayKind::Opened) && !m.followsExits && !w.followed) continue;
       if (w.from != 0 && reached.count(w.from) == 0) continue;
       grew = reached.insert(w.to).second || grew;
     }
@@ -190,7 +191,7 @@ GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map) {
     for (int d = yarn::ROOM_NORTH; d <= yarn::ROOM_DOWN; ++d)
       if (const int to = world.state.RoomTable[static_cast<size_t>(r.number)][static_cast<size_t>(d)];
           to != 0)
-        m.ways.push_back(MapWay{r.number, to, d, WayKind::Exit, 0, {}});
+        m.ways.push_back(MapWay{r.number, to, d, WayKind::Exit, 0, {}, false});
   for (const TablePiece& p : GamePieces(world)) {
     if (p.raw) continue;
     const yarn::SourcePlace at = map.PlaceOfElement(p.start);
@@ -198,11 +199,12 @@ GameMap BuildMap(const yarn::World& world, const yarn::SourceMap& map) {
     EntryWays ew = WaysOfEntry(p.entry, world, line);
     for (MapWay& w : ew.ways) {
       if (at.file != 0) w.file = map.FileName(at.file);
-      // A goto along an exit of its room is that exit, already drawn.
-      const bool alongExit =
-          w.kind == WayKind::Goto && std::any_of(m.ways.begin(), m.ways.end(), [&](const MapWay& x) {
-            return x.kind == WayKind::Exit && x.from == w.from && x.to == w.to;
-          });
+      // A goto along an exit of its room is that exit, already drawn; the
+      // exit is marked as followed, so that it leads on where exits alone do not.
+      bool alongExit = false;
+      if (w.kind == WayKind::Goto)
+        for (MapWay& x : m.ways)
+          if (x.kind == WayKind::Exit && x.from == w.from && x.to == w.to) x.followed = alongExit = true;
       if (!alongExit) m.ways.push_back(w);
     }
     if (ew.unknownCell)

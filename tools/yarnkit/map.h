@@ -36,8 +36,9 @@ struct MapWay {
   int to = 0;
   int direction = -1;  // ROOM_NORTH..ROOM_DOWN for exits
   WayKind kind = WayKind::Exit;
-  int line = 0;      // the entry's source line (0 for the room table, or unknown)
-  std::string file;  // the entry's file when it is one the main file includes
+  int line = 0;           // the entry's source line (0 for the room table, or unknown)
+  std::string file;       // the entry's file when it is one the main file includes
+  bool followed = false;  // an exit an entry's goto moves along: a way in play where exits are only shown
 };
 
 struct GameMap {
