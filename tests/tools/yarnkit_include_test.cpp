@@ -106,6 +106,16 @@ TEST(YarnkitInclude, ErrorsNameTheIncludedFileAndRefuseBadIncludes) {
     ASSERT_FALSE(errors.empty()) << c.what;
     EXPECT_EQ(errors.front().Text().rfind(c.error, 0), 0u) << c.what << ": " << ErrorsText(errors);
   }
+  // A missing file beside a main file named without its folder (compiled in
+  // its own folder) is missing, not outside the folder.
+  Files f;
+  f.files["main.yarn"] = "include \"none-such.yarn\"\n";
+  yarn::World world;
+  std::vector<CompileError> errors;
+  const CompileInput input = f.Input();
+  EXPECT_FALSE(Compile(f.files["main.yarn"], "main.yarn", world, errors, nullptr, &input));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front().Text().rfind("main.yarn:1:9: cannot include", 0), 0u) << ErrorsText(errors);
 }
 
 TEST(YarnkitInclude, TheStandardLibraryAnswersAfterTheGamesOwnEntries) {

@@ -51,8 +51,11 @@ bool Inside(const std::string& path, const std::string& root) {
   };
   const fs::path r = root.empty() ? fs::path(".") : fs::path(root);
   if (!within(fs::path(path), r)) return false;
+  // Absolute first: a relative path none of whose parts exists (a missing file
+  // beside a main file named without its folder) stays relative otherwise.
   std::error_code ec1, ec2;
-  const fs::path real = fs::weakly_canonical(path, ec1), realRoot = fs::weakly_canonical(r, ec2);
+  const fs::path real = fs::weakly_canonical(fs::absolute(path), ec1),
+                 realRoot = fs::weakly_canonical(fs::absolute(r), ec2);
   return ec1 || ec2 || within(real, realRoot);
 }
 
