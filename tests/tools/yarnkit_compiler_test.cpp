@@ -176,6 +176,9 @@ TEST(YarnkitCompiler, ReportsErrorsWithTheirPlace) {
        "a text with a double quote cannot also hold a comma"},
       {"verb take\non take do say you\n", "2:16", "unknown message 'you'"},
       {"verb take\nmessage m = 0\n", "2:11", "expected the message in double quotes"},
+      {"message 5 \"x\"\n", "1:9",
+       "'5' cannot name a message: a name begins with a letter; to give the message "
+       "its number, write the colon: message 5: NAME"},
       {"verb take\nmessage 0: m \"YOU\"\non take do say m\n", "3:16",
        "message 0 cannot be printed by an action"},
       {"on 0 do look\n", "1:4", "verb 0 marks automatic and continuation entries"},

@@ -305,6 +305,11 @@ std::string Compiler::Text(const char* what) {
 
 std::string Compiler::DeclaredName(const char* kind) {
   const Token& t = ExpectWord((std::string("the name of the ") + kind).c_str());
+  // A number where the name belongs is the numbered form written without its colon.
+  if (!t.text.empty() &&
+      std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    Fail(t, "'" + t.text + "' cannot name a " + kind + ": a name begins with a letter; to give the " + kind +
+                " its number, write the colon: " + kind + " " + t.text + ": NAME");
   if (!IsIdentifier(t.text) || kReservedNames.count(t.text) != 0)
     Fail(t, "'" + t.text + "' cannot name a " + kind + ": use letters, digits and _");
   if (pass_ == Pass::Collect) declared_.push_back({kind, t.text, t.file, t.line, t.column, ""});
