@@ -143,6 +143,30 @@ TEST(YarnkitCommandLine, TestPlaysTheBlocksOfASourceAndBlesses) {
   EXPECT_EQ(Kit("test " + dir + " " + dir + "g.yarn").status, 0);
 }
 
+// A test whose play stops with a fatal error is not blessed with what it
+// printed: bless says so and fails, and blesses the others.
+TEST(YarnkitCommandLine, BlessLeavesATestThatStoppedAndFails) {
+  const std::string dir = testing::TempDir() + "kit-bless-fatal/";
+  std::filesystem::create_directories(dir);
+  const std::string source =
+      "message 0: you \"YOU\"\nverb look\nverb crash\nroom hut\nvar v\non look do look\n"
+      "on crash do set_var 999 v; get_indirect v v\n"
+      "test broken\n  > crash\n  it works\ntest looking\n  > look\n  hut\n";
+  ASSERT_TRUE(WriteWholeFile(dir + "g.yarn", source));
+  const Outcome o = Kit("test --bless " + dir + "g.yarn");
+  EXPECT_EQ(o.status, 1) << o.out;
+  EXPECT_NE(o.out.find("FAIL " + dir + "g.yarn: test broken (not blessed)\n  " + dir +
+                       "g.yarn:9: > crash: fatal error: "),
+            std::string::npos)
+      << o.out;
+  EXPECT_NE(o.out.find("blessed " + dir + "g.yarn (1 test)"), std::string::npos) << o.out;
+  std::string blessed;
+  ASSERT_TRUE(ReadWholeFile(dir + "g.yarn", blessed));
+  EXPECT_NE(blessed.find("test broken\n  > crash\n  it works\ntest looking\n  > look\n  I'm in a hut.\n"),
+            std::string::npos)
+      << blessed;
+}
+
 // The blocks run in source order, --only runs one, a source given as the game
 // is compiled first, and a database the source no longer compiles to is
 // refused rather than tested.

@@ -864,10 +864,8 @@ int RunTranscriptTests(const std::string& game, const std::vector<std::string>& 
     // Blessed blocks, written back from the last one up once all have run,
     // so that the earlier keep their lines.
     std::vector<std::pair<const Transcript*, std::string>> blessed;
-    size_t chosen = 0;
     for (const Transcript& t : l.tests) {
       if (!run.only.empty() && t.label != run.only) continue;
-      ++chosen;
       std::vector<std::string> typed;
       for (size_t i = 1; i < t.steps.size(); ++i) typed.push_back(t.steps[i].command);
       const PlayResult played = PlayTranscript(gameDir, t.columns, typed, run.limits);
@@ -877,7 +875,19 @@ int RunTranscriptTests(const std::string& game, const std::vector<std::string>& 
       }
       commands += static_cast<int>(typed.size());
       if (run.bless) {
-        blessed.emplace_back(&t, BlessTranscript(t, played));
+        // A play that stopped (a fatal error, a hang, the game's end) is not the
+        // game's answer to bless: it is said as a failure, and the test kept.
+        Transcript playOnly = t;
+        playOnly.smoke = true;
+        for (TranscriptStep& step : playOnly.steps) step.expects.clear();
+        const std::vector<std::string> stopped = CheckTranscript(playOnly, played);
+        if (stopped.empty()) {
+          blessed.emplace_back(&t, BlessTranscript(t, played));
+          continue;
+        }
+        std::printf("FAIL %s (not blessed)\n", TerminalSafe(t.name).c_str());
+        for (const std::string& f : stopped) std::printf("  %s\n", TerminalSafe(f).c_str());
+        ++failed;
         continue;
       }
       const std::vector<std::string> failures = CheckTranscript(t, played);
@@ -886,7 +896,7 @@ int RunTranscriptTests(const std::string& game, const std::vector<std::string>& 
       for (const std::string& f : failures) std::printf("  %s\n", TerminalSafe(f).c_str());
       (failures.empty() ? passed : failed) += 1;
     }
-    if (!run.bless || chosen == 0) continue;
+    if (!run.bless || blessed.empty()) continue;
     if (l.tests.size() == 1 && !l.tests[0].block) {
       l.text = blessed[0].second;
     } else {
@@ -903,9 +913,10 @@ int RunTranscriptTests(const std::string& game, const std::vector<std::string>& 
       for (const std::string& line : lines) l.text += line + "\n";
     }
     if (!WriteWholeFile(l.path, l.text, usageError)) return 2;
-    std::printf("blessed %s (%zu test%s)\n", TerminalSafe(l.path).c_str(), chosen, chosen == 1 ? "" : "s");
+    std::printf("blessed %s (%zu test%s)\n", TerminalSafe(l.path).c_str(), blessed.size(),
+                blessed.size() == 1 ? "" : "s");
   }
-  if (run.bless) return 0;
+  if (run.bless) return failed == 0 ? 0 : 1;
   std::printf("%d test%s, %d command%s: %d passed, %d failed\n", passed + failed,
               passed + failed == 1 ? "" : "s", commands, commands == 1 ? "" : "s", passed, failed);
   return failed == 0 ? 0 : 1;
