@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "yarnkit/json.h"
+#include "yarnkit/kit_files.h"
 #include "yarnkit/language_server.h"
 
 namespace yarnkit::test {
@@ -191,6 +192,38 @@ TEST(YarnkitLsp, DefinitionReferencesHoverSymbolsAndCompletion) {
   for (const char* expected :
        {"hall", "lamp", "dark_msg", "picture_stale", "goto", "carried", "room", "include"})
     EXPECT_EQ(labels.count(expected), 1u) << expected;
+}
+
+// The guide's example on the demo: the line it names holds `do goto bank`,
+// hovering there shows the room, and its definition is on the line it names.
+TEST(YarnkitLsp, TheGuidesExampleIsWhatTheServerAnswersOnTheDemo) {
+  std::string guide, demo;
+  ASSERT_TRUE(ReadWholeFile(YARN_SOURCE_DIR "/docs/authoring-guide.md", guide));
+  ASSERT_TRUE(ReadWholeFile(YARN_SOURCE_DIR "/games/demo/demo.yarn", demo));
+  const std::string lead = "hovering over `bank` in `do goto bank` (line ";
+  const size_t at = guide.find(lead);
+  ASSERT_NE(at, std::string::npos);
+  const int line = std::stoi(guide.substr(at + lead.size())) - 1;
+  const std::string jumps = "jumps to line ";
+  const size_t to = guide.find(jumps, at);
+  ASSERT_NE(to, std::string::npos);
+  const int definition = std::stoi(guide.substr(to + jumps.size())) - 1;
+
+  std::vector<std::string> lines;
+  for (std::istringstream in(demo); std::getline(in, lines.emplace_back());) {
+  }
+  ASSERT_LT(line, static_cast<int>(lines.size()));
+  const size_t column = lines[static_cast<size_t>(line)].find("do goto bank");
+  ASSERT_NE(column, std::string::npos) << lines[static_cast<size_t>(line)];
+  const int bank = static_cast<int>(column) + 9;
+
+  Session s(Disk{});
+  const std::string uri = "file:///game/demo.yarn";
+  s.Open(uri, demo);
+  EXPECT_EQ(s.At("textDocument/hover", uri, line, bank)["result"]["contents"]["value"].AsString(),
+            "room bank: The far bank of the gorge, all heather and stone");
+  EXPECT_EQ(Places(s.At("textDocument/definition", uri, line, bank)["result"]),
+            (std::vector<std::string>{"demo.yarn:" + std::to_string(definition) + ":5"}));
 }
 
 TEST(YarnkitLsp, LifecycleAndFraming) {
