@@ -113,6 +113,19 @@ TEST(YarnkitDebug, AuthorCommandsWorkOnTheGamesOwnState) {
   EXPECT_EQ(traced.find("CMD:", traced.find("@ in hall")), std::string::npos) << traced;
 }
 
+// Each line of @help is a row of its own on the 80-column screen.
+TEST(YarnkitDebug, HelpFitsTheScreen) {
+  const std::string out = Debug(GameFolder(), "@help\n");
+  int lines = 0;
+  std::istringstream in(out.substr(out.find("@help\n") + 6));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("I WANT YOU TO") != std::string::npos) break;
+    EXPECT_EQ(line.rfind("@ @", 0), 0u) << "a help line wrapped: " << line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 12);
+}
+
 TEST(YarnkitDebug, RefusesWhatItCannotPlay) {
   std::istringstream in;
   std::ostringstream out;

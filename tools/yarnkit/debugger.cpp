@@ -23,6 +23,7 @@ namespace yarnkit {
 
 namespace {
 
+// Each line fits the 80 columns with the "@ " before it.
 constexpr const char* kHelp[] = {
     "@where                  the room, its exits, the items here and carried",
     "@flags, @vars           the flags and variables that are not 0",
@@ -31,10 +32,10 @@ constexpr const char* kHelp[] = {
     "@goto ROOM              move the player (then look to see the room)",
     "@give ITEM              the player carries the item",
     "@place ITEM ROOM        put the item in a room (nowhere: out of play)",
-    "@trace [on|off]         the debug trace for the next command, or from now on, or no more",
+    "@trace [on|off]         trace the next command, all from now on, or none",
     "@undo                   take back the last command",
     "@tests                  the tests given, with their commands",
-    "@run TEST [N]           play the test's commands up to command N (not N itself)",
+    "@run TEST [N]           play a test's commands before command N, or all",
     "@help                   this list",
 };
 
