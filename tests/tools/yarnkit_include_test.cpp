@@ -118,6 +118,27 @@ TEST(YarnkitInclude, ErrorsNameTheIncludedFileAndRefuseBadIncludes) {
   EXPECT_EQ(errors.front().Text().rfind("main.yarn:1:9: cannot include", 0), 0u) << ErrorsText(errors);
 }
 
+// A message about two places names the other by its file when it stands in
+// another one: the library's take entry included before the game's own.
+TEST(YarnkitInclude, AWarningNamesAnotherFilesLineByItsFile) {
+  Files f;
+  f.files["game/words.yarn"] = "verb take\nverb look\non take do look\n";
+  const std::string main =
+      "message 0: you \"YOU\"\ninclude \"words.yarn\"\nnoun look\nroom hall\non take do look\n";
+  yarn::World world;
+  std::vector<CompileError> errors;
+  const CompileInput input = f.Input();
+  ASSERT_TRUE(Compile(main, "game/main.yarn", world, errors, nullptr, &input)) << ErrorsText(errors);
+  const std::string text = ErrorsText(errors);
+  EXPECT_NE(text.find("game/main.yarn:5:1: this entry is never reached: the entry at "
+                      "game/words.yarn:3 (without qualifiers"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("game/main.yarn:3:1: the word LOOK is also a verb (game/words.yarn:2)"),
+            std::string::npos)
+      << text;
+}
+
 TEST(YarnkitInclude, TheStandardLibraryAnswersAfterTheGamesOwnEntries) {
   Files f;
   const std::string main = R"(game "T"

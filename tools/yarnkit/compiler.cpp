@@ -322,7 +322,7 @@ Named& Compiler::Declare(NamedTable& table, const Token& at, const std::string& 
   if (auto it = table.byName.find(name); it != table.byName.end()) {
     const Named& old = table.things[it->second];
     Fail(at, std::string(table.kind) + " '" + name + "' is already declared" +
-                 (old.at.line > 0 ? " on line " + std::to_string(old.at.line) : " (it is built in)"));
+                 (old.at.line > 0 ? " " + LineOf(old.at, at, true) : " (it is built in)"));
   }
   table.byName[name] = table.things.size();
   Named n;

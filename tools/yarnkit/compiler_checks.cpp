@@ -100,9 +100,8 @@ void Compiler::CheckEntries() {
         break;
       case EntryKind::Automatic:
         if (firstCommand != nullptr && !continuation)
-          Warn(r.at,
-               "this auto entry never runs: the automatic pass stops at the first command entry (line " +
-                   std::to_string(firstCommand->at.line) + "); move it above that entry");
+          Warn(r.at, "this auto entry never runs: the automatic pass stops at the first command entry (" +
+                         LineOf(firstCommand->at, r.at) + "); move it above that entry");
         break;
       case EntryKind::Command: {
         if (firstCommand == nullptr) firstCommand = &r;
@@ -111,7 +110,7 @@ void Compiler::CheckEntries() {
           for (const EntryRecord* c : catchAll) {
             if (c->entry.verb != e.verb || (c->entry.noun != 0 && c->entry.noun != e.noun)) continue;
             Warn(r.at,
-                 "this entry is never reached: the entry on line " + std::to_string(c->at.line) +
+                 "this entry is never reached: the entry " + LineOf(c->at, r.at, true) +
                      " (without qualifiers or conditions) answers every such command first; move this one "
                      "above it");
             break;
@@ -136,7 +135,7 @@ void Compiler::CheckWords() {
   for (const WordDecl& d : words_[static_cast<int>(WordList::Noun)])
     for (const std::string& w : WordElements(d.text))
       if (auto it = verbs.find(w); it != verbs.end() && !w.empty() && w != "*" && w.back() != '#')
-        Warn(d.at, "the word " + w + " is also a verb (line " + std::to_string(it->second->at.line) +
+        Warn(d.at, "the word " + w + " is also a verb (" + LineOf(it->second->at, d.at) +
                        "): first in a command it is always the verb, later always this noun");
   for (int l = 0; l < 4; ++l) {
     const ListInfo& info = kLists[l];
@@ -152,7 +151,7 @@ void Compiler::CheckWords() {
         auto [it, added] = first.emplace(w, d);
         if (!added && it->second != d)
           Warn(d->at, "the word " + w + " is in " + info.keyword + " " + std::to_string(it->second->number) +
-                          " (line " + std::to_string(it->second->at.line) +
+                          " (" + LineOf(it->second->at, d->at) +
                           ") already: the player's word always selects that entry, never this one");
         if (l == static_cast<int>(WordList::Noun) && w == "ANY")
           Warn(d->at,

@@ -114,6 +114,10 @@ class Compiler {
   // A file as the source map names it: the main file by its name alone, a
   // file in its folder by the path from there, any other as errors name it.
   std::string MapFileName(int file) const;
+  // Where `at` stands, as a message about `from` names it: "line 12" in the
+  // same file, "rooms.yarn:12" in another; with `preposition`, "on line 12"
+  // and "at rooms.yarn:12".
+  std::string LineOf(const Token& at, const Token& from, bool preposition = false) const;
 
   // ---- driver (compiler.cpp)
   void RunPass(Pass pass);

@@ -69,6 +69,11 @@ std::string Compiler::MapFileName(int file) const {
   return fs::path(path).lexically_relative(folder.empty() ? fs::path(".") : fs::path(folder)).string();
 }
 
+std::string Compiler::LineOf(const Token& at, const Token& from, bool preposition) const {
+  if (at.file == from.file) return (preposition ? "on line " : "line ") + std::to_string(at.line);
+  return (preposition ? "at " : "") + files_[static_cast<size_t>(at.file)] + ":" + std::to_string(at.line);
+}
+
 void Compiler::IncludeError(int file, int line, int column, const std::string& message) {
   errors_.push_back({files_[static_cast<size_t>(file)], line, column, message, false});
 }
