@@ -102,6 +102,9 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
        "the word LOOK is also a verb (line 2): first in a command it is always the verb, later always this "
        "noun"},
       {"room yard\non look do look; goto yard; \"Out.\"\n", "9:1", "moves the player without describing"},
+      {"on look do \"Time    passes.\"\n", "8:12", "a run of blanks in this text shows as one blank"},
+      {"message m \"A  b\"\non look do say m\n", "8:11", "a run of blanks in this text shows as one blank"},
+      {"item box \"big  box\"\non look do look\n", "8:10", "a run of blanks in this text shows as one blank"},
   };
   ExpectEach(cases, true);
 }

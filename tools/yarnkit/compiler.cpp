@@ -503,10 +503,16 @@ void Compiler::Substitution() {
   }
 }
 
+void Compiler::WarnBlankRuns(const Token& at, const std::string& text) {
+  if (!exact_ && text.find("  ") != std::string::npos)
+    Warn(at, "a run of blanks in this text shows as one blank: the screen writes its words one blank apart");
+}
+
 void Compiler::MessageStatement() {
   const Token& at = tokens_[statement_];
   const int fixed = FixedNumber();
   const std::string name = DeclaredName("message");
+  WarnBlankRuns(AtEnd() ? at : Peek(), PeekText() ? Peek().text : std::string());
   const std::string text = Text("the message");
   if (pass_ == Pass::Collect && !declared_.empty()) declared_.back().detail = text;
   if (pass_ == Pass::Collect) {
@@ -568,6 +574,7 @@ void Compiler::ItemStatement() {
   const Token& at = tokens_[statement_];
   const int fixed = FixedNumber();
   const std::string name = DeclaredName("item");
+  WarnBlankRuns(AtEnd() ? at : Peek(), PeekText() ? Peek().text : std::string());
   const std::string text = Text("the item's name");
   if (pass_ == Pass::Collect && !declared_.empty()) declared_.back().detail = text;
   if (pass_ == Pass::Collect) Declare(items_, at, name, fixed);

@@ -152,6 +152,9 @@ class Compiler {
   bool PeekNumber() const;
   int FixedNumber();
   std::string Text(const char* what);
+  // Warns of a run of blanks in a text the screen shows (a message, a room's
+  // description, an item's name): the words are written one blank apart.
+  void WarnBlankRuns(const Token& at, const std::string& text);
   bool PeekText() const;
   std::string DeclaredName(const char* kind);
   // Notes the room description that follows, for the language server's hover.

@@ -162,6 +162,7 @@ int Compiler::MessageRef(MessageUse use, long hi) {
   const Token& at = AtEnd() ? tokens_[pos_ - 1] : Peek();
   if (PeekText()) {
     const std::string text = Text("the message");
+    WarnBlankRuns(at, text);
     if (pass_ == Pass::Collect) return InlineMessage(text, use, at);
     return MessageCode(textIndex_.at(text), use, hi, at);
   }
