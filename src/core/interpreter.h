@@ -6,6 +6,7 @@
 // (or the parts they need) by reference, so a test builds a fresh one.
 #include <string>
 
+#include "core/decode_memo.h"
 #include "core/turn_state.h"
 #include "core/undo.h"
 #include "platform/screen.h"
@@ -74,6 +75,8 @@ struct Interpreter : TurnState {
   SubstitutionPlan substitutionPlan;
   VocabularyIndex vocabularyIndex;
   UndoHistory undo;
+  // Picture decodes kept to be copied when the same picture is drawn again.
+  DecodeMemo decodeMemo;
   // A turn has run since the last save or restore (or the start): ending the
   // program now loses play, so an interactive front-end asks first. Not
   // undone: an undone line was still played, and unsaved.

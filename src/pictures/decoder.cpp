@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/decode_memo.h"
 #include "pictures/pictures.h"
 #include "platform/screen.h"
 
@@ -136,9 +137,10 @@ uint16_t WordAt(std::span<const uint8_t> body, size_t index) {
 
 // Reads the coded runs after the header and hands each to `put` as
 // (literal bytes or null, repeated value, count); stops at the length word's
-// limit, at the body's end or when `put` refuses a run.
+// limit, at the body's end or when `put` refuses a run. Returns how many of
+// the body's first bytes it read (the header's among them).
 template <typename Put>
-void DecodeBody(std::span<const uint8_t> body, uint32_t limit, Put put) {
+size_t DecodeBody(std::span<const uint8_t> body, uint32_t limit, Put put) {
   const uint8_t* data = body.data();
   const size_t size = body.size();
   size_t i = kPictureBodyHeaderBytes;
@@ -148,13 +150,14 @@ void DecodeBody(std::span<const uint8_t> body, uint32_t limit, Put put) {
     if (c < 128) {
       // A literal run is not held to the length word, only to the body.
       const int n = static_cast<int>(std::min<size_t>(c + 1u, size - i));
-      if (!put(data + i, 0, n) || n < c + 1) break;
+      if (!put(data + i, 0, n) || n < c + 1) return i + static_cast<size_t>(n);
       i += static_cast<size_t>(n);
     } else {
       if (i >= size) break;
       if (!put(nullptr, data[i++], c - 127)) break;
     }
   }
+  return i;
 }
 
 // With doubling every coded byte becomes two video bytes.
@@ -169,8 +172,14 @@ void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uin
 // would draw it byte by byte: `next` is where its next byte goes.
 class RunWriter {
  public:
-  RunWriter(int start, int end, int width)
-      : start_(start), end_(end), width_(width), next_(start), left_(width) {}
+  RunWriter(int start, int end, int width, DecodeMemo::Recording* recording)
+      : start_(start), end_(end), width_(width), next_(start), left_(width), recording_(recording) {}
+
+  // Tells the recording the piece being drawn, once the decode is over.
+  void Finish() {
+    if (recording_ != nullptr && pieceStart_ >= 0) recording_->Add(pieceStart_, next_ - pieceStart_);
+    pieceStart_ = -1;
+  }
 
   // Draws `count` bytes, from `data` or, when that is null, `value` again
   // and again; false once nothing more may be drawn.
@@ -197,10 +206,13 @@ class RunWriter {
   // The line or the memory is used up: on to the next line when the line
   // is, and how much may go there; false when nothing may.
   bool NextPiece() {
+    // The piece drawn so far is whole: bytes pieceStart_ to next_.
+    Finish();
     if (left_ <= 0 && !NextLine()) return false;
     if (next_ < 0 || next_ >= kVideoBytes) return false;
     // A width of none (or less) still draws one byte a line.
     room_ = left_ > 0 ? std::min(left_, kVideoBytes - next_) : 1;
+    pieceStart_ = next_;
     return true;
   }
 
@@ -222,19 +234,30 @@ class RunWriter {
   int left_;
   int room_ = 0;  // bytes that may go from next_ on before NextPiece
   bool secondHalf_ = false;
+  DecodeMemo::Recording* recording_;
+  int pieceStart_ = -1;  // where the piece being drawn began; -1 for none
 };
 
-void DecodeRuns(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video) {
-  RunWriter out(WordAt(body, 8), WordAt(body, 10), WordAt(body, 12));
+// Returns how many of the body's first bytes were read; `recording`, when
+// not null, is told the pieces written.
+size_t DecodeRuns(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video,
+                  DecodeMemo::Recording* recording) {
+  RunWriter out(WordAt(body, 8), WordAt(body, 10), WordAt(body, 12), recording);
   uint8_t* memory = video.data();
-  DecodeBody(body, limit, [&out, memory](const uint8_t* literal, uint8_t value, int n) {
+  const size_t read = DecodeBody(body, limit, [&out, memory](const uint8_t* literal, uint8_t value, int n) {
     return out.Draw(memory, literal, value, n);
   });
+  out.Finish();
+  return read;
 }
 
 }  // namespace
 
 void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
+  DecodePicture(body, screen, nullptr);
+}
+
+void DecodePicture(std::span<const uint8_t> body, Screen& screen, DecodeMemo* memo) {
   if (body.size() > 2) screen.SetBackground(body[2]);
   if (body.size() > 4) screen.SetPalette(body[4]);
   if (body.size() < kPictureBodyHeaderBytes) return;
@@ -245,8 +268,13 @@ void DecodePicture(std::span<const uint8_t> body, Screen& screen) {
   const bool doubling = WordAt(body, 6) != 0;
   if (doubling)
     DecodeDoubled(body, limit, screen.Video());
-  else
-    DecodeRuns(body, limit, screen.Video());
+  else if (memo == nullptr)
+    DecodeRuns(body, limit, screen.Video(), nullptr);
+  else if (!memo->Replay(body, screen.Video())) {
+    DecodeMemo::Recording recording;
+    const size_t read = DecodeRuns(body, limit, screen.Video(), &recording);
+    memo->Keep(body, read, recording, screen.Video());
+  }
   screen.Touch();
 }
 

@@ -4,6 +4,7 @@
 // In 80 columns nothing is loaded or drawn, and only FLAG_PICTURE_STALE is
 // kept up to date.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/interpreter.h"
@@ -33,7 +34,7 @@ bool ReadPictureFile(Interpreter& in) {
   const size_t n = static_cast<uint8_t>(file[5]) | (static_cast<uint8_t>(file[6]) << 8);
   if (n < kPictureBodyHeaderBytes || n > kMaxPictureBodyBytes || file.size() - kPictureFileHeaderBytes < n)
     return false;
-  std::copy_n(file.begin() + kPictureFileHeaderBytes, n, p.PictureBuffer.begin());
+  std::memcpy(p.PictureBuffer.data(), file.data() + kPictureFileHeaderBytes, n);
   return true;
 }
 
@@ -69,7 +70,7 @@ void DrawPicture(Interpreter& in) {
     ClearPictureArea(in);
     return;
   }
-  DecodePicture(in.pictures.PictureBuffer, in.screen);
+  DecodePicture(in.pictures.PictureBuffer, in.screen, &in.decodeMemo);
 }
 
 void ClearPictureArea(Interpreter& in) {

@@ -10,6 +10,7 @@
 namespace yarn {
 struct Interpreter;
 class Screen;
+class DecodeMemo;
 
 // A picture file is the mark 0xFD, two ignored words, the body length n
 // (little-endian) and the n body bytes. A body starts with the decoder's
@@ -30,6 +31,10 @@ void SetPictureName(Interpreter& in, char letter, int number);
 
 // Draws a picture body into the screen's graphics memory and sets its colours.
 void DecodePicture(std::span<const uint8_t> body, Screen& screen);
+// The same, where a body decoded before and kept in `memo` is copied into
+// place from there (the graphics memory ends the same); a body decoded anew
+// (without pixel doubling) is kept.
+void DecodePicture(std::span<const uint8_t> body, Screen& screen, DecodeMemo* memo);
 
 // The picture cache: AddToPictureCache copies the buffer's picture in (when it
 // fits), ShowCachedPicture draws cached picture `number` (counted from 0).

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "core/decode_memo.h"
 #include "pictures/pictures.h"
 #include "platform/screen.h"
 #include "support/picture_bodies.h"
@@ -240,6 +241,50 @@ TEST_F(DecoderTest, DrawsWhatAByteByByteReadingDraws) {
     DecodePicture(body, screen);
     ASSERT_TRUE(screen.Video() == expected) << "round " << round << ": start " << h.start << " end " << h.end
                                             << " width " << h.width << " doubling " << h.doubling;
+  }
+}
+
+// Through the memo of decodes: bodies of one size (as the picture buffer's
+// are), drawn again at random onto memory holding other bytes, some of them
+// changed in one byte, draw what the byte-by-byte reading draws, whether
+// they were decoded anew or copied from the memo.
+TEST_F(DecoderTest, TheMemoDrawsWhatADecodeDraws) {
+  std::mt19937 rng(91);
+  auto pick = [&](std::initializer_list<int> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng));
+  };
+  auto number = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  constexpr size_t kSize = 1500;
+  std::vector<std::vector<uint8_t>> bodies;
+  for (int i = 0; i < 14; ++i) {
+    BodyHeader h;
+    h.doubling = pick({0, 0, 0, 0, 1}) == 1;
+    h.start = pick({0, 3, 100, 6399, 8191, 16000});
+    h.end = pick({80, 6400, 8192, 16500});
+    h.width = pick({0, 1, 40, 80, 81, 200});
+    if (pick({0, 1, 2}) == 0) h.length = number(0, 800);
+    std::vector<uint8_t> data;
+    for (int runs = number(0, 40); runs > 0; --runs) {
+      const int c = pick({0, 7, 127, 128, 135, 255});
+      data.push_back(static_cast<uint8_t>(c));
+      for (int k = c < 128 ? c + 1 : 1; k > 0; --k) data.push_back(static_cast<uint8_t>(rng()));
+    }
+    std::vector<uint8_t> body = Body(h, data);
+    while (body.size() < kSize) body.push_back(static_cast<uint8_t>(rng()));
+    body.resize(kSize);
+    bodies.push_back(body);
+  }
+  DecodeMemo memo;
+  for (int round = 0; round < 600; ++round) {
+    std::vector<uint8_t> body = bodies[static_cast<size_t>(number(0, 13))];
+    if (pick({0, 1, 2, 3}) == 0) body[static_cast<size_t>(number(0, kSize - 1))] ^= 0x40;
+    const auto fill = static_cast<uint8_t>(pick({0, kUntouched, 0x5A}));
+    std::array<uint8_t, kVideoBytes> expected;
+    expected.fill(fill);
+    DecodeByteByByte(body, expected);
+    screen.Video().fill(fill);
+    DecodePicture(body, screen, &memo);
+    ASSERT_TRUE(screen.Video() == expected) << "round " << round;
   }
 }
 
