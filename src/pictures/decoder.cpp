@@ -169,7 +169,10 @@ void DecodeDoubled(std::span<const uint8_t> body, uint32_t limit, std::array<uin
 
 // Without doubling a run goes into the memory in pieces, each as much of it
 // as the line, the memory and the run allow, drawn exactly as RectangleWriter
-// would draw it byte by byte: `next` is where its next byte goes.
+// would draw it byte by byte: `next` is where its next byte goes. With
+// `kRecording` it tells a recording the pieces it wrote (a separate
+// instance, so that the plain decode stays as tight as it was).
+template <bool kRecording>
 class RunWriter {
  public:
   RunWriter(int start, int end, int width, DecodeMemo::Recording* recording)
@@ -177,8 +180,10 @@ class RunWriter {
 
   // Tells the recording the piece being drawn, once the decode is over.
   void Finish() {
-    if (recording_ != nullptr && pieceStart_ >= 0) recording_->Add(pieceStart_, next_ - pieceStart_);
-    pieceStart_ = -1;
+    if constexpr (kRecording) {
+      if (pieceStart_ >= 0) recording_->Add(pieceStart_, next_ - pieceStart_);
+      pieceStart_ = -1;
+    }
   }
 
   // Draws `count` bytes, from `data` or, when that is null, `value` again
@@ -212,7 +217,7 @@ class RunWriter {
     if (next_ < 0 || next_ >= kVideoBytes) return false;
     // A width of none (or less) still draws one byte a line.
     room_ = left_ > 0 ? std::min(left_, kVideoBytes - next_) : 1;
-    pieceStart_ = next_;
+    if constexpr (kRecording) pieceStart_ = next_;
     return true;
   }
 
@@ -240,9 +245,10 @@ class RunWriter {
 
 // Returns how many of the body's first bytes were read; `recording`, when
 // not null, is told the pieces written.
+template <bool kRecording>
 size_t DecodeRuns(std::span<const uint8_t> body, uint32_t limit, std::array<uint8_t, kVideoBytes>& video,
                   DecodeMemo::Recording* recording) {
-  RunWriter out(WordAt(body, 8), WordAt(body, 10), WordAt(body, 12), recording);
+  RunWriter<kRecording> out(WordAt(body, 8), WordAt(body, 10), WordAt(body, 12), recording);
   uint8_t* memory = video.data();
   const size_t read = DecodeBody(body, limit, [&out, memory](const uint8_t* literal, uint8_t value, int n) {
     return out.Draw(memory, literal, value, n);
@@ -269,10 +275,10 @@ void DecodePicture(std::span<const uint8_t> body, Screen& screen, DecodeMemo* me
   if (doubling)
     DecodeDoubled(body, limit, screen.Video());
   else if (memo == nullptr)
-    DecodeRuns(body, limit, screen.Video(), nullptr);
+    DecodeRuns<false>(body, limit, screen.Video(), nullptr);
   else if (!memo->Replay(body, screen.Video())) {
     DecodeMemo::Recording recording;
-    const size_t read = DecodeRuns(body, limit, screen.Video(), &recording);
+    const size_t read = DecodeRuns<true>(body, limit, screen.Video(), &recording);
     memo->Keep(body, read, recording, screen.Video());
   }
   screen.Touch();
