@@ -16,7 +16,8 @@ inline constexpr int kPictureCacheStarts = 21;
 struct PictureState {
   // Word 0 (bytes 0 and 1, little-endian) is the length word; 0 = no picture.
   // Copied only where changed (undo keeps a copy before every line).
-  StampedArray<uint8_t, kPictureBufferBytes> PictureBuffer;
+  // Stamped in chunks: a picture loaded changes only the part its body fills.
+  StampedArray<uint8_t, kPictureBufferBytes, 512> PictureBuffer;
   std::string PictureName;
   std::string LoadedPictureName;
   StampedArray<uint16_t, kPictureCacheWords> PictureCache;
@@ -33,7 +34,7 @@ struct PictureState {
   void SetBufferWord(int index, uint16_t value) {
     size_t i = static_cast<size_t>(index) * 2;
     if (i + 1 >= PictureBuffer.size()) return;
-    std::array<uint8_t, kPictureBufferBytes>& buffer = PictureBuffer;
+    std::array<uint8_t, kPictureBufferBytes>& buffer = PictureBuffer.Change(i, 2);
     buffer[i] = static_cast<uint8_t>(value & 0xFF);
     buffer[i + 1] = static_cast<uint8_t>(value >> 8);
   }

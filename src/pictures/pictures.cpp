@@ -34,7 +34,7 @@ bool ReadPictureFile(Interpreter& in) {
   const size_t n = static_cast<uint8_t>(file[5]) | (static_cast<uint8_t>(file[6]) << 8);
   if (n < kPictureBodyHeaderBytes || n > kMaxPictureBodyBytes || file.size() - kPictureFileHeaderBytes < n)
     return false;
-  std::memcpy(p.PictureBuffer.data(), file.data() + kPictureFileHeaderBytes, n);
+  std::memcpy(p.PictureBuffer.Change(0, n).data(), file.data() + kPictureFileHeaderBytes, n);
   return true;
 }
 
@@ -70,14 +70,15 @@ void DrawPicture(Interpreter& in) {
     ClearPictureArea(in);
     return;
   }
-  DecodePicture(in.pictures.PictureBuffer, in.screen, &in.decodeMemo);
+  const PictureState& pictures = in.pictures;  // read, not changed
+  DecodePicture(pictures.PictureBuffer.Values(), in.screen, &in.decodeMemo);
 }
 
 void ClearPictureArea(Interpreter& in) {
   if (!in.settings.GraphicsMode) return;
-  auto& video = in.screen.Video();
-  std::fill_n(video.begin(), kPictureAreaBytes, uint8_t{0});
-  std::fill_n(video.begin() + kOddHalf, kPictureAreaBytes, uint8_t{0});
+  std::fill_n(in.screen.ChangeVideo(0, kPictureAreaBytes).begin(), kPictureAreaBytes, uint8_t{0});
+  std::fill_n(in.screen.ChangeVideo(kOddHalf, kPictureAreaBytes).begin() + kOddHalf, kPictureAreaBytes,
+              uint8_t{0});
   in.screen.Touch();
 }
 

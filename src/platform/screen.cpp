@@ -55,7 +55,7 @@ void Screen::EraseRows(int first, int last) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
     std::fill_n(Cells(row).begin(), lastColumn, ' ');
-    if (graphics_) BlankCgaCells(video_.Values(), row, 1, lastColumn);
+    if (graphics_) BlankCgaCells(RowsVideo(row, row), row, 1, lastColumn);
   }
   ++version_;
 }
@@ -78,7 +78,7 @@ void Screen::Write(std::string_view text) {
   while (!text.empty()) {
     const size_t n = std::min(text.size(), static_cast<size_t>(columns_ - column_ + 1));
     std::copy_n(text.begin(), n, Cells(row_).begin() + Index(column_));
-    if (graphics_) DrawCgaText(video_.Values(), row_, column_, text.substr(0, n));
+    if (graphics_) DrawCgaText(RowsVideo(row_, row_), row_, column_, text.substr(0, n));
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
     ++version_;
@@ -197,7 +197,17 @@ void Screen::ScrollUp() {
 
 void Screen::DrawCell(int row, int column) {
   if (graphics_)
-    DrawCgaCell(video_.Values(), row, column, static_cast<unsigned char>(Cells(row)[Index(column)]));
+    DrawCgaCell(RowsVideo(row, row), row, column, static_cast<unsigned char>(Cells(row)[Index(column)]));
+}
+
+std::array<uint8_t, kVideoBytes>& Screen::RowsVideo(int first, int last) {
+  // A text row is four scan lines of each half, one after another.
+  first = std::clamp(first, 1, kScreenRows);
+  last = std::clamp(last, first, kScreenRows);
+  const size_t bytes = static_cast<size_t>(last - first + 1) * (kCellPixels / 2) * kLineBytes;
+  const int line = (first - 1) * kCellPixels;
+  video_.Change(ScanLineOffset(line), bytes);
+  return video_.Change(ScanLineOffset(line + 1), bytes);
 }
 
 void EchoTypedLine(Screen& screen, std::string_view line) {

@@ -79,6 +79,11 @@ class Screen {
   void SetPalette(uint8_t value);
   uint8_t Background() const { return background_; }
   uint8_t Palette() const { return palette_; }
+  // The graphics memory, for writing bytes first..first+count-1 and no others
+  // (undo then copies only the part changed).
+  std::array<uint8_t, kVideoBytes>& ChangeVideo(size_t first, size_t count) {
+    return video_.Change(first, count);
+  }
   // Marks the graphics memory as changed after direct writes (the decoder).
   void Touch() { ++version_; }
 
@@ -104,6 +109,8 @@ class Screen {
  private:
   void ScrollUp();
   void DrawCell(int row, int column);
+  // The graphics memory, for drawing into text rows first..last.
+  std::array<uint8_t, kVideoBytes>& RowsVideo(int first, int last);
   // The cells of screen row `row` (1..25). Rows 1..24 are a ring, so that a
   // scroll moves its start instead of the text: row r is cells_[(top_ + r -
   // 1) mod 24]; row 25, which never scrolls, is cells_[24].
@@ -123,7 +130,8 @@ class Screen {
   int top_ = 0;  // the slot of row 1
   // Copied only where changed: undo keeps a copy of the screen before every
   // line, and in 80 columns the memory never changes.
-  StampedArray<uint8_t, kVideoBytes> video_;
+  // Stamped in chunks of 256 bytes: a text row is 320 bytes of each half.
+  StampedArray<uint8_t, kVideoBytes, 256> video_;
   uint8_t background_ = 0;
   uint8_t palette_ = 1;
   uint64_t version_ = 0;

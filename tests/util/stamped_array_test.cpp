@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -13,20 +14,23 @@ namespace {
 
 using Array = StampedArray<int, 8>;
 
-TEST(StampedArray, EveryAssignmentLeavesTheSourcesValues) {
-  // A live array, a ring of copies of it taken now and then, copies put back
-  // into it, and a second array of its own: random steps, checked against
-  // plain arrays that are always copied.
-  std::mt19937 rng(5);
-  Array live, other;
+// A live array, a ring of copies of it taken now and then, copies put back
+// into it, and a second array of its own: random steps, checked against
+// plain arrays that are always copied. Changes are of one element, or of a
+// range through Change (which stamps only the chunks it covers).
+template <typename A>
+void CheckRandomSteps(unsigned seed) {
+  std::mt19937 rng(seed);
+  A live, other;
   std::array<int, 8> liveWant{}, otherWant{};
-  std::vector<Array> ring(4);
+  std::vector<A> ring(4);
   std::vector<std::array<int, 8>> ringWant(4);
   for (int step = 0; step < 20000; ++step) {
     const size_t slot = rng() % ring.size();
     const size_t at = rng() % 8;
+    const size_t count = std::min<size_t>(rng() % 4, 8 - at);
     const int value = static_cast<int>(rng() % 3);
-    switch (rng() % 6) {
+    switch (rng() % 8) {
       case 0:
         live[at] = value;
         liveWant[at] = value;
@@ -51,11 +55,28 @@ TEST(StampedArray, EveryAssignmentLeavesTheSourcesValues) {
         other = ring[slot];
         otherWant = ringWant[slot];
         break;
+      case 6: {  // a range written as the screen writes a text row
+        std::array<int, 8>& values = live.Change(at, count);
+        for (size_t i = at; i < at + count; ++i) values[i] = liveWant[i] = value;
+        break;
+      }
+      case 7: {
+        std::array<int, 8>& values = other.Change(at, count);
+        for (size_t i = at; i < at + count; ++i) values[i] = otherWant[i] = value;
+        break;
+      }
     }
     ASSERT_EQ(live.Values(), liveWant) << "step " << step;
     ASSERT_EQ(other.Values(), otherWant) << "step " << step;
     ASSERT_EQ(ring[slot].Values(), ringWant[slot]) << "step " << step;
   }
+}
+
+TEST(StampedArray, EveryAssignmentLeavesTheSourcesValues) {
+  CheckRandomSteps<Array>(5);
+  // Stamped in chunks, the last one short.
+  CheckRandomSteps<StampedArray<int, 8, 3>>(6);
+  CheckRandomSteps<StampedArray<int, 8, 1>>(7);
 }
 
 // Undo's own order: keep a copy, change, keep another, put the first back,
