@@ -33,6 +33,11 @@ class StampedArray {
   StampedArray(const StampedArray&) = default;
   StampedArray& operator=(const StampedArray& other) {
     if (this == &other) return *this;
+    counter_ = std::max(counter_, other.counter_);
+    // The stamp of the last change stands for all of the chunks' stamps: it
+    // was given out once, and every copy takes all of them with it.
+    if (last_.origin == other.last_.origin && last_.count == other.last_.count) return *this;
+    last_ = other.last_;
     for (size_t c = 0; c < kChunks; ++c) {
       const Stamp& theirs = other.stamps_[c];
       Stamp& ours = stamps_[c];
@@ -44,7 +49,6 @@ class StampedArray {
         ours = theirs;
       }
     }
-    counter_ = std::max(counter_, other.counter_);
     return *this;
   }
 
@@ -87,10 +91,12 @@ class StampedArray {
     const size_t last = std::min(first + count, N) - 1;
     const Stamp stamp{this, ++counter_};
     for (size_t c = first / Chunk; c <= last / Chunk; ++c) stamps_[c] = stamp;
+    last_ = stamp;
   }
 
   std::array<T, N> values_{};
   std::array<Stamp, kChunks> stamps_{};
+  Stamp last_;  // the stamp of the last change
   uint64_t counter_ = 0;
 };
 
