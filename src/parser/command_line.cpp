@@ -22,6 +22,14 @@ constexpr size_t npos = std::string::npos;
 // Blanked in this order.
 constexpr std::array<char, 11> PunctuationTable = {'.', ',', ';', ':', '!', '(', ')', '?', '-', '\'', '='};
 
+// The same as a table by character, so that the line is blanked in one pass.
+constexpr std::array<bool, 256> MakePunctuationMarks() {
+  std::array<bool, 256> marks{};
+  for (char mark : PunctuationTable) marks[static_cast<unsigned char>(mark)] = true;
+  return marks;
+}
+constexpr std::array<bool, 256> kPunctuationMarks = MakePunctuationMarks();
+
 // The longest the substitutions may make the prepared line: what CommandLine
 // and MessageOut (which receives the line in debug mode) have reserved, less
 // room for the blank that PrintMessage appends. A substitution that would go
@@ -206,7 +214,8 @@ void PrepareCommandLine(Interpreter& in) {
   line.insert(line.begin(), ' ');
   line.push_back(' ');
   RemovePossessives(line);
-  for (char mark : PunctuationTable) std::replace(line.begin(), line.end(), mark, ' ');
+  for (char& c : line)
+    if (kPunctuationMarks[static_cast<unsigned char>(c)]) c = ' ';
   ApplySubstitutions(in.substitutionPlan, in.world.db, line);
   if (in.settings.DebugLevel != 0) {
     in.MessageOut.assign(line);
