@@ -35,8 +35,10 @@ void StepBack(Interpreter& in) {
 
 void PrintMessage(Interpreter& in) {
   std::string& text = in.MessageOut;
-  for (char& c : text)
-    if (c == kGraveAccent) c = '"';
+  // A grave accent prints as a quotation mark. Most messages have none; the
+  // search (the C library's) passes over the rest in wide steps.
+  for (size_t at = text.find(kGraveAccent); at != std::string::npos; at = text.find(kGraveAccent, at + 1))
+    text[at] = '"';
 
   size_t takeBack = 0;
   while (takeBack < text.size() && text[takeBack] == kTakeBack) {
