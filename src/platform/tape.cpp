@@ -32,9 +32,25 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 
 // True when none of the cells is a control character (the usual row).
 bool AllShown(std::string_view cells) {
-  bool controls = false;
-  for (char c : cells) controls |= IsTerminalControl(c);
-  return !controls;
+  // Eight cells at a time: a word with no byte below 0x20, none equal to 0x7F
+  // and none with its high bit set holds printable ASCII only; a word that
+  // may hold another byte is looked at cell by cell.
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  size_t i = 0;
+  for (; i + 8 <= cells.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, cells.data() + i, 8);
+    const uint64_t below = (w - 0x20 * kOnes) & ~w & kHigh;  // some byte < 0x20
+    const uint64_t del = w ^ (0x7F * kOnes);
+    const uint64_t deletes = (del - kOnes) & ~del & kHigh;  // some byte == 0x7F
+    if ((below | deletes | (w & kHigh)) == 0) continue;
+    for (size_t k = i; k < i + 8; ++k)
+      if (IsTerminalControl(cells[k])) return false;
+  }
+  for (; i < cells.size(); ++i)
+    if (IsTerminalControl(cells[i])) return false;
+  return true;
 }
 
 bool IsBlank(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "util/printable.h"
 
 namespace yarn {
 namespace {
@@ -152,6 +153,27 @@ TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
   EchoTypedLine(rig.screen, "");
   rig.screen.Write("x");
   EXPECT_EQ(rig.Finish(), "\n\nx\n");
+}
+
+// A row is looked at eight cells at a time for control characters: each
+// one at any place of a row (and the printable bytes next to them in value)
+// is written as it should be.
+TEST(Tape, EveryControlCharacterOfARowIsWrittenAsAQuestionMark) {
+  const std::string kBytes = std::string("\x01\x1f\x20\x7e\x7f\x80\x9f\xa0\xff", 9);
+  for (char c : kBytes) {
+    const bool control = IsTerminalControl(c);
+    for (int at = 0; at < 19; ++at) {
+      TapeRig rig;
+      std::string row(19, 'a');
+      row[static_cast<size_t>(at)] = c;
+      rig.Text(1, row);
+      std::string want = row;
+      if (control) want[static_cast<size_t>(at)] = '?';
+      if (want.back() == ' ') want.pop_back();
+      EXPECT_EQ(rig.Finish(), want + "\n")
+          << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " at " << at;
+    }
+  }
 }
 
 TEST(Tape, TheTranscriptIsUtf8WithTheTypedLinesAndNoControlBytes) {
