@@ -189,7 +189,9 @@ void Tape::BeforeErase(const Screen& screen, int first, int last) {
 
 void Tape::WriteRowsAbove(const Screen& screen) {
   const int row = screen.Row();
-  for (int above = 1; above < row; ++above) WriteRow(screen, above);
+  // Most rows above were written before; they are passed over here.
+  for (int above = 1; above < row && above <= kScreenRows; ++above)
+    if (!written_[static_cast<size_t>(above)]) WriteRow(screen, above);
   if (!written_[static_cast<size_t>(row)]) {
     // The prompt as it stands, blanks included; the echo follows on this line.
     const std::string_view prompt = screen.RowView(row).substr(0, static_cast<size_t>(screen.Column() - 1));
