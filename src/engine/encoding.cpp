@@ -22,6 +22,14 @@ int ReadTableElement(Interpreter& in) {
 }
 
 ConditionGroup ReadConditionGroup(Interpreter& in) {
+  // Both elements inside the table (the usual case): one bounds check.
+  const int pos = in.scan.TablePos + 1;
+  const std::span<const int16_t> table = LoadedTable(in);
+  if (pos >= 0 && pos + 1 < static_cast<int>(table.size())) {
+    in.scan.TablePos = pos + 1;
+    return DecodeConditionGroup(table[static_cast<size_t>(pos)], table[static_cast<size_t>(pos) + 1]);
+  }
+  // Otherwise element by element, which refuses where the read leaves the table.
   int first = ReadTableElement(in);
   int second = ReadTableElement(in);
   return DecodeConditionGroup(first, second);
