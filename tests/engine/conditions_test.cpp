@@ -145,6 +145,24 @@ TEST(Conditions, EachTestAgainstTheWorld) {
   }
 }
 
+// A list that runs off the loaded table is refused where the read leaves it:
+// after a whole group without the last-group mark, and in the middle of a
+// group (the element read last stays the scan's position).
+TEST(Conditions, AListRunningOffTheTableIsRefused) {
+  for (int loaded : {2, 3, 5}) {
+    ConditionRig rig;
+    auto& table = rig->world.db.ActionTable;
+    table.fill(0);
+    for (size_t i = 0; i < 4; ++i) table[2 * i + 1] = COND_TRUE_27;  // no group marked last
+    rig->world.db.header.MaxActionWord = static_cast<int16_t>(loaded - 1);
+    rig->scan.TablePos = -1;
+    const std::string error = test::ErrorMessageOf([&] { EvaluateConditions(*rig.in); });
+    EXPECT_NE(error.find("reads past the end of the action table"), std::string::npos)
+        << loaded << ": " << error;
+    EXPECT_EQ(rig->scan.TablePos, loaded - 1) << loaded;
+  }
+}
+
 TEST(Conditions, ControlCombinesNegatesGroupsAndDefersWithTheirTraces) {
   // 1 and 2 stand for a true and a false test (item 1 carried, item 2 carried).
   const std::pair<int, int> T{COND_CARRIED, 1}, F{COND_CARRIED, 2};
