@@ -74,11 +74,14 @@ printf 'look\n' | "$exe" --frontend=plain "$game" > "$work/configured" 2>&1
 cmp -s "$work/typed" "$work/configured" || fail "columns=80 in the configuration file was not used"
 printf '40\nlook\n' | "$exe" --frontend=plain --columns=40 "$game" > "$work/forty" 2>&1
 grep -qF "How many columns(40/80)? 40" "$work/forty" || fail "--columns=40 did not win over the file"
-"$exe" --help | grep -qF "$config" || fail "--help does not name $config"
-# --help lists the player's commands and every key of both front-ends.
+# --help lists the player's commands and every key of both front-ends. The
+# help is read whole first: grep -q ends at its first match, and the program
+# still writing would then meet a closed pipe.
+"$exe" --help > "$work/help" 2>&1
+grep -qF "$config" "$work/help" || fail "--help does not name $config"
 for listed in "!RESTORE: " "!HELP: " "UNDO or !UNDO: " "PON and POFF: " "Keys in the terminal:" \
   "  F1: this help" "  F3: restore" "  Ctrl-D on an empty line" "Keys in the window:" "  F12: " "  Alt+Enter: "; do
-  "$exe" --help | grep -qF -- "$listed" || fail "--help does not list $listed"
+  grep -qF -- "$listed" "$work/help" || fail "--help does not list $listed"
 done
 printf 'columns=80\ndelay-unit=fast\n' > "$config"
 expect_error "" "$config: line 2: delay-unit: fast is not a number"
