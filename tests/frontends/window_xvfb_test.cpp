@@ -170,10 +170,13 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
                                      "capture windowed.ppm\n"
                                      "close\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
-  // The window starts at three times 320x200.
+  // The window starts at three times 320x200. At 4:3 the rows stay three
+  // times as high and the columns become twice as wide (of the whole widths
+  // 2 and 3, as near as any to the 2.5 of 4:3), every one the same; at twice
+  // the height the nearest whole width is the square one.
   ExpectCaptures(run, {{"square.ppm", {0, 0, 960, 600}},
-                       {"monitor.ppm", {80, 0, 800, 600}},
-                       {"monitor_small.ppm", {83, 25, 533, 400}},
+                       {"monitor.ppm", {160, 0, 640, 600}},
+                       {"monitor_small.ppm", {30, 25, 640, 400}},
                        {"square_small.ppm", {30, 25, 640, 400}},
                        // Alt+Enter twice: full screen and back as it was. (With
                        // no window manager under Xvfb, full screen itself is not

@@ -246,13 +246,14 @@ test('a click continues at a key wait; the screen scales by whole numbers, squar
               `square pixels at a whole-number scale: ${squareW}x${squareH}`);
     await page.keyboard.press('F12');
     const [, , monitorW, monitorH] = await size();
-    assert.ok(monitorH % height === 0 && monitorW === Math.floor((monitorH * 4 + 1) / 3),
-              `4:3 at a whole-number height: ${monitorW}x${monitorH}`);
+    assert.ok(monitorH % height === 0 && monitorW % width === 0 &&
+              Math.abs(monitorW / monitorH - 4 / 3) <= width / monitorH / 2,
+              `4:3 in whole rows and columns, as near as they allow: ${monitorW}x${monitorH}`);
     assert.equal(await page.$eval('#aspect', (button) => button.textContent), '4:3');
-    await page.select('#scale', '2');
-    assert.deepEqual((await size()).slice(2), [533, 400], '4:3 at twice the height');
+    await page.select('#scale', '3');
+    assert.deepEqual((await size()).slice(2), [640, 600], '4:3 at three times the height, columns twice');
     await page.click('#aspect');
-    assert.deepEqual((await size()).slice(2), [640, 400], 'square pixels at twice the size');
+    assert.deepEqual((await size()).slice(2), [960, 600], 'square pixels at three times the size');
   });
 });
 

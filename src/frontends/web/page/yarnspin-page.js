@@ -59,7 +59,7 @@
 
   // The largest whole-number scale that fits, as in the desktop window:
   // square pixels (the 640-dot text screen drawn two lines a dot), or the
-  // 4:3 picture with its height scaled by a whole number.
+  // 4:3 picture with its rows and its columns scaled by whole numbers.
   function fitView(outW, outH) {
     const shrink = (shapeW, shapeH) =>
       outW * shapeH <= outH * shapeW ? [outW, Math.floor(outW * shapeH / shapeW)]
@@ -72,11 +72,17 @@
       if (scale < 1) return shrink(8, 5);
       return [unitW * scale, unitH * scale];
     }
-    const monitorWidth = (h) => Math.floor((h * 4 + 1) / 3);
+    // Each column the whole width that brings the screen nearest to 4:3 (of
+    // two as near, the narrower), so that all columns are drawn alike.
+    const columnScale = (rows) => {
+      const ideal = kScreenHeight * rows * 4;
+      const step = 3 * view.width;
+      return Math.max(1, Math.floor((2 * ideal + step - 1) / (2 * step)));
+    };
     let scale = fixed || Math.floor(outH / kScreenHeight);
-    if (!fixed) while (scale > 0 && monitorWidth(kScreenHeight * scale) > outW) --scale;
+    if (!fixed) while (scale > 0 && columnScale(scale) * view.width > outW) --scale;
     if (scale < 1) return shrink(4, 3);
-    return [monitorWidth(kScreenHeight * scale), kScreenHeight * scale];
+    return [columnScale(scale) * view.width, kScreenHeight * scale];
   }
 
   function layout() {
