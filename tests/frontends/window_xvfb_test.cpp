@@ -431,6 +431,29 @@ TEST(WindowFrontEnd, ZSaysSoOnTheNoticeRow) {
   EXPECT_TRUE(Uniform(Captured(run, "typing"), 0, 576, 960, 24)) << "the notice stayed after a key";
 }
 
+// With --scroll the lines follow one another with no key waits, and the text
+// window moves up below the picture, which stays as it was at the first
+// prompt of a game played with the waits.
+TEST(WindowFrontEnd, ScrollKeepsThePictureAndNeverWaits) {
+  const WindowRun scrolled = PlayInWindow("scroll", 440, "window-pictures",
+                                          "line 40\nline look\nline look\nline look\nline look\n"
+                                          "capture scrolled.ppm\nclose\nkey y\n",
+                                          "1280x1024", "--scroll");
+  ASSERT_EQ(scrolled.status, 0) << std::ifstream(scrolled.dir / "out.txt").rdbuf();
+  EXPECT_EQ(ReadAll(scrolled.dir / "record.txt"), "40\nlook\nlook\nlook\nlook\n");
+  const WindowRun paged =
+      PlayInWindow("paged", 450, "window-pictures", "line 40\nkey Space\ncapture paged.ppm\nclose\nkey y\n");
+  ASSERT_EQ(paged.status, 0) << std::ifstream(paged.dir / "out.txt").rdbuf();
+  const Image after = Captured(scrolled, "scrolled");
+  const Image first = Captured(paged, "paged");
+  // Scale 3: the picture is the top 480 of the 600 rows.
+  ASSERT_TRUE(Holds(after, 0, 0, 960, 480) && Holds(first, 0, 0, 960, 480));
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 960; ++x) differ += after.At(x, y) != first.At(x, y);
+  EXPECT_EQ(differ, 0) << "the text moved over the picture";
+}
+
 // Without a sound card (ALSA finds none under the test) the window plays on
 // silently: nothing of the sound system reaches standard error.
 TEST(WindowFrontEnd, PlaysQuietlyWithoutASoundCard) {
