@@ -337,7 +337,8 @@ test('the room in the title, notices and questions on the status line, undo of a
       await next([], 'F1');
       assert.match(await tape(), /F12, the Square button: square pixels or the 4:3 picture/);
 
-      // The game's own quit with play unsaved asks first; N goes on.
+      // The game's own quit with play unsaved (the restore undone) asks
+      // first; N goes on.
       await page.keyboard.type('quit');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.yarnspin.state().waiting === 'line' &&
