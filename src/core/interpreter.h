@@ -78,8 +78,9 @@ struct Interpreter : TurnState {
   // Picture decodes kept to be copied when the same picture is drawn again.
   DecodeMemo decodeMemo;
   // A turn has run since the last save or restore (or the start): ending the
-  // program now loses play, so an interactive front-end asks first. Not
-  // undone: an undone line was still played, and unsaved.
+  // program now loses play, so an interactive front-end asks first. Undo
+  // sets it: an undone line was still played, and the state it puts back
+  // is unsaved, even where the undone line was a save or a restore.
   bool PlayedSinceSave = false;
   // PlayedSinceSave as it was before the line being run: a line that only
   // ends the game (QUIT) right after a save loses nothing.

@@ -42,4 +42,14 @@ inline constexpr std::string_view kWindowKeyHelp =
     "Alt+Enter: full screen\n"
     "Ctrl-Q, Ctrl-C, closing the window: end (asking first when play is unsaved)";
 
+// The web page's keys, for its help page (the page shows its buttons too).
+inline constexpr std::string_view kWebKeyHelp =
+    "F1: this help\n"
+    "F2, the Undo button: undo the last line\n"
+    "F3: restore a saved game\n"
+    "PageUp, PageDown: read back through the game's text\n"
+    "Up, Down: the lines typed before\n"
+    "Escape: empty the line; on an empty line, answer nothing\n"
+    "F12, the Square button: square pixels or the 4:3 picture";
+
 }  // namespace yarn

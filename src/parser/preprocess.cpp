@@ -131,6 +131,9 @@ bool UndoLastLine(Interpreter& in) {
   if (!done) {
     Print(in, "Nothing to undo.");
   } else {
+    // The state put back is one no save holds, also where the undone line
+    // was a save or a restore: ending now loses play.
+    in.PlayedSinceSave = true;
     if (in.screen.Column() != 1) EndLine(in);
     undone.insert(0, "Undone: ");
     PrintMessage(in);

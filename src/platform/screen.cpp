@@ -103,7 +103,10 @@ void Screen::NewLine() {
   column_ = 1;
   // Row 25 is outside the scrolling area; a line end there acts as on row 24.
   if (row_ >= kLastScrollRow) {
-    ScrollUp();
+    if (scrollTop_ > 1)
+      ScrollRows(scrollTop_, kLastScrollRow);
+    else
+      ScrollUp();
     row_ = kLastScrollRow;
   } else {
     ++row_;

@@ -55,8 +55,13 @@ class Screen {
   // Writes characters at the cursor with the rules above.
   void Write(std::string_view text);
   void Put(char c);
-  // Cursor to column 1 of the next row; on row 24 (or 25) scrolls rows 1..24.
+  // Cursor to column 1 of the next row; on row 24 (or 25) scrolls rows 1..24,
+  // or only the rows from the scroll top on.
   void NewLine();
+  // The first row that scrolls at a line end on row 24: 1, the whole screen,
+  // unless a text window below a picture scrolls on its own.
+  void SetScrollTop(int row) { scrollTop_ = row; }
+  int ScrollTop() const { return scrollTop_; }
   // Moves rows first+1..last up one row (row `first` leaves, as a row
   // scrolling off the top does) and blanks row `last`; the cursor stays.
   // Only rows 1 to 24 scroll.
@@ -128,6 +133,7 @@ class Screen {
   int column_ = 1;
   std::array<std::array<char, kTextColumns>, kScreenRows> cells_{};
   int top_ = 0;  // the slot of row 1
+  int scrollTop_ = 1;
   // Copied only where changed: undo keeps a copy of the screen before every
   // line, and in 80 columns the memory never changes.
   // Stamped in chunks of 256 bytes: a text row is 320 bytes of each half.

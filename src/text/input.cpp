@@ -5,6 +5,7 @@
 
 #include "core/interpreter.h"
 #include "core/transfer.h"
+#include "text/output.h"
 
 namespace yarn {
 
@@ -85,6 +86,14 @@ void RedoFromStart(Interpreter& in) {
 }  // namespace
 
 void ReadCommandLine(Interpreter& in, std::string& line) {
+  // With the scrolling text window, the line typed on its last row and its
+  // Enter move the window's rows, not the picture above it.
+  struct ScrollTop {
+    Screen& screen;
+    int before;
+    ~ScrollTop() { screen.SetScrollTop(before); }
+  } const scrollTop{in.screen, in.screen.ScrollTop()};
+  if (in.options.ScrollText && in.PicturesOn()) in.screen.SetScrollTop(kWindowTop);
   if (!in.keyboard.ReadLine(in.screen, line)) EndProgram(0);
 }
 

@@ -7,8 +7,8 @@
 # window), the picture area, resizing, Ctrl-D asking before it ends
 # unsaved play, and that the terminal is given back as it was, with the last
 # screenful of text left in it, after the end of the game, a fatal error and
-# Ctrl-C. The lines recorded with --record must replay through the plain
-# front-end.
+# Ctrl-C, and --scroll (no key waits, the picture kept). The lines recorded
+# with --record must replay through the plain front-end.
 #
 # Usage: terminal_tmux_test.sh YARNSPIN GAME_DIR
 set -euo pipefail
@@ -359,4 +359,35 @@ EOF
   keys C-c
   wait_file "$work/status.8"
 fi
+# Run 9: --scroll in 40 columns with the picture: no key waits, the text
+# window moves up a row at a time below the picture, which stays, and
+# PageUp reads back what has left the window.
+tm respawn-pane -k -t yarn "bash $work/run.sh $work/game 9 --scroll"
+wait_for "How many columns(40/80)?"
+keys 40 Enter
+wait_for "I WANT YOU TO"
+keys z Enter z Enter
+for _ in $(seq 100); do [ "$(block_characters)" -gt 0 ] && break; sleep 0.05; done
+[ "$(block_characters)" -gt 0 ] || fail "--scroll: the picture area is not drawn"
+pictured=
+for command in look "xyzzy lamp" look look look; do
+  keys "$command" Enter
+  for _ in $(seq 100); do [ "$(cursor_line | sed 's/^ *//')" = "YOU, I WANT YOU TO" ] && break; sleep 0.05; done
+  [ "$(cursor_line | sed 's/^ *//')" = "YOU, I WANT YOU TO" ] || fail "--scroll: no prompt after $command"
+  # The picture as it stands once the notice of Z has gone.
+  [ -n "$pictured" ] || pictured=$(pane | head -n 20)
+done
+pane | grep -qF "▼" && fail "--scroll: a key wait"
+[ "$(pane | head -n 20)" = "$pictured" ] || fail "--scroll: the text moved over the picture"
+pane | head -n 20 | grep -qF "YOU, I WANT" && fail "--scroll: text in the picture area"
+pane | tail -n 4 | grep -qF "here a brass lamp. I see an exit" || fail "--scroll: the last reply is not in the window"
+keys PPage
+wait_for "PgUp/PgDn: read back"
+pane | grep -qF "I Don't know how to XYZZY something!" || fail "--scroll: PageUp does not read back"
+keys Escape
+wait_for -n "PgUp/PgDn: read back"
+keys C-c
+wait_file "$work/status.9"
+check_restored 9
+[ "$(grep -c . "$work/record.9")" = 8 ] || fail "--scroll recorded: $(cat "$work/record.9")"
 echo "terminal front-end: all checks passed"

@@ -170,10 +170,13 @@ TEST(WindowFrontEnd, ShowsThePicturesScaledAndEndsWhenClosed) {
                                      "capture windowed.ppm\n"
                                      "close\nkey y\n");
   ASSERT_EQ(run.status, 0) << std::ifstream(run.dir / "out.txt").rdbuf();
-  // The window starts at three times 320x200.
+  // The window starts at three times 320x200. At 4:3 the rows stay three
+  // times as high and the columns become twice as wide (of the whole widths
+  // 2 and 3, as near as any to the 2.5 of 4:3), every one the same; at twice
+  // the height the nearest whole width is the square one.
   ExpectCaptures(run, {{"square.ppm", {0, 0, 960, 600}},
-                       {"monitor.ppm", {80, 0, 800, 600}},
-                       {"monitor_small.ppm", {83, 25, 533, 400}},
+                       {"monitor.ppm", {160, 0, 640, 600}},
+                       {"monitor_small.ppm", {30, 25, 640, 400}},
                        {"square_small.ppm", {30, 25, 640, 400}},
                        // Alt+Enter twice: full screen and back as it was. (With
                        // no window manager under Xvfb, full screen itself is not
@@ -426,6 +429,29 @@ TEST(WindowFrontEnd, ZSaysSoOnTheNoticeRow) {
   // colour without a notice.
   EXPECT_FALSE(Uniform(Captured(run, "off"), 0, 576, 960, 24)) << "no notice after Z";
   EXPECT_TRUE(Uniform(Captured(run, "typing"), 0, 576, 960, 24)) << "the notice stayed after a key";
+}
+
+// With --scroll the lines follow one another with no key waits, and the text
+// window moves up below the picture, which stays as it was at the first
+// prompt of a game played with the waits.
+TEST(WindowFrontEnd, ScrollKeepsThePictureAndNeverWaits) {
+  const WindowRun scrolled = PlayInWindow("scroll", 440, "window-pictures",
+                                          "line 40\nline look\nline look\nline look\nline look\n"
+                                          "capture scrolled.ppm\nclose\nkey y\n",
+                                          "1280x1024", "--scroll");
+  ASSERT_EQ(scrolled.status, 0) << std::ifstream(scrolled.dir / "out.txt").rdbuf();
+  EXPECT_EQ(ReadAll(scrolled.dir / "record.txt"), "40\nlook\nlook\nlook\nlook\n");
+  const WindowRun paged =
+      PlayInWindow("paged", 450, "window-pictures", "line 40\nkey Space\ncapture paged.ppm\nclose\nkey y\n");
+  ASSERT_EQ(paged.status, 0) << std::ifstream(paged.dir / "out.txt").rdbuf();
+  const Image after = Captured(scrolled, "scrolled");
+  const Image first = Captured(paged, "paged");
+  // Scale 3: the picture is the top 480 of the 600 rows.
+  ASSERT_TRUE(Holds(after, 0, 0, 960, 480) && Holds(first, 0, 0, 960, 480));
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 960; ++x) differ += after.At(x, y) != first.At(x, y);
+  EXPECT_EQ(differ, 0) << "the text moved over the picture";
 }
 
 // Without a sound card (ALSA finds none under the test) the window plays on

@@ -88,6 +88,19 @@ TEST(PreprocessCommand, UndoTypedAloneUndoesWhereTheGameHasNoSuchWord) {
   }
 }
 
+// The state an undo puts back is unsaved, also when the line undone was a
+// restore (which left nothing unsaved): ending then asks first.
+TEST(PreprocessCommand, UndoLeavesPlayUnsaved) {
+  ParserRig rig;
+  rig->undo.Clear();
+  rig->undo.Capture(*rig);
+  rig->undo.Commit();
+  rig->PlayedSinceSave = false;
+  EXPECT_EQ(rig.RunLine("!UNDO"), "refused");
+  EXPECT_EQ(rig->undo.Depth(), 0) << "nothing was undone";
+  EXPECT_TRUE(rig->PlayedSinceSave);
+}
+
 TEST(PreprocessCommand, HelpListsTheCommandsAndTheFrontEndsKeys) {
   struct KeysPanel : Panel {
     void Hint(std::string_view) override {}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/transfer.h"
+#include "text/input.h"
 #include "text/text_fixture.h"
 
 namespace yarn {
@@ -215,6 +216,26 @@ TEST(EndLine, TheScrollingTextWindowMovesUpInsteadOfWaiting) {
   EXPECT_EQ(rig.keyboard.keysWaited, 0);
   EXPECT_EQ(Trimmed(rig.screen, 23), "six");
   EXPECT_EQ(CursorOf(rig.screen), (Cursor{24, 1}));
+}
+
+// A line typed on the scrolling window's last row, long enough to run onto
+// the next, and its Enter move only the window's rows: the picture stays.
+TEST(EndLine, ALineTypedOnTheScrollingWindowsLastRowLeavesThePicture) {
+  Rig rig(40);
+  rig->options.ScrollText = true;
+  rig->Flag(FLAG_PICTURES_ON) = kTrue;
+  rig.screen.MoveTo(20, 1);
+  rig.screen.Write("PICTURE");
+  rig.screen.MoveTo(24, 1);
+  rig.screen.Write("YOU, I WANT YOU TO ");
+  rig.keyboard.lines.push_back("take the lamp and go north to the hall");
+  std::string line;
+  ReadCommandLine(*rig, line);
+  EXPECT_EQ(Trimmed(rig.screen, 20), "PICTURE");
+  EXPECT_EQ(Trimmed(rig.screen, 22), "YOU, I WANT YOU TO take the lamp and go");
+  EXPECT_EQ(Trimmed(rig.screen, 23), "north to the hall");
+  EXPECT_EQ(CursorOf(rig.screen), (Cursor{24, 1}));
+  EXPECT_EQ(rig.screen.ScrollTop(), 1) << "the whole screen scrolls again after the line";
 }
 
 class EndedKeyboard : public test::ScriptedKeyboard {

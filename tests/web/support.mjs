@@ -181,6 +181,7 @@ async function nextWait(page, seen) {
     if (s.ended) return s;
     if (s.waiting === 'line' && s.lines > lines) return s;
     if (s.waiting === 'key' && s.keyWaits > keys) return s;
+    if (s.waiting === 'answer') return s;  // a key is all that ends it
     return false;
   }, { polling: 10 }, seen.lines, seen.keyWaits);
   return handle.jsonValue();
@@ -232,7 +233,8 @@ export function composingTypist(session) {
 }
 
 // Types `lines` into the page as the plain front-end reads them from its
-// input: one line per line read; every key wait gets a key. Returns the
+// input: one line per line read; every key wait gets a key, and the quit
+// question Y (plain play ends without asking). Returns the
 // state at the first line read after the last line (or at the end).
 // `onKeyWait(state)`, when given, looks at the page at every key wait;
 // `typist` types (keyboardTypist unless given).
@@ -242,6 +244,11 @@ export async function play(page, lines, seen = { lines: 0, keyWaits: 0 }, onKeyW
     const s = await nextWait(page, seen);
     if (s.ended) return s;
     seen.keyWaits = s.keyWaits;
+    if (s.waiting === 'answer') {
+      // Quit without saving? Yes, as plain play ends without asking.
+      await page.keyboard.press('y');
+      continue;
+    }
     if (s.waiting === 'key') {
       if (onKeyWait) await onKeyWait(s);
       await typist.key(page);

@@ -246,13 +246,14 @@ test('a click continues at a key wait; the screen scales by whole numbers, squar
               `square pixels at a whole-number scale: ${squareW}x${squareH}`);
     await page.keyboard.press('F12');
     const [, , monitorW, monitorH] = await size();
-    assert.ok(monitorH % height === 0 && monitorW === Math.floor((monitorH * 4 + 1) / 3),
-              `4:3 at a whole-number height: ${monitorW}x${monitorH}`);
+    assert.ok(monitorH % height === 0 && monitorW % width === 0 &&
+              Math.abs(monitorW / monitorH - 4 / 3) <= width / monitorH / 2,
+              `4:3 in whole rows and columns, as near as they allow: ${monitorW}x${monitorH}`);
     assert.equal(await page.$eval('#aspect', (button) => button.textContent), '4:3');
-    await page.select('#scale', '2');
-    assert.deepEqual((await size()).slice(2), [533, 400], '4:3 at twice the height');
+    await page.select('#scale', '3');
+    assert.deepEqual((await size()).slice(2), [640, 600], '4:3 at three times the height, columns twice');
     await page.click('#aspect');
-    assert.deepEqual((await size()).slice(2), [640, 400], 'square pixels at twice the size');
+    assert.deepEqual((await size()).slice(2), [960, 600], 'square pixels at three times the size');
   });
 });
 
@@ -275,10 +276,83 @@ test('F2 and F1 enter the typed forms of undo and help, as the terminal\'s keys 
       await page.keyboard.press(key);
       seen.lines = waiting.lines;
       await play(page, ['look'], seen);
-      assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), key);
+      // The page's help lists its own keys too, after the commands.
+      const tape = await tapeOf(page);
+      const commandsOnly = tape.replace(/\nKeys:\n(?:F1: this help\n)(?:[^\n]*\n){6}/, '\n');
+      if (key === 'F1') assert.notEqual(commandsOnly, tape, 'F1: the page\'s keys');
+      assert.equal(comparable(commandsOnly), comparable(plain.tape), key);
     });
   }
 });
+
+// What the terminal and the window show beside the screen, the page shows
+// in its title and on its status line: the room's name, what Z did, what
+// each save area holds, what undo does at the death question, and the quit
+// question. The keys: Escape and an empty line leave the save question, F2
+// takes back a death, F3 restores during play (F2 takes that back too), F1
+// lists the page's own keys.
+test('the room in the title, notices and questions on the status line, undo of a death, restore at any time',
+  async () => {
+    await withPage(chromium.browser, async ({ page }) => {
+      await open(page, `${base}/?delay=0`);
+      const seen = { lines: 0, keyWaits: 0 };
+      const statusText = () => page.$eval('#status', (line) => line.textContent);
+      // The tape so far, its rows joined as the text they wrap.
+      const tape = async () => (await tapeOf(page)).replace(/\s+/g, ' ').trim();
+      // Types `lines` (or presses `key`), up to the next line read.
+      const next = async (lines, key) => {
+        if (key) await page.keyboard.press(key);
+        return play(page, lines, seen);
+      };
+      await next(['40', 'n', 'get tinderbox', 'n', 'e', 'e']);
+      await page.waitForFunction(() => document.title.startsWith('A windy ledge above a deep gorge – '));
+      await next(['z']);
+      assert.equal(await statusText(), 'Pictures off (Z shows them again).');
+      await next(['z']);
+      assert.equal(await statusText(), 'Pictures on (Z turns them off).');
+
+      await next(['save']);
+      assert.match(await statusText(), /A: empty {2}B: empty {2}C: empty {2}D: empty/);
+      await next([], 'Escape');
+      await next(['save', '']);
+      assert.equal((await tape()).match(/Not saved\./g)?.length, 2, 'Escape and an empty line save nothing');
+      const saves = await page.evaluate(() => window.yarnspin.storedFiles());
+      assert.deepEqual(saves.filter((file) => file.name.startsWith('SAVEG')), [],
+                       'no saved game after Escape and an empty line');
+      await next(['save', 'b', 'quickly cross the bridge']);
+      assert.match(await tape(), /play again\? \?$/);
+      assert.match(await statusText(), /Undo \(F2, UNDO\) takes back the last line/);
+      await next([], 'F2');
+      assert.match(await tape(), /Undone: QUICKLY CROSS THE BRIDGE/);
+      await next(['w']);
+      await page.waitForFunction(() => document.title.startsWith('A muddy lane'));
+      await next([], 'F3');
+      assert.match(await tape(), /Which save game area \(A-D\) \?$/);
+      assert.match(await statusText(), /B: A windy ledge above a deep gorge, /);
+      await next(['b']);
+      assert.match(await tape(), /A windy ledge above a deep gorge\. A plank[^]*, I WANT YOU TO$/);
+      await page.waitForFunction(() => document.title.startsWith('A windy ledge above a deep gorge – '));
+      await next([], 'F2');
+      assert.match(await tape(), /Undone: !RESTORE/);
+      await next([], 'F1');
+      assert.match(await tape(), /F12, the Square button: square pixels or the 4:3 picture/);
+
+      // The game's own quit with play unsaved (the restore undone) asks
+      // first; N goes on.
+      await page.keyboard.type('quit');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.yarnspin.state().waiting === 'line' &&
+                                 /play again\? \?\s*$/.test(window.yarnspin.transcript()));
+      await page.keyboard.type('n');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.yarnspin.state().waiting === 'answer');
+      assert.equal(await statusText(), 'Quit without saving? (Y/N)');
+      await page.keyboard.press('n');
+      await page.waitForFunction(() => window.yarnspin.state().waiting === 'line');
+      assert.equal(await page.evaluate(() => window.yarnspin.state().ended), false);
+      assert.match(await tape(), /Do you want to play again\? \?$/);
+    });
+  });
 
 test('saved games are brought in and downloaded as the desktop\'s own files', async () => {
   const walkthrough = readLines(path.join(games, 'demo', 'input.txt'));

@@ -28,8 +28,11 @@ constexpr int kUndo = kEditBase + 16;
 constexpr int kHelp = kEditBase + 17;
 constexpr int kRestore = kEditBase + 18;
 constexpr int kEndOfInput = -1;
+constexpr int kEscape = 27;  // at a key wait
 
-enum WaitKind { kWaitLine = 0, kWaitKey = 1 };
+// A line, a key that continues, or the key that answers a question shown
+// on the status line.
+enum WaitKind { kWaitLine = 0, kWaitKey = 1, kWaitAnswer = 2 };
 
 // clang-format off
 EM_JS(void, page_present, (const uint32_t* pixels, int width, int height, int graphics, int cursorRow,
@@ -69,6 +72,12 @@ EM_JS(void, page_ended, (int status, const char* message), {
 });
 EM_JS(void, page_problem, (const char* line), {
   Module.yarnPage.problem(UTF8ToString(line));
+});
+EM_JS(void, page_hint, (const char* text, int length), {
+  Module.yarnPage.hint(UTF8ToString(text, length));
+});
+EM_JS(void, page_place, (const char* text, int length), {
+  Module.yarnPage.place(String.fromCharCode.apply(null, HEAPU8.subarray(text, text + length)));
 });
 // clang-format on
 
@@ -173,6 +182,36 @@ bool PageKeyboard::WaitKey() {
     page_unseen_row(shown.data(), static_cast<int>(length));
   }
   return page_next_key(kWaitKey) != kEndOfInput;
+}
+
+bool PageKeyboard::WaitYes() {
+  BeforeWait(false);
+  for (;;) {
+    const int key = page_next_key(kWaitAnswer);
+    if (key == kEndOfInput || key == 'y' || key == 'Y') return true;
+    if (key == 'n' || key == 'N' || key == kEscape) return false;
+  }
+}
+
+void PagePanel::Hint(std::string_view text) {
+  page_hint(text.data(), static_cast<int>(text.size()));
+}
+
+bool PagePanel::Confirm(std::string_view question) {
+  Hint(question);
+  return keyboard_.WaitYes();
+}
+
+void PagePanel::Place(std::string_view room) {
+  // The room's name is the game's text: it goes byte for byte, as the tape
+  // does, a control character as "?", and the page shows the PC characters.
+  place_.assign(room);
+  std::transform(place_.begin(), place_.end(), place_.begin(), ShownOnTerminal);
+  page_place(place_.data(), static_cast<int>(place_.size()));
+}
+
+std::string_view PagePanel::KeyHelp() const {
+  return kWebKeyHelp;
 }
 
 void PageSound::Beep() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "frontends/line_editor.h"
 #include "platform/screen.h"
@@ -59,6 +60,10 @@ class PageKeyboard : public Keyboard {
   // The game being played, so that the page can ask before leaving it with
   // play unsaved.
   void Attach(const Interpreter& interpreter) { interpreter_ = &interpreter; }
+  // Waits for the key that answers a question on the page's status line:
+  // Y for yes, N or Escape for no (other keys are passed over); yes also
+  // when the input ends.
+  bool WaitYes();
 
  private:
   // Everything the page should have before the game waits: the screen, the
@@ -75,6 +80,21 @@ class PageKeyboard : public Keyboard {
   // more, as the plain keyboard echoes it, so that the tape and the screen
   // show the line and not the edits that made it.
   Screen before_;
+};
+
+// The page's notices, questions and title: notices and questions on its
+// status line (until the next key), the room's name in the page's title.
+class PagePanel : public Panel {
+ public:
+  explicit PagePanel(PageKeyboard& keyboard) : keyboard_(keyboard) {}
+  void Hint(std::string_view text) override;
+  bool Confirm(std::string_view question) override;
+  void Place(std::string_view room) override;
+  std::string_view KeyHelp() const override;
+
+ private:
+  PageKeyboard& keyboard_;
+  std::string place_;
 };
 
 class PageSound : public Sound {

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
       yarn::Platform{screen, session.keyboard(), sound, timer, session.printer(), files}, options);
   session.Attach(interpreter);
   keyboard.Attach(interpreter);
+  yarn::web::PagePanel panel(keyboard);
+  interpreter.panel = &panel;
   const int status = yarn::Run(interpreter);
   tapeOut.flush();
   presenter.Present(false);

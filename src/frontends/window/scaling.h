@@ -6,9 +6,11 @@
 // Two ways of looking at it. Square: a pixel of the 320x200 graphics screen
 // is square (the 80-column text screen has the same shape, its dots half as
 // wide and so drawn 1x2). Monitor: the 4:3 picture of the old colour
-// monitors, on which those pixels were 5:6; whole numbers in both directions
-// would need 1600x1200, so the height is scaled by a whole number and the
-// width stretched to 4:3.
+// monitors, on which those pixels were 5:6. That shape exactly in whole
+// numbers needs 1600x1200, so the height is scaled by a whole number and
+// every column by the whole number that brings the width nearest to 4:3: all
+// rows are drawn the same height and all columns the same width, as near the
+// monitor's shape as whole pixels allow.
 //
 // A window too small for even the first whole number gets the screen shrunk
 // to fit in the same shape, so that nothing is ever cut off.
@@ -44,9 +46,14 @@ constexpr ViewRect Shrunk(int outW, int outH, int shapeW, int shapeH) {
   return Centred(outW, outH, outH * shapeW / shapeH, outH);
 }
 
-// The width of a 4:3 picture of height h, to the nearest pixel.
-constexpr int MonitorWidth(int h) {
-  return (h * 4 + 1) / 3;
+// The whole number of pixels each column of a `frameWidth`-wide screen gets
+// when its rows are drawn `rowScale` high: the one that brings the width
+// nearest to 4:3, the narrower of two as near (at three times, 640 or 960
+// for 800: the narrower changes the shape), at least one.
+constexpr int MonitorColumnScale(int rowScale, int frameWidth) {
+  const int ideal = kScreenHeight * rowScale * 4;  // the 4:3 width, times 3
+  const int step = 3 * frameWidth;
+  return std::max(1, (2 * ideal + step - 1) / (2 * step));
 }
 
 // The emulated screen's place in an output of `outW` x `outH` pixels.
@@ -61,9 +68,9 @@ constexpr ViewRect FitView(int outW, int outH, int frameWidth, Aspect aspect) {
     return Centred(outW, outH, unitW * scale, unitH * scale);
   }
   int scale = outH / kScreenHeight;
-  while (scale > 0 && MonitorWidth(kScreenHeight * scale) > outW) --scale;
+  while (scale > 0 && MonitorColumnScale(scale, frameWidth) * frameWidth > outW) --scale;
   if (scale < 1) return Shrunk(outW, outH, 4, 3);
-  return Centred(outW, outH, MonitorWidth(kScreenHeight * scale), kScreenHeight * scale);
+  return Centred(outW, outH, MonitorColumnScale(scale, frameWidth) * frameWidth, kScreenHeight * scale);
 }
 
 }  // namespace yarn::window

@@ -43,6 +43,10 @@
   // typed forms the interpreter enters in its place.
   const kEndsLine = [kEnter, kUndo, kHelp, kRestore];
   const kWaitLine = 0;
+  const kWaitKey = 1;
+  // A key that answers the question on the status line.
+  const kWaitAnswer = 2;
+  const kEscape = 27;
 
   // --- the screen -------------------------------------------------------
   const view = {
@@ -59,7 +63,7 @@
 
   // The largest whole-number scale that fits, as in the desktop window:
   // square pixels (the 640-dot text screen drawn two lines a dot), or the
-  // 4:3 picture with its height scaled by a whole number.
+  // 4:3 picture with its rows and its columns scaled by whole numbers.
   function fitView(outW, outH) {
     const shrink = (shapeW, shapeH) =>
       outW * shapeH <= outH * shapeW ? [outW, Math.floor(outW * shapeH / shapeW)]
@@ -72,11 +76,17 @@
       if (scale < 1) return shrink(8, 5);
       return [unitW * scale, unitH * scale];
     }
-    const monitorWidth = (h) => Math.floor((h * 4 + 1) / 3);
+    // Each column the whole width that brings the screen nearest to 4:3 (of
+    // two as near, the narrower), so that all columns are drawn alike.
+    const columnScale = (rows) => {
+      const ideal = kScreenHeight * rows * 4;
+      const step = 3 * view.width;
+      return Math.max(1, Math.floor((2 * ideal + step - 1) / (2 * step)));
+    };
     let scale = fixed || Math.floor(outH / kScreenHeight);
-    if (!fixed) while (scale > 0 && monitorWidth(kScreenHeight * scale) > outW) --scale;
+    if (!fixed) while (scale > 0 && columnScale(scale) * view.width > outW) --scale;
     if (scale < 1) return shrink(4, 3);
-    return [monitorWidth(kScreenHeight * scale), kScreenHeight * scale];
+    return [columnScale(scale) * view.width, kScreenHeight * scale];
   }
 
   function layout() {
@@ -163,6 +173,23 @@
   const kMaxLine = 255;
   const kKeyWaitNotice = 'Press a key to continue';
   const journal = { keys: [], stored: 0 };  // every key the game took, for resuming
+  let hintShown = '';  // the interpreter's notice on the status line, until the next key
+
+  // A notice of the interpreter (what Z did, what undo does at the death
+  // question, what each save area holds) or its question (quit without
+  // saving?): on the status line, which screen readers announce, until the
+  // next key the game takes.
+  function hint(text) {
+    hintShown = text;
+    if (!state.resuming) status.textContent = text;
+  }
+
+  // The room the player is in, in the page's title as in the window's.
+  let titleBase = document.title;
+  function place(room) {
+    const name = pcText(room).trim();
+    document.title = name ? `${name} – ${titleBase}` : titleBase;
+  }
 
   function push(code) {
     if (waiter) {
@@ -178,12 +205,13 @@
     flushPersist();
     if (state.resuming && !queue.length) finishResume();
     if (!state.resuming) storeJournal();
-    if (kind !== kWaitLine) ++state.keyWaits;
+    if (kind === kWaitKey) ++state.keyWaits;
     else if (!lineGoesOn) ++state.lines;
-    state.waiting = kind === kWaitLine ? 'line' : 'key';
-    cue.hidden = kind === kWaitLine || state.resuming;
+    state.waiting = kind === kWaitLine ? 'line' : kind === kWaitAnswer ? 'answer' : 'key';
+    cue.hidden = kind !== kWaitKey || state.resuming;
     if (kind !== kWaitLine && !state.resuming) {
-      status.textContent = kKeyWaitNotice;
+      // A notice or a question stays; the cue says that a key continues.
+      if (!hintShown) status.textContent = kKeyWaitNotice;
       if (enterPending) {
         enterPending = false;
         push(kEnter);
@@ -207,6 +235,8 @@
         state.waiting = null;
         cue.hidden = true;
         if (kind !== kWaitLine && status.textContent === kKeyWaitNotice) status.textContent = '';
+        if (hintShown && status.textContent === hintShown) status.textContent = '';
+        hintShown = '';
         resolve(code);
       };
       if (queue.length) done(queue.shift());
@@ -342,10 +372,11 @@
       event.preventDefault();
       return;
     }
-    if (state.waiting === 'key') {
-      // Any key continues; it is not typed.
+    if (state.waiting === 'key' || state.waiting === 'answer') {
+      // Any key continues (or answers the question); it is not typed.
       let code = kOtherKey;
       if (event.key in kEdit) code = kEditBase + kEdit[event.key];
+      else if (event.key === 'Escape') code = kEscape;
       else if (event.key.length === 1 && event.key >= ' ' && event.key <= '~') code = event.key.charCodeAt(0);
       event.preventDefault();
       push(code);
@@ -360,6 +391,17 @@
     if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
       event.preventDefault();
       recall(event.key === 'ArrowUp' ? -1 : 1);
+      return;
+    }
+    if (event.key === 'Escape' && lineOpen) {
+      // As in the terminal: the line emptied, and on an empty line no answer.
+      event.preventDefault();
+      if (typing.value) {
+        typing.value = '';
+        syncLine();
+      } else {
+        enterLine();
+      }
       return;
     }
     if (event.target !== typing) {
@@ -389,6 +431,13 @@
       // A touch keyboard's letter at a key wait: the key, not typed.
       typing.value = '';
       push(kOtherKey);
+      return;
+    }
+    if (state.waiting === 'answer' && typing.value) {
+      // The letter that answers the question.
+      const letter = typing.value.charCodeAt(typing.value.length - 1);
+      typing.value = '';
+      push(letter);
       return;
     }
     syncLine();
@@ -1018,7 +1067,7 @@
                                   : 'Open a game: its .DAT and .PAK files, or a zip of them.';
       return;
     }
-    document.title = `${game.title} – Yarnspin`;
+    document.title = titleBase = `${game.title} – Yarnspin`;
     $('title').textContent = game.title;
     // Without the browser's storage (turned off, or a private window that
     // has none) the game still plays; its saves last until the page closes.
@@ -1052,7 +1101,7 @@
         present, cursor: showCursor, nextKey, keyWaiting: () => queue.length > 0,
         pause: (ms) => (state.resuming ? Promise.resolve() : new Promise((resolve) => setTimeout(resolve, ms))),
         beep: () => { if (!state.resuming) beep(); }, tape, unseenRow, filesChanged, ended,
-        problem: (line) => { status.textContent = line; },
+        problem: (line) => { status.textContent = line; }, hint, place,
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
