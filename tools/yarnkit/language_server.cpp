@@ -455,8 +455,8 @@ Json LanguageServer::Completion(const Json& params) const {
   };
   if (const Analysis* a = AnalysisOf(params["textDocument"]["uri"].AsString()))
     for (const SourceName& n : a->info.declarations) add(n.name, CompletionKindOf(n.kind), n.kind);
-  for (const BuiltinName& b : BuiltinFlags()) add(b.name, 21, "flag");
-  for (const BuiltinName& b : BuiltinVars()) add(b.name, 6, "var");
+  for (const BuiltinName& b : BuiltinFlags()) add(std::string(b.name), 21, "flag");
+  for (const BuiltinName& b : BuiltinVars()) add(std::string(b.name), 6, "var");
   for (int op = yarn::kFirstActionOpcode; op <= yarn::kLastActionOpcode; ++op)
     if (const yarn::OpcodeInfo* info = yarn::FindOpcode(op); info != nullptr && !info->name.empty())
       add(std::string(info->name), 3, std::string(info->what));  // Function
