@@ -8,6 +8,7 @@
 #include "engine/encoding.h"
 #include "engine/scan.h"
 #include "util/int16.h"
+#include "world/builtin_names.h"
 
 namespace yarn {
 
@@ -27,6 +28,20 @@ void AppendNamed(std::string& out, const std::map<int, std::string>& names, int 
   }
 }
 
+// A flag or variable: the source's name, else the interpreter's own name for
+// it. Without a source map every argument stays a number, the built-in ones
+// too, as the trace has always shown them.
+void AppendFlagOrVar(std::string& out, const SourceMap& map, const std::map<int, std::string>& names,
+                     BuiltinNames builtins, int value) {
+  if (names.count(value) == 0 && !map.empty())
+    if (const std::string_view name = BuiltinNameOf(builtins, value); !name.empty()) {
+      out += ' ';
+      out += name;
+      return;
+    }
+  AppendNamed(out, names, value);
+}
+
 // One argument by its kind: the command's items and words as $with, $noun
 // and $noun2, references by the source's names, anything else as a number.
 void AppendArgument(std::string& out, const Interpreter& in, ArgKind kind, int value, bool inCondition) {
@@ -41,9 +56,9 @@ void AppendArgument(std::string& out, const Interpreter& in, ArgKind kind, int v
       return AppendNamed(out, map.items, value);
     case ArgKind::Flag:
     case ArgKind::ItemFlag:
-      return AppendNamed(out, map.flags, value);
+      return AppendFlagOrVar(out, map, map.flags, BuiltinFlags(), value);
     case ArgKind::Var:
-      return AppendNamed(out, map.vars, value);
+      return AppendFlagOrVar(out, map, map.vars, BuiltinVars(), value);
     case ArgKind::Room:
       return AppendNamed(out, map.rooms, value);
     case ArgKind::Code:

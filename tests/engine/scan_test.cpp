@@ -360,6 +360,32 @@ TEST(ActionScan, TheSourceMapNamesTheLineInTheTraceAndInFatalErrors) {
   EXPECT_EQ(error.rfind("g.yarn:12: action table entry 0 at position 0", 0), 0u) << error;
 }
 
+// The interpreter's own flags and variables are named too, by the names the
+// source language gives them (a name the source map gives wins); without a
+// map the trace stays all numbers.
+TEST(ActionScan, TheTraceNamesTheInterpretersOwnFlagsAndVariablesWithASourceMap) {
+  for (const bool withMap : {false, true}) {
+    ScanRig rig;
+    rig.Table({Entry(0, 0), Entry(5, 0)
+                                .Cond(COND_NOT_FLAG, FLAG_DARK)
+                                .Act(OP_ClearFlag, {FLAG_PICTURE_STALE})
+                                .Act(OP_CopyVar, {VAR_ROOM, VAR_CARRY_LIMIT})
+                                .Act(1)});
+    if (withMap) {
+      rig->sourceMap.source = "g.yarn";
+      rig->sourceMap.entries = {{0, 0, 3}, {1, 6, 7}};
+      rig->sourceMap.vars = {{VAR_CARRY_LIMIT, "pockets"}};
+    }
+    rig->settings.DebugLevel = 2;
+    rig.Command(5);
+    // (The screen wraps the trace at its 80 columns.)
+    EXPECT_EQ(rig.Scan(),
+              withMap ? "CMD: 1 5 g.yarn:7 P LGL: not_flag dark =-1  DID ACT: clear_flag picture_stale \n"
+                        "ACT: copy_var current_room pockets M1 "
+                      : "CMD: 1 5 P LGL: 9 =-1  DID ACT: 60 ACT: 98 M1 ");
+  }
+}
+
 // An entry of an included file is named by that file and its own line.
 TEST(ActionScan, AnEntryOfAnIncludedFileIsNamedByItsFile) {
   ScanRig rig;

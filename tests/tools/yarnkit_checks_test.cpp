@@ -105,6 +105,20 @@ TEST(YarnkitChecks, SourcesThatCannotWorkAsWrittenGetWarnings) {
       {"on look do \"Time    passes.\"\n", "8:12", "a run of blanks in this text shows as one blank"},
       {"message m \"A  b\"\non look do say m\n", "8:11", "a run of blanks in this text shows as one blank"},
       {"item box \"big  box\"\non look do look\n", "8:10", "a run of blanks in this text shows as one blank"},
+      // Loops: a loop_start and a loop_end meet within the run of entries the
+      // scan reads on from a command entry (or an automatic entry).
+      {"on look do look; loop_start\nalso do look\non take do look\n", "8:1",
+       "this entry's loop_start has no loop_end after it"},
+      {"on take do loop_start\non look do loop_end\n", "8:1", "loop_start has no loop_end after it"},
+      {"on take do look\nalso do \"Again.\"; loop_end\n", "9:1",
+       "this entry's loop_end has no loop_start before it"},
+      {"on look do loop_start; loop_end\nalso do look\n", "8:1",
+       "this loop_end ends no loop: the loop_start before it in this entry begins its loop with the next "
+       "entry"},
+      {"auto 100 do loop_start\nauto 50 do loop_end\non look do look\n", "8:1",
+       "loop_start has no loop_end after it"},
+      {"auto 100 do loop_start\nauto 50 do loop_end\non look do look\n", "9:1",
+       "loop_end has no loop_start before it"},
   };
   ExpectEach(cases, true);
 }
@@ -124,6 +138,12 @@ TEST(YarnkitChecks, EntriesThatDoRunGetNoWarning) {
       "room yard\non look do goto yard; look\n",
       "room yard\non look do goto yard; continuation_on\nalso do look\n",
       "room yard\nauto 100 if flag picture_stale do look\non look do goto yard\n",
+      // Loops that end: broken, nested, forgotten, and through an automatic
+      // entry in a command's run.
+      "on look do loop_start\nalso do break_loop\nalso do loop_end; look\n",
+      "on look do loop_start\nalso do loop_start\nalso do loop_end\nalso do loop_end\n",
+      "on look do loop_start\nalso do forget_loop; look\n",
+      "on look do loop_start\nauto 50 do look\nalso do loop_end\n",
   };
   for (const char* source : sources) {
     SCOPED_TRACE(source);

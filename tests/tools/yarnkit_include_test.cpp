@@ -139,6 +139,51 @@ TEST(YarnkitInclude, AWarningNamesAnotherFilesLineByItsFile) {
       << text;
 }
 
+// A file of the kit's library is named as the include names it, not by the
+// folder the kit is installed in: in errors, warnings, cycles and the
+// source map alike.
+TEST(YarnkitInclude, TheKitsFilesAreNamedAsTheAuthorWroteThem) {
+  Files f;
+  f.files["/opt/share/kit/words.yarn"] = "verb take\nverb look\non take do look\n";
+  f.files["/opt/share/kit/loop.yarn"] = "include \"./words.yarn\"\ninclude \"loop.yarn\"\n";
+  f.files["/opt/share/kit/bad.yarn"] = "room cellar\n  north celar\n";
+  CompileInput input = f.Input();
+  input.library = "/opt/share/kit/";
+  const struct {
+    const char* main;
+    const char* error;
+  } cases[] = {
+      {"include kit \"bad.yarn\"\n", "kit:bad.yarn:2:9: unknown room 'celar'"},
+      {"include kit \"loop.yarn\"\n",
+       "kit:loop.yarn:2:9: include cycle: game/main.yarn -> kit:loop.yarn -> kit:loop.yarn"},
+  };
+  for (const auto& c : cases) {
+    yarn::World world;
+    std::vector<CompileError> errors;
+    EXPECT_FALSE(Compile(c.main, "game/main.yarn", world, errors, nullptr, &input));
+    EXPECT_EQ(ErrorsText(errors).find(c.error), 0u) << ErrorsText(errors);
+  }
+  const std::string main =
+      "message 0: you \"YOU\"\ninclude kit \"words.yarn\"\nnoun look\nroom hall\non take do look\n";
+  yarn::World world;
+  std::vector<CompileError> errors;
+  yarn::SourceMap map;
+  CompileInfo info;
+  ASSERT_TRUE(Compile(main, "game/main.yarn", world, errors, &map, &input, &info)) << ErrorsText(errors);
+  const std::string text = ErrorsText(errors);
+  EXPECT_NE(text.find("game/main.yarn:5:1: this entry is never reached: the entry at kit:words.yarn:3"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("game/main.yarn:3:1: the word LOOK is also a verb (kit:words.yarn:2)"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(map.includes, std::vector<std::string>{"kit:words.yarn"});
+  EXPECT_EQ(map.Place(map.PlaceOfEntry(0)), "kit:words.yarn:3");
+  // An editor still opens the file itself.
+  EXPECT_EQ(info.files, (std::vector<std::string>{"game/main.yarn", "kit:words.yarn"}));
+  EXPECT_EQ(info.paths, (std::vector<std::string>{"game/main.yarn", "/opt/share/kit/words.yarn"}));
+}
+
 TEST(YarnkitInclude, TheStandardLibraryAnswersAfterTheGamesOwnEntries) {
   Files f;
   const std::string main = R"(game "T"

@@ -41,11 +41,13 @@ using Disk = std::map<std::string, std::string>;
 struct Session {
   LanguageServer server;
   int next = 1;
-  explicit Session(const std::map<std::string, std::string>& disk) : server(Input(disk)) {
+  explicit Session(const std::map<std::string, std::string>& disk, const std::string& library = "")
+      : server(Input(disk, library)) {
     Request("initialize", Parsed("{}"));
   }
-  static CompileInput Input(std::map<std::string, std::string> disk) {
+  static CompileInput Input(std::map<std::string, std::string> disk, const std::string& library) {
     CompileInput input;
+    input.library = library;
     input.read = [disk](const std::string& path, std::string& text, std::string& error) {
       auto it = disk.find(path);
       if (it == disk.end()) {
@@ -148,6 +150,31 @@ TEST(YarnkitLsp, DiagnosticsFollowTheTextAndNameTheIncludedFile) {
   out = s.Notify("textDocument/didClose",
                  Json::Object().Set("textDocument", Json::Object().Set("uri", kMainUri)));
   for (const Json& n : out) EXPECT_EQ(n["params"]["diagnostics"].Items().size(), 0u);
+}
+
+// A file of the kit's library, which errors name kit:NAME, is the editor's
+// file at its path: its diagnostics and definitions go there.
+TEST(YarnkitLsp, TheKitsFilesAreOpenedAtTheirPaths) {
+  Session s(Disk{{"/usr/share/kit/lib.yarn", "verb look\nroom hall\n  north celar\nroom cellar\n"}},
+            "/usr/share/kit");
+  const std::string main = "message 0: you \"YOU\"\ninclude kit \"lib.yarn\"\non look do goto cellar\n";
+  const std::vector<Json> out = s.Open(kMainUri, main);
+  bool found = false;
+  for (const Json& n : out) {
+    const Json& diagnostics = n["params"]["diagnostics"];
+    if (n["params"]["uri"].AsString() != "file:///usr/share/kit/lib.yarn") {
+      EXPECT_EQ(diagnostics.Items().size(), 0u) << n.Write();
+      continue;
+    }
+    ASSERT_EQ(diagnostics.Items().size(), 1u) << n.Write();
+    EXPECT_EQ(diagnostics.Items()[0]["range"].Write(),
+              R"({"start":{"line":2,"character":8},"end":{"line":2,"character":13}})");
+    found = true;
+  }
+  EXPECT_TRUE(found) << "the library file's error is published at its path";
+  const Json definition = s.At("textDocument/definition", kMainUri, 2, 19)["result"];
+  ASSERT_EQ(definition.Items().size(), 1u);
+  EXPECT_EQ(definition.Items()[0]["uri"].AsString(), "file:///usr/share/kit/lib.yarn");
 }
 
 TEST(YarnkitLsp, DefinitionReferencesHoverSymbolsAndCompletion) {

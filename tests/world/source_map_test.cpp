@@ -110,7 +110,7 @@ TEST(SourceMap, TheCompilerFillsIt) {
 }
 
 // The included files are named from the main file's folder; a file of the
-// kit's library, outside it, as the compiler's errors name it.
+// kit's library as the author wrote it, whatever folder the kit is in.
 TEST(SourceMap, TheCompilerNamesTheFileOfEachEntry) {
   const std::map<std::string, std::string> files = {
       {"dir/rooms.yarn", "room hut\ninclude \"sub/more.yarn\"\non look do look\n"},
@@ -136,7 +136,7 @@ TEST(SourceMap, TheCompilerNamesTheFileOfEachEntry) {
       "dir/g.yarn", world, errors, &map, &input))
       << (errors.empty() ? "" : errors[0].Text());
   EXPECT_EQ(map.source, "g.yarn");
-  EXPECT_EQ(map.includes, (std::vector<std::string>{"/kit/standard.yarn", "rooms.yarn", "sub/more.yarn"}));
+  EXPECT_EQ(map.includes, (std::vector<std::string>{"kit:standard.yarn", "rooms.yarn", "sub/more.yarn"}));
   ASSERT_EQ(map.entries.size(), 3u);
   EXPECT_EQ(map.Place(map.PlaceOfEntry(0)), "sub/more.yarn:3");
   EXPECT_EQ(map.Place(map.PlaceOfEntry(1)), "rooms.yarn:3");

@@ -221,8 +221,8 @@ void ItemsNeverMentionedOrTaken(const Game& g, CheckReport& report) {
 // declared and never used; the ones the interpreter keeps itself are left
 // out.
 void SetOrTestedAlone(const char* kind, const std::set<int>& set, const std::set<int>& tested,
-                      const std::vector<BuiltinName>& builtins, const std::map<int, std::string>& names,
-                      int count, CheckReport& report) {
+                      BuiltinNames builtins, const std::map<int, std::string>& names, int count,
+                      CheckReport& report) {
   std::set<int> builtin;
   for (const BuiltinName& b : builtins) builtin.insert(b.number);
   for (const auto& [v, name] : names)

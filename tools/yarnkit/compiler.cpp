@@ -62,8 +62,8 @@ Compiler::Compiler(std::string_view source, std::string_view fileName, yarn::Wor
   messages_ = {"message", yarn::kMessageCapacity, {}, {}};
   flags_ = {"flag", yarn::kFlagCount, {}, {}};
   vars_ = {"var", yarn::kVarCount, {}, {}};
-  for (const BuiltinName& b : BuiltinFlags()) Declare(flags_, Token{}, b.name, b.number);
-  for (const BuiltinName& b : BuiltinVars()) Declare(vars_, Token{}, b.name, b.number);
+  for (const BuiltinName& b : BuiltinFlags()) Declare(flags_, Token{}, std::string(b.name), b.number);
+  for (const BuiltinName& b : BuiltinVars()) Declare(vars_, Token{}, std::string(b.name), b.number);
   // Checks of the whole game are reported at the main file's first statement.
   firstToken_ = Token{};
   for (const Token& t : tokens_)

@@ -43,6 +43,7 @@ struct SourceName {
 };
 struct CompileInfo {
   std::vector<std::string> files;  // the main file first, then each included file as it was named in errors
+  std::vector<std::string> paths;  // the same files' paths on the disk, to open them
   std::vector<SourceName> declarations;
   std::vector<SourceName> references;
 };
@@ -50,6 +51,9 @@ struct CompileInfo {
 // The kit's library: $YARNKIT_LIBRARY, else share/yarnspin/library beside
 // the installed program, else the source tree's data/library.
 std::string KitLibraryFolder();
+// How errors, the source map and the tools name a file of the kit's library:
+// "kit:standard.yarn" for `include kit "standard.yarn"`, not its path.
+std::string KitFileName(std::string_view name);
 
 // Fills `world` from `source`; false with every error found (each with file,
 // line and column) when the source cannot be compiled. Warnings are added to

@@ -124,6 +124,80 @@ void Compiler::CheckEntries() {
       Warn(r.at, "this entry moves the player without describing the new room: add look after the goto");
     if (StartsContinuation(e)) continuation = true;
   }
+  CheckLoops();
+}
+
+void Compiler::CheckLoops() {
+  // A loop is the entries after the one whose loop_start begins it, up to
+  // the loop_end that sends the scan back to its first one; both stand in one
+  // run of entries the scan reads on: a command entry and the verb-0 entries
+  // after it, or an automatic entry and the also entries after it. A
+  // loop_end finds no loop outside one (the interpreter says so at run
+  // time), and a loop with no loop_end runs once, as plain continuation.
+  std::vector<const EntryRecord*> open;     // loops begun in entries before this one
+  std::vector<const EntryRecord*> pending;  // begun in this entry: they start with the next
+  bool inRun = false, commandRun = false;
+  auto endRun = [&] {
+    open.insert(open.end(), pending.begin(), pending.end());
+    for (size_t i = 0; i < open.size(); ++i)
+      if (i == 0 || open[i] != open[i - 1])
+        Warn(open[i]->at,
+             "this entry's loop_start has no loop_end after it: the loop is the entries that follow, and one "
+             "of them must end it with loop_end");
+    open.clear();
+    pending.clear();
+  };
+  for (const EntryRecord& r : entries_) {
+    if (r.raw) {
+      // What a raw entry does is not known: the run's loops are left unchecked.
+      open.clear();
+      pending.clear();
+      inRun = false;
+      continue;
+    }
+    const EntryKind kind = KindOf(r.entry);
+    const bool continues =
+        inRun && (commandRun ? kind != EntryKind::Command : kind == EntryKind::Continuation);
+    if (!continues) {
+      endRun();
+      inRun = kind != EntryKind::Continuation;
+      commandRun = kind == EntryKind::Command;
+      if (!inRun) continue;  // an also entry no run reaches is warned about as such
+    }
+    open.insert(open.end(), pending.begin(), pending.end());
+    pending.clear();
+    for (const Action& a : r.entry.actions) {
+      switch (a.opcode) {
+        case yarn::OP_LoopStart:
+          pending.push_back(&r);
+          break;
+        case yarn::OP_LoopEnd:
+          if (!open.empty())
+            open.pop_back();
+          else if (!pending.empty())
+            Warn(
+                r.at,
+                "this loop_end ends no loop: the loop_start before it in this entry begins its loop with the "
+                "next entry; put loop_end in one of the entries after it");
+          else
+            Warn(r.at,
+                 "this entry's loop_end has no loop_start before it: a loop begins after an entry's "
+                 "loop_start "
+                 "and ends with loop_end in one of the entries after it");
+          break;
+        case yarn::OP_ForgetLoop:
+          if (!open.empty()) open.pop_back();
+          break;
+        case yarn::OP_ForgetLoops:
+          open.clear();
+          pending.clear();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  endRun();
 }
 
 void Compiler::CheckWords() {

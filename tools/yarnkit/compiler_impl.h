@@ -199,6 +199,7 @@ class Compiler {
   // ---- checks of the whole game (compiler_checks.cpp)
   void CheckGame();
   void CheckEntries();
+  void CheckLoops();
   void CheckWords();
 
   std::vector<Token> tokens_;

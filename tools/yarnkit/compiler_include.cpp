@@ -30,6 +30,10 @@ std::string KitLibraryFolder() {
   return "";
 }
 
+std::string KitFileName(std::string_view name) {
+  return "kit:" + std::string(name);
+}
+
 namespace compiler_detail {
 
 std::string NormalPath(const std::string& path) {
@@ -65,7 +69,9 @@ std::string Compiler::MapFileName(int file) const {
   if (file == 0) return fs::path(fileName_).filename().string();
   const std::string& path = filePaths_[static_cast<size_t>(file)];
   const std::string& folder = fileRoots_.front();
-  if (!Inside(path, folder)) return files_[static_cast<size_t>(file)];
+  // A library file keeps its kit: name, a file outside the main file's folder its path.
+  const std::string& name = files_[static_cast<size_t>(file)];
+  if (name != path || !Inside(path, folder)) return name;
   return fs::path(path).lexically_relative(folder.empty() ? fs::path(".") : fs::path(folder)).string();
 }
 
@@ -145,7 +151,9 @@ std::vector<Token> Compiler::LexFile(std::string_view source, int file, std::vec
       IncludeError(file, nameToken.line, nameToken.column, "cannot include \"" + name + "\": " + error);
       continue;
     }
-    files_.push_back(path);
+    // A library file is named as the author wrote it, the same on every
+    // machine, whatever folder the kit is installed in.
+    files_.push_back(kit ? KitFileName(fs::path(path).lexically_relative(root).string()) : path);
     filePaths_.push_back(path);
     fileRoots_.push_back(root);
     const int included = static_cast<int>(files_.size()) - 1;
@@ -168,6 +176,8 @@ void Compiler::NoteDescription() {
 
 void Compiler::FillInfo(CompileInfo& info) const {
   info.files = files_;
+  info.paths = filePaths_;
+  info.paths.front() = files_.front();  // the main file as it was given
   info.declarations = declared_;
   info.references = referenced_;
   for (const auto& [index, name] : describedBy_)

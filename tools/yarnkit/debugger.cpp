@@ -156,7 +156,7 @@ int Debugger::Resolve(const std::string& kind, const std::string& word, std::str
   const yarn::World& w = in_->world;
   int last = 0;
   const std::map<int, std::string>* names = nullptr;
-  const std::vector<BuiltinName>* builtins = nullptr;
+  BuiltinNames builtins;  // none for rooms and items
   if (kind == "room") {
     last = w.LastRoom();
     names = &in_->SourceLines().rooms;
@@ -166,11 +166,11 @@ int Debugger::Resolve(const std::string& kind, const std::string& word, std::str
   } else if (kind == "flag") {
     last = yarn::kFlagCount - 1;
     names = &in_->SourceLines().flags;
-    builtins = &BuiltinFlags();
+    builtins = BuiltinFlags();
   } else {
     last = yarn::kVarCount - 1;
     names = &in_->SourceLines().vars;
-    builtins = &BuiltinVars();
+    builtins = BuiltinVars();
   }
   int number = -1;
   if (Number(word, number)) {
@@ -182,9 +182,8 @@ int Debugger::Resolve(const std::string& kind, const std::string& word, std::str
   if (kind == "room" && name == "nowhere") return 0;
   for (const auto& [n, text] : *names)
     if (text == name) return n;
-  if (builtins != nullptr)
-    for (const BuiltinName& b : *builtins)
-      if (name == b.name) return b.number;
+  for (const BuiltinName& b : builtins)
+    if (name == b.name) return b.number;
   error = "no " + kind + " is named '" + word + "'" +
           (names->empty() ? " (there is no source map beside the database: give numbers)" : "");
   return -1;
@@ -198,8 +197,7 @@ std::string Debugger::NameOf(const std::string& kind, int number) const {
   std::string name;
   if (auto it = names.find(number); it != names.end()) name = it->second;
   if (name.empty() && (kind == "flag" || kind == "var"))
-    for (const BuiltinName& b : kind == "flag" ? BuiltinFlags() : BuiltinVars())
-      if (b.number == number) name = b.name;
+    name = yarn::BuiltinNameOf(kind == "flag" ? BuiltinFlags() : BuiltinVars(), number);
   return name.empty() ? kind + " " + std::to_string(number) : name + " (" + std::to_string(number) + ")";
 }
 

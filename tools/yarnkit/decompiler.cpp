@@ -56,7 +56,7 @@ class SourceNamer : public ArgNamer {
   // name nor on a built-in number. Any other number is written as its
   // built-in name or as the number.
   static std::map<int, std::string> CheckedNames(const std::map<int, std::string>& mapped,
-                                                 const std::vector<BuiltinName>& builtin, int count) {
+                                                 BuiltinNames builtin, int count) {
     std::map<std::string, int> uses;
     for (const auto& [number, name] : mapped) ++uses[name];
     std::map<int, std::string> checked;
@@ -149,11 +149,11 @@ class SourceNamer : public ArgNamer {
     if (!w.empty()) return w;
     return value == 1 ? "none" : std::to_string(value);
   }
-  std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
-    const auto& mapped = &names == &BuiltinFlags() ? flagNames_ : varNames_;
+  std::string Builtin(BuiltinNames names, int value) const override {
+    const auto& mapped = names.data() == BuiltinFlags().data() ? flagNames_ : varNames_;
     if (auto it = mapped.find(value); it != mapped.end()) return it->second;
-    for (const BuiltinName& b : names)
-      if (b.number == value) return b.name;
+    if (const std::string_view name = yarn::BuiltinNameOf(names, value); !name.empty())
+      return std::string(name);
     return std::to_string(value);
   }
   bool InlineText(int index) const {

@@ -57,9 +57,9 @@ class DumpNamer : public ArgNamer {
     const std::string first = FirstSynonym(w_.db.Texts(table)[static_cast<size_t>(value)]);
     return first.empty() ? std::to_string(value) : std::to_string(value) + " (" + first + ")";
   }
-  std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
-    for (const BuiltinName& b : names)
-      if (b.number == value) return std::to_string(value) + " (" + b.name + ")";
+  std::string Builtin(BuiltinNames names, int value) const override {
+    if (const std::string_view name = yarn::BuiltinNameOf(names, value); !name.empty())
+      return std::to_string(value) + " (" + std::string(name) + ")";
     return std::to_string(value);
   }
 

@@ -26,7 +26,7 @@ class ArgNamer {
   virtual std::string NounArgument(int noun) const = 0;
   virtual std::string Room(int room) const = 0;
   // A flag or variable number, with the name the interpreter gives it.
-  virtual std::string Builtin(const std::vector<BuiltinName>& names, int value) const = 0;
+  virtual std::string Builtin(BuiltinNames names, int value) const = 0;
   // A code argument of a condition (a room description code) or an action.
   virtual std::string DescriptionCode(int code) const = 0;
   virtual std::string MessageCode(int code) const = 0;

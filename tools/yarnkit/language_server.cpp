@@ -300,15 +300,21 @@ void LanguageServer::Analyse(const std::string& uri, std::vector<Json>& out) {
   };
   yarn::World world;
   Compile(main.text, main.path, world, analysis.errors, nullptr, &input, &analysis.info);
-  for (size_t f = 1; f < analysis.info.files.size(); ++f) mainOf_[analysis.info.files[f]] = mainUri;
+  const std::vector<std::string>& paths = analysis.info.paths;
+  for (size_t f = 1; f < paths.size(); ++f) mainOf_[paths[f]] = mainUri;
 
   std::map<std::string, Json> diagnostics;  // by URI
-  for (const std::string& file : analysis.info.files) diagnostics[UriOfPath(file)] = Json::Array();
+  for (const std::string& file : paths) diagnostics[UriOfPath(file)] = Json::Array();
   for (const CompileError& e : analysis.errors) {
-    const std::string& text = analysis.texts[e.file];
+    // Errors name a file as the author does (kit:standard.yarn): its path is the one of that name.
+    const auto named = std::find(analysis.info.files.begin(), analysis.info.files.end(), e.file);
+    const std::string& path = named == analysis.info.files.end()
+                                  ? e.file
+                                  : paths[static_cast<size_t>(named - analysis.info.files.begin())];
+    const std::string& text = analysis.texts[path];
     const std::string_view line = LineOf(text, e.line - 1);
     const auto start = static_cast<size_t>(std::max(e.column - 1, 0));
-    diagnostics[UriOfPath(e.file)].Push(
+    diagnostics[UriOfPath(path)].Push(
         Json::Object()
             .Set("range", RangeAt(text, e.line, e.column, TokenEnd(line, start) - start))
             .Set("severity", e.warning ? 2 : 1)
@@ -359,7 +365,7 @@ LanguageServer::Symbol LanguageServer::SymbolAt(const std::string& uri, const Js
   size_t end = at;
   while (end < line.size() && NameChar(line[end])) ++end;
   s.name = std::string(line.substr(start, end - start));
-  const auto& files = s.analysis->info.files;
+  const auto& files = s.analysis->info.paths;
   const int file = static_cast<int>(std::find(files.begin(), files.end(), path) - files.begin());
   for (const auto* list : {&s.analysis->info.references, &s.analysis->info.declarations})
     for (const SourceName& n : *list)
@@ -379,7 +385,7 @@ LanguageServer::Symbol LanguageServer::SymbolAt(const std::string& uri, const Js
 }
 
 Json LanguageServer::Location(const Analysis& a, const SourceName& n) const {
-  const std::string& path = a.info.files[static_cast<size_t>(n.file)];
+  const std::string& path = a.info.paths[static_cast<size_t>(n.file)];
   auto text = a.texts.find(path);
   return Json::Object()
       .Set("uri", UriOfPath(path))
@@ -449,8 +455,8 @@ Json LanguageServer::Completion(const Json& params) const {
   };
   if (const Analysis* a = AnalysisOf(params["textDocument"]["uri"].AsString()))
     for (const SourceName& n : a->info.declarations) add(n.name, CompletionKindOf(n.kind), n.kind);
-  for (const BuiltinName& b : BuiltinFlags()) add(b.name, 21, "flag");
-  for (const BuiltinName& b : BuiltinVars()) add(b.name, 6, "var");
+  for (const BuiltinName& b : BuiltinFlags()) add(std::string(b.name), 21, "flag");
+  for (const BuiltinName& b : BuiltinVars()) add(std::string(b.name), 6, "var");
   for (int op = yarn::kFirstActionOpcode; op <= yarn::kLastActionOpcode; ++op)
     if (const yarn::OpcodeInfo* info = yarn::FindOpcode(op); info != nullptr && !info->name.empty())
       add(std::string(info->name), 3, std::string(info->what));  // Function
@@ -469,7 +475,7 @@ Json LanguageServer::Symbols(const Json& params) const {
   const Analysis* a = AnalysisOf(uri);
   if (a == nullptr) return result;
   const std::string path = PathOfUri(uri);
-  const auto& files = a->info.files;
+  const auto& files = a->info.paths;
   const int file = static_cast<int>(std::find(files.begin(), files.end(), path) - files.begin());
   auto text = a->texts.find(path);
   const std::string empty;

@@ -158,34 +158,6 @@ std::string NameFromText(std::string_view text) {
   return name;
 }
 
-const std::vector<BuiltinName>& BuiltinFlags() {
-  static const std::vector<BuiltinName> names = {
-      {yarn::FLAG_DARK, "dark"},
-      {yarn::FLAG_ENTRY_FAILED, "entry_failed"},
-      {yarn::FLAG_PICTURE_STALE, "picture_stale"},
-      {yarn::FLAG_PICTURES_ON, "pictures_on"},
-      {yarn::FLAG_CATCH_ALL, "catch_all"},
-      {yarn::FLAG_COMMAND_FAILED, "command_failed"},
-  };
-  return names;
-}
-
-const std::vector<BuiltinName>& BuiltinVars() {
-  static const std::vector<BuiltinName> names = {
-      {yarn::VAR_NOUN_ITEM, "noun_item"},         {yarn::VAR_NOUN2_ITEM, "noun2_item"},
-      {yarn::VAR_ROOM, "current_room"},           {yarn::VAR_CARRIED_COUNT, "carried_count"},
-      {yarn::VAR_TREASURE_ROOM, "treasure_room"}, {yarn::VAR_LIMBO_ROOM, "limbo_room"},
-      {yarn::VAR_CARRY_LIMIT, "carry_limit"},     {yarn::VAR_MAX_ITEM, "max_item"},
-      {yarn::VAR_WITH_INDEX, "with_index"},       {yarn::VAR_WITH_ITEM, "with_item"},
-      {yarn::VAR_WITH_COUNT, "with_count"},       {yarn::VAR_COUNTER, "counter"},
-      {yarn::VAR_CMD_VERB, "cmd_verb"},           {yarn::VAR_CMD_NOUN, "cmd_noun"},
-      {yarn::VAR_CMD_PREP, "cmd_prep"},           {yarn::VAR_CMD_ADVERB, "cmd_adverb"},
-      {yarn::VAR_CMD_PARTP, "cmd_partp"},         {yarn::VAR_CMD_NOUN2, "cmd_noun2"},
-      {yarn::VAR_FLAGS_SWAP, "flags_swap"},
-  };
-  return names;
-}
-
 const std::vector<ReservedHeaderField>& ReservedHeaderFields() {
   static const std::vector<ReservedHeaderField> fields = [] {
     constexpr std::string_view prefix = "HeaderReserved";

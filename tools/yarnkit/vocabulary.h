@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/builtin_names.h"
 #include "world/world.h"
 
 namespace yarnkit {
@@ -56,13 +57,11 @@ std::string ScreenTextUtf8(std::string_view text);
 // joined by "_", empty when nothing usable is left.
 std::string NameFromText(std::string_view text);
 
-struct BuiltinName {
-  int number;
-  const char* name;
-};
-// The interpreter's own flags and variables by name.
-const std::vector<BuiltinName>& BuiltinFlags();
-const std::vector<BuiltinName>& BuiltinVars();
+// The interpreter's own flags and variables by name: the world's table.
+using yarn::BuiltinFlags;
+using yarn::BuiltinName;
+using yarn::BuiltinNames;
+using yarn::BuiltinVars;
 
 struct ReservedHeaderField {
   std::string keyword;

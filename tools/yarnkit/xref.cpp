@@ -34,11 +34,11 @@ class XrefNamer : public ArgNamer {
   std::string Item(int i) const override { return Named(map_.items, i, "item "); }
   std::string NounArgument(int n) const override { return Noun(n); }
   std::string Room(int r) const override { return Named(map_.rooms, r, "room "); }
-  std::string Builtin(const std::vector<BuiltinName>& names, int value) const override {
-    const auto& mapped = &names == &BuiltinFlags() ? map_.flags : map_.vars;
+  std::string Builtin(BuiltinNames names, int value) const override {
+    const auto& mapped = names.data() == BuiltinFlags().data() ? map_.flags : map_.vars;
     if (auto it = mapped.find(value); it != mapped.end()) return it->second;
-    for (const BuiltinName& b : names)
-      if (b.number == value) return b.name;
+    if (const std::string_view name = yarn::BuiltinNameOf(names, value); !name.empty())
+      return std::string(name);
     return std::to_string(value);
   }
   std::string DescriptionCode(int code) const override { return Message(yarn::MessageOfDescription(code)); }
