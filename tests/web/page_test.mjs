@@ -536,6 +536,7 @@ test('a refused upload says why in the Saved games dialogue', async () => {
   await withPage(chromium.browser, async ({ page }) => {
     await open(page, `${base}/?delay=0`);
     await page.click('#files');
+    await page.waitForSelector('#filesDialog[open]');  // where a player finds the field
     await (await page.$('#upload')).uploadFile(stray);
     await page.waitForFunction(() => document.getElementById('uploadProblem').textContent !== '');
     const shown = await page.$eval('#uploadProblem', (p) => ({
