@@ -128,18 +128,29 @@ async function watchLog(page) {
   });
 }
 
-const announced = [['demo', '&columns=40'], ['demo-80', '&columns=80'], ['engine-basics', ''], ['parser-lines', '']];
-for (const [name, query] of announced) {
-  test(`each row and each command is announced once, in order (${name})`, async () => {
+// The demo in both widths also on a phone: the text view, typed through
+// composition events.
+const announced = [['demo', '&columns=40'], ['demo-80', '&columns=80'], ['engine-basics', ''], ['parser-lines', ''],
+                   ['demo', '&columns=40', 'text view'], ['demo-80', '&columns=80', 'text view']];
+for (const [name, query, onPhone] of announced) {
+  test(`each row and each command is announced once, in order (${name}${onPhone ? `, ${onPhone}` : ''})`, async () => {
     await withPage(chromium.browser, async ({ page }) => {
       await watchLog(page);
+      let typist;
+      if (onPhone) {
+        await page.setViewport(phone);
+        const session = await page.createCDPSession();
+        await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+        typist = composingTypist(session);
+      }
       await open(page, `${base}/?delay=0${query}`);
+      if (onPhone) assert.ok(await page.evaluate(() => document.body.classList.contains('text-view')));
       if (!name.startsWith('demo')) await openGame(page, name);
       const lines = readLines(path.join(games, name, 'input.txt'));
       const said = [];
       await play(page, query ? lines.slice(1) : lines, undefined, async () => {
         said.push(await page.$eval('#status', (status) => status.textContent));
-      });
+      }, typist);
       assert.ok((said.length > 0 || !name.startsWith('demo')) &&
                 said.every((text) => text === 'Press a key to continue'),
                 `the status region at key waits: ${JSON.stringify([...new Set(said)])}`);
@@ -221,6 +232,43 @@ test('a game left off resumes where it was, after closing and reopening; or star
     // The area saved before the break is still there.
     const stored = await page.evaluate(() => window.yarnspin.storedFiles());
     assert.ok(stored.some((file) => file.name === 'SAVEGA.DAT'));
+    await page.close({ runBeforeUnload: false });
+  } finally {
+    await context.close();
+  }
+});
+
+// Resuming plays every key of the session again: after a long one (some
+// 240 commands, 460 key waits) it gives the same text and screen, and says
+// how long it took (reported, not a timed assertion).
+test('a long session resumes as it was left (the time it takes reported)', async (t) => {
+  const lines = [...walkthrough.slice(0, 20), ...Array.from({ length: 200 }, (_, i) => (i % 2 ? 'i' : 'look')),
+                 ...walkthrough.slice(20, -2)];
+  const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`);
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    let page = await context.newPage();
+    await open(page, `${base}/?delay=0`);
+    const left = await play(page, lines);
+    await page.evaluate(() => window.yarnspin.settled());
+    const tapeLeft = await tapeOf(page);
+    const screenLeft = await page.$eval('#screen', (canvas) => canvas.toDataURL());
+    assert.equal(comparable(tapeLeft), comparable(plain.tape), 'the session as in the plain front-end');
+    await page.close({ runBeforeUnload: false });
+
+    page = await context.newPage();
+    await page.goto(`${base}/?delay=0`, { waitUntil: 'load' });
+    await page.waitForSelector('#resumeDialog[open]');
+    const began = Date.now();
+    await answerResume(page, 'continue');
+    await page.waitForFunction(() => !window.yarnspin.state().resuming && window.yarnspin.state().waiting === 'line',
+                               { polling: 10 });
+    t.diagnostic(`resumed after ${lines.length} commands and ${left.keyWaits} key waits in ${Date.now() - began} ms`);
+    assert.equal(await tapeOf(page), tapeLeft, 'the same text so far');
+    assert.equal(await page.$eval('#screen', (canvas) => canvas.toDataURL()), screenLeft, 'the same screen');
+    assert.equal(await page.$$eval('#log > div', (rows) => rows.length), tapeLeft.replace(/\n$/, '').split('\n').length,
+                 'the scrollback holds the tape\'s rows, each once');
     await page.close({ runBeforeUnload: false });
   } finally {
     await context.close();

@@ -528,8 +528,11 @@
   function dropUnseen() {
     for (const div of unseen.splice(0)) div.remove();
   }
+  // Not while resuming: each scroll lays the whole log out again, which
+  // over a long session's replay would cost more than the replay itself;
+  // the end of the resume scrolls once.
   function scrollLogDown() {
-    log.scrollTop = log.scrollHeight;
+    if (!state.resuming) log.scrollTop = log.scrollHeight;
   }
   function tape(text) {
     tapeText += text;
