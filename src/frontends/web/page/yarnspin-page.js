@@ -404,9 +404,18 @@
   $('typingForm').addEventListener('submit', (event) => {
     event.preventDefault();
     if (state.ended || state.resuming) return;
-    if (state.waiting === 'key') push(kEnter);
-    else if (lineOpen) enterLine();
-    else enterPending = true;
+    // Some keyboards send their Enter while a word is still being composed
+    // (no compositionend before it): the word, as the field shows it, is a
+    // part of the line.
+    composing = false;
+    if (state.waiting === 'key') {
+      typing.value = '';
+      push(kEnter);
+    } else if (lineOpen) {
+      enterLine();
+    } else {
+      enterPending = true;
+    }
   });
 
   // A paste types its first line, as in the desktop window.
