@@ -343,6 +343,20 @@ test('once loaded, two games of one site play offline (one kept in one file, one
   }
 });
 
+// axe-core's rules over the page as it is now: the violations, each as
+// "VIEW: rule: the elements".
+const axeSource = fs.readFileSync(fileURLToPath(new URL('node_modules/axe-core/axe.min.js', import.meta.url)), 'utf8');
+async function axeViolations(page, view) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ content: axeSource });
+  const { passed, found } = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return { passed: results.passes.length, found: results.violations.map((v) =>
+      `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`) };
+  });
+  assert.ok(passed > 10, `${view}: axe-core checked the page (${passed} rules passed)`);
+  return found.map((violation) => `${view}: ${violation}`);
+}
+
 // The gallery of the demo and first-steps, packaged by yarnkit into `dir`.
 const firstSteps = path.join(games, 'first-steps');
 function galleryIn(dir) {
@@ -439,6 +453,7 @@ test('a gallery plays offline after its first load, its index only: the index, i
       await page.goto(`${own.base}/`, { waitUntil: 'load' });
       const pictures = await page.$$eval('li img', (images) => images.map((img) => img.naturalWidth));
       assert.deepEqual(pictures, [320], 'the index and its picture offline');
+      if (i === 0) assert.deepEqual(await axeViolations(page, 'the gallery\'s index'), []);
       await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(`a[href="${game.folder}/"]`)]);
       await started(page);
       const [dir, lines] = played[i];
@@ -448,6 +463,7 @@ test('a gallery plays offline after its first load, its index only: the index, i
       await started(page);
       await play(page, lines);
       assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), `${game.folder} offline`);
+      await page.evaluate(() => window.yarnspin.settled());  // kept to resume from: the page is left unasked
     }
     await page.close({ runBeforeUnload: false });
   } finally {
@@ -455,20 +471,6 @@ test('a gallery plays offline after its first load, its index only: the index, i
     await context.close();
   }
 });
-
-// axe-core's rules over the page as it is now: the violations, each as
-// "VIEW: rule: the elements".
-const axeSource = fs.readFileSync(fileURLToPath(new URL('node_modules/axe-core/axe.min.js', import.meta.url)), 'utf8');
-async function axeViolations(page, view) {
-  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ content: axeSource });
-  const { passed, found } = await page.evaluate(async () => {
-    const results = await window.axe.run(document);
-    return { passed: results.passes.length, found: results.violations.map((v) =>
-      `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`) };
-  });
-  assert.ok(passed > 10, `${view}: axe-core checked the page (${passed} rules passed)`);
-  return found.map((violation) => `${view}: ${violation}`);
-}
 
 test('axe-core finds no violation: screen and text views, both themes, a key wait, the dialogues', async () => {
   const context = await chromium.browser.createBrowserContext();

@@ -515,9 +515,9 @@ bool PackageWebSite(const WebPackage& package, std::string& error, std::vector<s
       "ul { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1.5em; }\n"
       "a { color: inherit; text-decoration: none; display: flex; flex-direction: column; gap: 0.5em; }\n"
       "img { image-rendering: pixelated; max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n"
-      "<h1>Games</h1>\n<ul>\n" +
+      "<main>\n<h1>Games</h1>\n<ul>\n" +
       list +
-      "</ul>\n"
+      "</ul>\n</main>\n"
       // The runtime's service worker, here too, keeps the index and every
       // game: the site plays offline after its first load.
       "<script>\nif ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))\n"
