@@ -10,6 +10,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { answerResume, comparable, composingTypist, launch, open, play, playPlain, readLines, serve, started,
          withPage } from './support.mjs';
@@ -127,18 +128,29 @@ async function watchLog(page) {
   });
 }
 
-const announced = [['demo', '&columns=40'], ['demo-80', '&columns=80'], ['engine-basics', ''], ['parser-lines', '']];
-for (const [name, query] of announced) {
-  test(`each row and each command is announced once, in order (${name})`, async () => {
+// The demo in both widths also on a phone: the text view, typed through
+// composition events.
+const announced = [['demo', '&columns=40'], ['demo-80', '&columns=80'], ['engine-basics', ''], ['parser-lines', ''],
+                   ['demo', '&columns=40', 'text view'], ['demo-80', '&columns=80', 'text view']];
+for (const [name, query, onPhone] of announced) {
+  test(`each row and each command is announced once, in order (${name}${onPhone ? `, ${onPhone}` : ''})`, async () => {
     await withPage(chromium.browser, async ({ page }) => {
       await watchLog(page);
+      let typist;
+      if (onPhone) {
+        await page.setViewport(phone);
+        const session = await page.createCDPSession();
+        await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+        typist = composingTypist(session);
+      }
       await open(page, `${base}/?delay=0${query}`);
+      if (onPhone) assert.ok(await page.evaluate(() => document.body.classList.contains('text-view')));
       if (!name.startsWith('demo')) await openGame(page, name);
       const lines = readLines(path.join(games, name, 'input.txt'));
       const said = [];
       await play(page, query ? lines.slice(1) : lines, undefined, async () => {
         said.push(await page.$eval('#status', (status) => status.textContent));
-      });
+      }, typist);
       assert.ok((said.length > 0 || !name.startsWith('demo')) &&
                 said.every((text) => text === 'Press a key to continue'),
                 `the status region at key waits: ${JSON.stringify([...new Set(said)])}`);
@@ -226,6 +238,43 @@ test('a game left off resumes where it was, after closing and reopening; or star
   }
 });
 
+// Resuming plays every key of the session again: after a long one (some
+// 240 commands, 460 key waits) it gives the same text and screen, and says
+// how long it took (reported, not a timed assertion).
+test('a long session resumes as it was left (the time it takes reported)', async (t) => {
+  const lines = [...walkthrough.slice(0, 20), ...Array.from({ length: 200 }, (_, i) => (i % 2 ? 'i' : 'look')),
+                 ...walkthrough.slice(20, -2)];
+  const plain = playPlain(yarnspin, demo, `${lines.join('\n')}\n`);
+  fs.rmSync(plain.dir, { recursive: true, force: true });
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    let page = await context.newPage();
+    await open(page, `${base}/?delay=0`);
+    const left = await play(page, lines);
+    await page.evaluate(() => window.yarnspin.settled());
+    const tapeLeft = await tapeOf(page);
+    const screenLeft = await page.$eval('#screen', (canvas) => canvas.toDataURL());
+    assert.equal(comparable(tapeLeft), comparable(plain.tape), 'the session as in the plain front-end');
+    await page.close({ runBeforeUnload: false });
+
+    page = await context.newPage();
+    await page.goto(`${base}/?delay=0`, { waitUntil: 'load' });
+    await page.waitForSelector('#resumeDialog[open]');
+    const began = Date.now();
+    await answerResume(page, 'continue');
+    await page.waitForFunction(() => !window.yarnspin.state().resuming && window.yarnspin.state().waiting === 'line',
+                               { polling: 10 });
+    t.diagnostic(`resumed after ${lines.length} commands and ${left.keyWaits} key waits in ${Date.now() - began} ms`);
+    assert.equal(await tapeOf(page), tapeLeft, 'the same text so far');
+    assert.equal(await page.$eval('#screen', (canvas) => canvas.toDataURL()), screenLeft, 'the same screen');
+    assert.equal(await page.$$eval('#log > div', (rows) => rows.length), tapeLeft.replace(/\n$/, '').split('\n').length,
+                 'the scrollback holds the tape\'s rows, each once');
+    await page.close({ runBeforeUnload: false });
+  } finally {
+    await context.close();
+  }
+});
+
 // A copy of the site playing another game: `game` (a folder), in `dir`,
 // its files.json giving `manifest` besides the files.
 function siteOf(dir, game, manifest) {
@@ -294,14 +343,34 @@ test('once loaded, two games of one site play offline (one kept in one file, one
   }
 });
 
-test('a gallery of two games: its links open each, played from its one file, in its own storage, and offline',
-     async () => {
-  const gallery = path.join(fixtures, 'gallery');
-  const firstSteps = path.join(games, 'first-steps');
+// axe-core's rules over the page as it is now: the violations, each as
+// "VIEW: rule: the elements".
+const axeSource = fs.readFileSync(fileURLToPath(new URL('node_modules/axe-core/axe.min.js', import.meta.url)), 'utf8');
+async function axeViolations(page, view) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ content: axeSource });
+  const { passed, found } = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return { passed: results.passes.length, found: results.violations.map((v) =>
+      `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`) };
+  });
+  assert.ok(passed > 10, `${view}: axe-core checked the page (${passed} rules passed)`);
+  return found.map((violation) => `${view}: ${violation}`);
+}
+
+// The gallery of the demo and first-steps, packaged by yarnkit into `dir`.
+const firstSteps = path.join(games, 'first-steps');
+function galleryIn(dir) {
+  const gallery = path.join(fixtures, dir);
   const packaged = spawnSync(path.join(build, 'yarnkit'), ['package', '--web', demo, firstSteps, '--runtime',
                                                            path.join(build, 'web', 'runtime'), '-o', gallery],
                              { encoding: 'utf8' });
   assert.equal(packaged.status, 0, packaged.stderr);
+  return gallery;
+}
+
+test('a gallery of two games: its links open each, played from its one file, in its own storage, and offline',
+     async () => {
+  const gallery = galleryIn('gallery');
   const listed = JSON.parse(fs.readFileSync(path.join(gallery, 'games.json'), 'utf8')).games;
   const own = await serve({ '/': gallery });
   const context = await chromium.browser.createBrowserContext();
@@ -354,6 +423,92 @@ test('a gallery of two games: its links open each, played from its one file, in 
     own.server.close();
     await context.close();
   }
+});
+
+test('a gallery plays offline after its first load, its index only: the index, its pictures and both games',
+     async () => {
+  const gallery = galleryIn('gallery-first-load');
+  const listed = JSON.parse(fs.readFileSync(path.join(gallery, 'games.json'), 'utf8')).games;
+  const own = await serve({ '/': gallery });
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`${own.base}/`, { waitUntil: 'load' });
+    // The index's service worker keeps the index and every game of the site.
+    await page.waitForFunction(async (folders) => {
+      const registration = await navigator.serviceWorker.ready;
+      const cache = await caches.open(`yarnspin:${registration.scope}`);
+      for (const folder of folders) {
+        const manifest = await cache.match(`${folder}/game/files.json`);
+        if (!manifest || !(await cache.match(`${folder}/yarnspin.wasm`))) return false;
+        if (!(await cache.match(`${folder}/game/${(await manifest.json()).archive}`))) return false;
+      }
+      return !!(await cache.match('./')) && !!(await cache.match('games.json'));
+    }, { polling: 100 }, listed.map((game) => game.folder));
+    own.server.closeAllConnections?.();
+    await new Promise((resolve) => own.server.close(resolve));
+
+    const played = [[demo, ['40', 'n', 'look']], [firstSteps, readLines(path.join(firstSteps, 'input.txt'))]];
+    for (const [i, game] of listed.entries()) {
+      await page.goto(`${own.base}/`, { waitUntil: 'load' });
+      const pictures = await page.$$eval('li img', (images) => images.map((img) => img.naturalWidth));
+      assert.deepEqual(pictures, [320], 'the index and its picture offline');
+      if (i === 0) assert.deepEqual(await axeViolations(page, 'the gallery\'s index'), []);
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(`a[href="${game.folder}/"]`)]);
+      await started(page);
+      const [dir, lines] = played[i];
+      const plain = playPlain(yarnspin, dir, `${lines.join('\n')}\n`);
+      fs.rmSync(plain.dir, { recursive: true, force: true });
+      await page.goto(`${page.url()}?delay=0`, { waitUntil: 'load' });
+      await started(page);
+      await play(page, lines);
+      assert.equal(comparable(await tapeOf(page)), comparable(plain.tape), `${game.folder} offline`);
+      await page.evaluate(() => window.yarnspin.settled());  // kept to resume from: the page is left unasked
+    }
+    await page.close({ runBeforeUnload: false });
+  } finally {
+    own.server.close();
+    await context.close();
+  }
+});
+
+test('axe-core finds no violation: screen and text views, both themes, a key wait, the dialogues', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const found = [];
+  try {
+    let page = await context.newPage();
+    await open(page, `${base}/?delay=0`);
+    found.push(...await axeViolations(page, 'screen view, the first question'));
+    let keyWaits = 0;
+    await play(page, walkthrough.slice(0, 4), undefined, async () => {
+      if (keyWaits++ === 0) found.push(...await axeViolations(page, 'a key wait'));
+    });
+    assert.ok(keyWaits > 0, 'the walkthrough\'s start has a key wait');
+    await page.click('#files');
+    await page.waitForSelector('#filesDialog[open]');
+    found.push(...await axeViolations(page, 'the Saved games dialogue'));
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => window.yarnspin.settled());
+    await page.close({ runBeforeUnload: false });
+
+    page = await context.newPage();
+    await page.setViewport(phone);
+    await page.goto(`${base}/?delay=0`, { waitUntil: 'load' });
+    await page.waitForSelector('#resumeDialog[open]');
+    found.push(...await axeViolations(page, 'the resume question'));
+    await answerResume(page, 'continue');
+    await page.waitForFunction(() => !window.yarnspin.state().resuming && window.yarnspin.state().waiting === 'line');
+    assert.ok(await page.evaluate(() => document.body.classList.contains('text-view')), 'a phone gets the text view');
+    found.push(...await axeViolations(page, 'text view, dark'));
+    await page.select('#theme', 'light');
+    found.push(...await axeViolations(page, 'text view, light'));
+    await page.click('#showScreen');
+    found.push(...await axeViolations(page, 'text view with the screen, light'));
+    await page.close({ runBeforeUnload: false });
+  } finally {
+    await context.close();
+  }
+  assert.deepEqual(found, []);
 });
 
 test('narrow screens get the text view; text size and theme are kept per browser', async () => {
@@ -536,6 +691,7 @@ test('a refused upload says why in the Saved games dialogue', async () => {
   await withPage(chromium.browser, async ({ page }) => {
     await open(page, `${base}/?delay=0`);
     await page.click('#files');
+    await page.waitForSelector('#filesDialog[open]');  // where a player finds the field
     await (await page.$('#upload')).uploadFile(stray);
     await page.waitForFunction(() => document.getElementById('uploadProblem').textContent !== '');
     const shown = await page.$eval('#uploadProblem', (p) => ({

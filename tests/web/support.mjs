@@ -200,17 +200,21 @@ export const keyboardTypist = {
 // is composed letter by letter in the field, then committed, through the
 // DevTools protocol's input methods; Enter is the keyboard's Enter. Every
 // fourth word is first composed with a wrong last letter and corrected, as
-// a player's backspace in the composition does. Key waits are answered by a
-// tap on the page's cue or, every other time, by a committed letter.
+// a player's backspace in the composition does. Every third line's Enter
+// comes while its last word is still being composed, as some keyboards send
+// it. Key waits are answered by a tap on the page's cue or, every other
+// time, by a committed letter.
 export function composingTypist(session) {
   let words = 0;
   let keys = 0;
+  let lines = 0;
   const compose = (text) => session.send('Input.imeSetComposition',
     { text, selectionStart: text.length, selectionEnd: text.length });
   return {
     async line(page, text) {
       const parts = text.split(/( +)/);
-      for (const part of parts) {
+      const enterComposing = ++lines % 3 === 0;
+      for (const [i, part] of parts.entries()) {
         if (!part) continue;
         if (part.startsWith(' ')) {
           await session.send('Input.insertText', { text: part });
@@ -220,8 +224,8 @@ export function composingTypist(session) {
           await compose(`${part.slice(0, -1)}q`);
           await compose(part.slice(0, -1));
         }
-        for (let i = 1; i <= part.length; ++i) await compose(part.slice(0, i));
-        await session.send('Input.insertText', { text: part });
+        for (let n = 1; n <= part.length; ++n) await compose(part.slice(0, n));
+        if (!(enterComposing && i === parts.length - 1)) await session.send('Input.insertText', { text: part });
       }
       await page.keyboard.press('Enter');
     },

@@ -515,8 +515,19 @@ bool PackageWebSite(const WebPackage& package, std::string& error, std::vector<s
       "ul { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 1.5em; }\n"
       "a { color: inherit; text-decoration: none; display: flex; flex-direction: column; gap: 0.5em; }\n"
       "img { image-rendering: pixelated; max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n"
-      "<h1>Games</h1>\n<ul>\n" +
-      list + "</ul>\n</body>\n</html>\n";
+      "<main>\n<h1>Games</h1>\n<ul>\n" +
+      list +
+      "</ul>\n</main>\n"
+      // The runtime's service worker, here too, keeps the index and every
+      // game: the site plays offline after its first load.
+      "<script>\nif ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))\n"
+      "  navigator.serviceWorker.register('yarnspin-sw.js').catch((e) => console.warn(`offline use: "
+      "${e}`));\n"
+      "</script>\n</body>\n</html>\n";
+  const auto worker = std::find_if(runtime.begin(), runtime.end(),
+                                   [](const GameFile& file) { return file.name == "yarnspin-sw.js"; });
+  if (worker != runtime.end() && !WriteSiteFile(site / worker->name, worker->bytes, true, error))
+    return false;
   return WriteSiteFile(site / "index.html", index, true, error) &&
          WriteSiteFile(site / "games.json", json, false, error);
 }

@@ -453,9 +453,18 @@
   $('typingForm').addEventListener('submit', (event) => {
     event.preventDefault();
     if (state.ended || state.resuming) return;
-    if (state.waiting === 'key') push(kEnter);
-    else if (lineOpen) enterLine();
-    else enterPending = true;
+    // Some keyboards send their Enter while a word is still being composed
+    // (no compositionend before it): the word, as the field shows it, is a
+    // part of the line.
+    composing = false;
+    if (state.waiting === 'key') {
+      typing.value = '';
+      push(kEnter);
+    } else if (lineOpen) {
+      enterLine();
+    } else {
+      enterPending = true;
+    }
   });
 
   // A paste types its first line, as in the desktop window.
@@ -577,8 +586,11 @@
   function dropUnseen() {
     for (const div of unseen.splice(0)) div.remove();
   }
+  // Not while resuming: each scroll lays the whole log out again, which
+  // over a long session's replay would cost more than the replay itself;
+  // the end of the resume scrolls once.
   function scrollLogDown() {
-    log.scrollTop = log.scrollHeight;
+    if (!state.resuming) log.scrollTop = log.scrollHeight;
   }
   function tape(text) {
     tapeText += text;
