@@ -150,11 +150,7 @@ class SourceNamer : public ArgNamer {
     return value == 1 ? "none" : std::to_string(value);
   }
   std::string Builtin(BuiltinNames names, int value) const override {
-    const auto& mapped = names.data() == BuiltinFlags().data() ? flagNames_ : varNames_;
-    if (auto it = mapped.find(value); it != mapped.end()) return it->second;
-    if (const std::string_view name = yarn::BuiltinNameOf(names, value); !name.empty())
-      return std::string(name);
-    return std::to_string(value);
+    return BuiltinOrNamed(names, value, flagNames_, varNames_);
   }
   bool InlineText(int index) const {
     if (!MessageDeclared(index)) return false;

@@ -166,4 +166,13 @@ std::string EntryLine(const EntryText& text, size_t width, const std::string& in
   return line;
 }
 
+std::string BuiltinOrNamed(BuiltinNames names, int value, const std::map<int, std::string>& flags,
+                           const std::map<int, std::string>& vars) {
+  const auto& mapped = names.data() == BuiltinFlags().data() ? flags : vars;
+  if (auto it = mapped.find(value); it != mapped.end()) return it->second;
+  if (const std::string_view name = yarn::BuiltinNameOf(names, value); !name.empty())
+    return std::string(name);
+  return std::to_string(value);
+}
+
 }  // namespace yarnkit

@@ -2,6 +2,7 @@
 // Entries as source text. The same layout serves the decompiler (names) and
 // the dump (numbers with what they stand for): an ArgNamer says how each
 // value is shown.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "yarnkit/vocabulary.h"
 
 namespace yarnkit {
+
+// A flag's or variable's name: the game's own (`flags` or `vars`, by number)
+// first, then the interpreter's, else the number.
+std::string BuiltinOrNamed(BuiltinNames names, int value, const std::map<int, std::string>& flags,
+                           const std::map<int, std::string>& vars);
 
 class ArgNamer {
  public:

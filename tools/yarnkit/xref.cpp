@@ -35,11 +35,7 @@ class XrefNamer : public ArgNamer {
   std::string NounArgument(int n) const override { return Noun(n); }
   std::string Room(int r) const override { return Named(map_.rooms, r, "room "); }
   std::string Builtin(BuiltinNames names, int value) const override {
-    const auto& mapped = names.data() == BuiltinFlags().data() ? map_.flags : map_.vars;
-    if (auto it = mapped.find(value); it != mapped.end()) return it->second;
-    if (const std::string_view name = yarn::BuiltinNameOf(names, value); !name.empty())
-      return std::string(name);
-    return std::to_string(value);
+    return BuiltinOrNamed(names, value, map_.flags, map_.vars);
   }
   std::string DescriptionCode(int code) const override { return Message(yarn::MessageOfDescription(code)); }
   std::string MessageCode(int code) const override { return Message(yarn::MessageOfCode(code)); }
