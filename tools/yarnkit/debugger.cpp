@@ -373,13 +373,8 @@ int RunDebugger(const std::string& game, const std::vector<std::string>& testFil
                 std::istream& in, std::ostream& out, bool terminalEchoes, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path dir = game;
-  std::string database;
-  if (fs::is_regular_file(dir, ec)) {
-    database = dir.filename().string();
-    dir = dir.parent_path().empty() ? fs::path(".") : dir.parent_path();
-  }
-  if (!fs::is_directory(dir, ec)) {
+  std::string folder, database;
+  if (!SplitGamePath(game, folder, database)) {
     error = game + ": not a game folder or database file";
     return 2;
   }
@@ -397,7 +392,7 @@ int RunDebugger(const std::string& game, const std::vector<std::string>& testFil
     }
   }
   const fs::path home = fs::current_path(ec);
-  fs::current_path(dir, ec);
+  fs::current_path(folder, ec);
   if (ec) {
     error = game + ": cannot enter its folder: " + ec.message();
     return 2;

@@ -3,6 +3,7 @@
 #include "yarnkit/kit_files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/file_io.h"
 #include "world/loader.h"
@@ -37,6 +38,19 @@ bool OutputIsNotInput(const std::string& input, const std::string& output, std::
   if (input != output && !yarn::SameFile(input, output)) return true;
   error = output + ": is the input file; give another output";
   return false;
+}
+
+bool SplitGamePath(const std::string& game, std::string& folder, std::string& database) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = game;
+  database.clear();
+  if (fs::is_regular_file(dir, ec)) {
+    database = dir.filename().string();
+    dir = dir.parent_path().empty() ? fs::path(".") : dir.parent_path();
+  }
+  folder = dir.string();
+  return fs::is_directory(dir, ec);
 }
 
 bool LoadDatabaseFile(const std::string& path, yarn::World& world, std::string& error) {

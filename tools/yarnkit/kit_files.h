@@ -25,6 +25,10 @@ bool WriteWholeFile(const std::string& path, std::string_view data);
 // False with a message when `output` names the input file `input` (so that
 // writing it would destroy what is being read).
 bool OutputIsNotInput(const std::string& input, const std::string& output, std::string& error);
+// A game named as its folder or as its database file: the folder in `folder`
+// and the database's file name in `database` (empty for a folder, where the
+// interpreter finds it). False when neither names a folder.
+bool SplitGamePath(const std::string& game, std::string& folder, std::string& database);
 // Reads and parses a database; false with "PATH: message" in `error`.
 bool LoadDatabaseFile(const std::string& path, yarn::World& world, std::string& error);
 

@@ -484,13 +484,8 @@ PlayResult PlayTranscript(const std::string& gameDir, int columns, const std::ve
   PlayResult result;
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path source = gameDir;
-  std::string database;
-  if (fs::is_regular_file(source, ec)) {
-    database = source.filename().string();
-    source = source.parent_path().empty() ? fs::path(".") : source.parent_path();
-  }
-  if (!fs::is_directory(source, ec)) {
+  std::string folder, database;
+  if (!SplitGamePath(gameDir, folder, database)) {
     result.problem = gameDir + ": not a game directory";
     return result;
   }
@@ -501,7 +496,7 @@ PlayResult PlayTranscript(const std::string& gameDir, int columns, const std::ve
     return result;
   }
   const fs::path work = pattern;
-  for (const fs::directory_entry& entry : fs::directory_iterator(source, ec))
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
     if (entry.is_regular_file(ec)) fs::copy_file(entry.path(), work / entry.path().filename(), ec);
 
   int pipeEnds[2];
