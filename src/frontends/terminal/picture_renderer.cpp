@@ -9,6 +9,7 @@
 #include <curses.h>
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 #include "platform/palette.h"
@@ -84,13 +85,32 @@ void ConvertToQuadrants(const Screen& screen, const CellRect& area, ColourDepth 
         if (front) pattern |= 1 << q;
       }
       PictureRenderer::Cell& cell = cells[i];
+      int bg = number[static_cast<size_t>(back)];
+      int fg = fore >= 0 ? number[static_cast<size_t>(fore)] : bg;
+      // A cell whose colours are the cell before's (the row before's last
+      // for a row's first), in either order, is drawn in that cell's order
+      // (the inverse pattern with the colours swapped shows the same), and a
+      // cell of one colour takes the one before's colours where it has that
+      // one: a run of such cells costs the terminal one change of colours.
+      if (i > 0) {
+        const PictureRenderer::Cell& before = cells[i - 1];
+        if (fg == bg) {
+          if (fg == before.bg) {
+            pattern = 0;
+            fg = before.fg;
+          } else if (fg == before.fg) {
+            pattern = 15;
+            bg = before.bg;
+          }
+        } else if (fg == before.bg && bg == before.fg) {
+          pattern ^= 15;
+          std::swap(fg, bg);
+        }
+      }
       cell.symbol = kQuadrantBlocks[static_cast<size_t>(pattern)];
-      cell.bg = number[static_cast<size_t>(back)];
-      cell.fg = fore >= 0 ? number[static_cast<size_t>(fore)] : cell.bg;
+      cell.fg = fg;
+      cell.bg = bg;
       cell.pair = -1;
-      // A blank cell shows no foreground: it takes the one before it, so
-      // that the terminal is not sent a change of colours for nothing.
-      if (pattern == 0 && x > 0 && cells[i - 1].bg == cell.bg) cell.fg = cells[i - 1].fg;
     }
   }
 }
