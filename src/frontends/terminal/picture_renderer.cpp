@@ -222,6 +222,7 @@ PictureRenderer::CellsPicture& PictureRenderer::Convert(const Screen& screen, co
   picture.width = area.width;
   picture.height = area.height;
   picture.used = ++shown_;
+  picture.drawn.clear();
   picture.cells.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
   if (quadrants_) {
     ConvertToQuadrants(screen, area, depth_, picture.cells);
@@ -278,9 +279,18 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
   // A pair found once is kept with the cell while ncurses has room for every
   // pair of colours; with fewer pairs it may give one away again.
   const bool keepPairs = COLOR_PAIRS > 256 + 64;
-  row_.resize(static_cast<size_t>(area.width));
+  const size_t width = static_cast<size_t>(area.width);
+  if (keepPairs && picture.drawn.size() == picture.cells.size()) {
+    for (int y = 0; y < area.height; ++y)
+      mvadd_wchnstr(area.top + y, area.left, picture.drawn.data() + static_cast<size_t>(y) * width,
+                    area.width);
+    return;
+  }
+  std::vector<cchar_t>& cells = keepPairs ? picture.drawn : row_;
+  cells.resize(keepPairs ? picture.cells.size() : width);
   size_t i = 0;
   for (int y = 0; y < area.height; ++y) {
+    cchar_t* row = keepPairs ? cells.data() + static_cast<size_t>(y) * width : cells.data();
     for (int x = 0; x < area.width; ++x, ++i) {
       Cell& cell = picture.cells[i];
       int pair = cell.pair;
@@ -290,9 +300,9 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
         cell.pair = pair;
       }
       const wchar_t text[2] = {cell.symbol, L'\0'};
-      setcchar(&row_[static_cast<size_t>(x)], text, A_NORMAL, 0, &pair);
+      setcchar(&row[x], text, A_NORMAL, 0, &pair);
     }
-    mvadd_wchnstr(area.top + y, area.left, row_.data(), area.width);
+    mvadd_wchnstr(area.top + y, area.left, row, area.width);
   }
 }
 

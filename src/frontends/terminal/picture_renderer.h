@@ -62,6 +62,9 @@ class PictureRenderer {
     int height = 0;
     std::vector<Cell> cells;
     uint64_t used = 0;  // when it was last shown, for replacing the oldest
+    // The cells as ncurses takes them, made at the first drawing where the
+    // pairs are kept (empty while not made).
+    std::vector<cchar_t> drawn;
   };
   static constexpr size_t kCellsPictures = 16;
   CellsPicture& Convert(const Screen& screen, const CellRect& area);
