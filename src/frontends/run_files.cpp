@@ -1,6 +1,7 @@
 // Resolving and checking the files named on the player's command line.
 #include "frontends/run_files.h"
 
+#include <array>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -42,6 +43,21 @@ std::string OutputFileProblem(const std::string& path) {
   return problem;
 }
 
+// The files the run writes, each with its option and what the player calls it.
+struct Output {
+  OptionId id;
+  const char* what;
+  const std::string& path;
+};
+constexpr std::size_t kOutputCount = 5;
+std::array<Output, kOutputCount> OutputsOf(const RunFiles& files) {
+  return {{{OptionId::Record, "record", files.record},
+           {OptionId::Transcript, "transcript", files.transcript},
+           {OptionId::VideoDump, "video dump", files.videoDump},
+           {OptionId::Screenshot, "screenshot", files.screenshot},
+           {OptionId::Printer, "printer echo", files.printer}}};
+}
+
 std::string Refusal(const char* what, const std::string& given, const std::string& problem) {
   std::string said = "cannot write the ";
   said.append(what).append(" ").append(PrintableText(given)).append(": it ").append(problem);
@@ -68,18 +84,13 @@ RunFiles ResolveRunFiles(const OptionValues& options, std::string& refusal) {
   // The record and the transcript are only opened (and emptied) once the game
   // has started, and the dumps written at its end; what can be known wrong
   // with them is refused now. No two of them can share a file.
-  struct Output {
-    OptionId id;
-    const char* what;
-    const std::string& path;
-  };
-  const Output outputs[] = {{OptionId::Record, "record", files.record},
-                            {OptionId::Transcript, "transcript", files.transcript},
-                            {OptionId::VideoDump, "video dump", files.videoDump},
-                            {OptionId::Screenshot, "screenshot", files.screenshot}};
+  // The printer's file is opened at its first use and may be a device, so
+  // it is not checked here.
+  const std::array<Output, kOutputCount> outputs = OutputsOf(files);
   refusal.clear();
-  for (std::size_t i = 0; i < std::size(outputs) && refusal.empty(); ++i) {
+  for (std::size_t i = 0; i < outputs.size() && refusal.empty(); ++i) {
     const Output& output = outputs[i];
+    if (output.id == OptionId::Printer) continue;
     if (const std::string problem = OutputFileProblem(output.path); !problem.empty()) {
       refusal = Refusal(output.what, options.Text(output.id), problem);
       break;
@@ -118,18 +129,8 @@ std::string GameFileKind(const std::string& path, const std::string& databaseFil
 
 void CheckOutputsAgainstGame(const RunFiles& files, const OptionValues& options,
                              const std::string& databaseFile, std::string& refusal) {
-  struct Output {
-    OptionId id;
-    const char* what;
-    const std::string& path;
-  };
-  const Output outputs[] = {{OptionId::Record, "record", files.record},
-                            {OptionId::Transcript, "transcript", files.transcript},
-                            {OptionId::VideoDump, "video dump", files.videoDump},
-                            {OptionId::Screenshot, "screenshot", files.screenshot},
-                            {OptionId::Printer, "printer echo", files.printer}};
   refusal.clear();
-  for (const Output& output : outputs) {
+  for (const Output& output : OutputsOf(files)) {
     if (const std::string kind = GameFileKind(output.path, databaseFile); !kind.empty()) {
       refusal = Refusal(output.what, options.Text(output.id), "is " + kind);
       return;
