@@ -138,45 +138,21 @@ void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_
   const AdventureDatabase& db = in.world.db;
   type = WORD_UNKNOWN;
   index = 0;
-  if (UsesIndex(in, word)) {
-    // The same questions in the same order, each answered by the index.
-    const VocabularyWord* known = IndexedWord(in.vocabularyIndex, word);
-    if (!firstWord) {
-      if (ListHasWord(kPronounWords, word)) {
-        type = WORD_PRONOUN;
-        return;
-      }
-      if (known != nullptr && known->preposition >= 0) {
-        type = WORD_PREPOSITION;
-        index = known->preposition;
-        return;
-      }
-      const int16_t noun = LookUpNoun(in, word);
-      if (noun > 0) {
-        type = WORD_NOUN;
-        index = noun;
-        return;
-      }
-    }
-    if (known != nullptr && known->verb >= 0) {
-      type = WORD_VERB;
-      index = known->verb;
-      return;
-    }
-    if (ListHasWord(kRepetitionWords, word)) {
-      type = WORD_REPETITION;
-    } else if (known != nullptr && known->adverb >= 0) {
-      type = WORD_ADVERB;
-      index = known->adverb;
-    }
-    return;
-  }
+  // The first entry of a word list that holds the word, -1 for none: from
+  // the index made at load where it serves, else from the list itself.
+  const bool indexed = UsesIndex(in, word);
+  const VocabularyWord* known = indexed ? IndexedWord(in.vocabularyIndex, word) : nullptr;
+  auto entryIn = [&](int16_t VocabularyWord::*column, const auto& list, int last) -> int {
+    if (indexed) return known != nullptr ? known->*column : -1;
+    return FirstEntryWith(list, last, word);
+  };
   if (!firstWord) {
     if (ListHasWord(kPronounWords, word)) {
       type = WORD_PRONOUN;
       return;
     }
-    const int preposition = FirstEntryWith(db.PrepositionWords, db.header.MaxPreposition, word);
+    const int preposition =
+        entryIn(&VocabularyWord::preposition, db.PrepositionWords, db.header.MaxPreposition);
     if (preposition >= 0) {
       type = WORD_PREPOSITION;
       index = static_cast<int16_t>(preposition);
@@ -189,17 +165,19 @@ void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_
       return;
     }
   }
-  const int verb = FirstEntryWith(db.VerbWords, db.header.MaxVerb, word);
+  const int verb = entryIn(&VocabularyWord::verb, db.VerbWords, db.header.MaxVerb);
   if (verb >= 0) {
     type = WORD_VERB;
     index = static_cast<int16_t>(verb);
     return;
   }
   // A repetition word wins over an adverb of the same spelling.
-  const int adverb = FirstEntryWith(db.AdverbWords, db.header.MaxAdverb, word);
   if (ListHasWord(kRepetitionWords, word)) {
     type = WORD_REPETITION;
-  } else if (adverb >= 0) {
+    return;
+  }
+  const int adverb = entryIn(&VocabularyWord::adverb, db.AdverbWords, db.header.MaxAdverb);
+  if (adverb >= 0) {
     type = WORD_ADVERB;
     index = static_cast<int16_t>(adverb);
   }
