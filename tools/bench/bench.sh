@@ -161,6 +161,22 @@ for picture in R003 dense dense-doubled; do
   row "$name" "$per_ir" "$per_us" ""
 done
 
+# A line's length: a command of twenty characters and one of two hundred, each
+# the word the demo removes ("the") again and again, so that all the line's
+# cost is reading, preparing and removing it; the longer may cost at most
+# four times the shorter.
+twenty=$(printf 'the %.0s' {1..5}) two_hundred=$(printf 'the %.0s' {1..50})
+a=$(script 80 0 "$twenty"$'\n') b=$(script 80 "$fails" "$twenty"$'\n')
+per "$work/demo" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
+short_ir=$per_ir
+row "a 20-character line of removed words, per command" "$per_ir" "$per_us" ""
+a=$(script 80 0 "$two_hundred"$'\n') b=$(script 80 "$fails" "$two_hundred"$'\n')
+per "$work/demo" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
+row "a 200-character line of removed words, per command" "$per_ir" "$per_us" ""
+if [ "$use_valgrind" = 1 ]; then
+  row "  200 / 20 characters" "$(awk -v l="$per_ir" -v s="$short_ir" 'BEGIN { printf "%.2f", l / s }')" "" ""
+fi
+
 printf '| %-52s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
 printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..54})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
 printf '%s\n' "${rows[@]}"
