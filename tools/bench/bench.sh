@@ -3,9 +3,11 @@
 # first command prompt on the demo and on a game at the table capacities),
 # the demo's steady-state script in 80 and 40 columns, the demo with its
 # action table padded to capacity, the capacity game per command, the skip of
-# a never-matching entry, and the decode of a full-area picture. Prints per case
+# a never-matching entry, the decode of a full-area picture, and a short and
+# a long line of removed words. Prints per case
 # the instructions (callgrind, when valgrind is installed), the microseconds
-# and the peak memory (maximum resident set, when /usr/bin/time is there).
+# and the peak memory (the highest maximum resident set of five runs, when
+# /usr/bin/time is there).
 # Costs per command and per decode are differences of two runs, so that the
 # start-up drops out. Usage: bench.sh BUILD_DIR [--commands N] [--no-valgrind]
 set -euo pipefail
@@ -67,11 +69,17 @@ micros() {  # DIR INPUT PROGRAM ARGS...: the microseconds of one run
   end=$(date +%s%N)
   echo $(( (end - start) / 1000 ))
 }
+# The resident set varies from run to run (where the stack, the heap and the
+# libraries land), so the figure is the highest of five runs.
 peak() {  # DIR INPUT PROGRAM ARGS...: the maximum resident set in KB
-  local dir=$1 input=$2
+  local dir=$1 input=$2 k kb highest=0
   shift 2
   [ -n "$timer" ] || { echo "-"; return; }
-  (cd "$dir" && "$timer" -f %M "$@" < "$input" 2>&1 >/dev/null) | tail -1
+  for k in 1 2 3 4 5; do
+    kb=$( (cd "$dir" && "$timer" -f %M "$@" < "$input" 2>&1 >/dev/null) | tail -1)
+    [ "$kb" -gt "$highest" ] && highest=$kb
+  done
+  echo "$highest"
 }
 # per DIR INPUT_A INPUT_B COUNT PROGRAM ARGS...: the cost of one unit (one
 # command, one decode) as (B - A) / COUNT, in instructions and microseconds.
