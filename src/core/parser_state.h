@@ -65,19 +65,25 @@ struct SubstitutionPlan {
 };
 
 // Every word of the database's verb, noun, preposition and adverb lists with
-// the first entry of each list that holds it, sorted by the word, worked out
-// once after loading like the substitutions: a word is then looked up once,
-// not in every entry of every list. The words point into the lists' texts.
+// the first entry of each list that holds it, and the parser's own pronouns
+// and repetition words, sorted by the word, worked out once after loading
+// like the substitutions: a word is then looked up once, in a hash table, not
+// in every entry of every list. The words point into the lists' texts.
 struct VocabularyWord {
   std::string_view text;
   int16_t verb = -1;
   int16_t noun = -1;  // from entry 1, as nouns are looked up
   int16_t preposition = -1;
   int16_t adverb = -1;
+  bool pronoun = false;
+  bool repetition = false;
 };
 struct VocabularyIndex {
   bool built = false;
   std::vector<VocabularyWord> words;
+  // Open addressing by the word's hash: 1 + the word's place in `words`, or
+  // 0 for a free slot. Its size is a power of two, at least twice the words.
+  std::vector<int32_t> slots;
 };
 
 struct ParserState {

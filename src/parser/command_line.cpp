@@ -225,7 +225,11 @@ void PrepareCommandLine(Interpreter& in) {
 }
 
 void ClearWordTable(ParserState& parser) {
-  for (WordRow& row : parser.WordTable) {
+  // Only rows 0..LastWord are ever read; a row past them may still hold a
+  // word of an earlier line, which nothing reads before a split writes it.
+  const int last = std::min(parser.LastWord, kWordTableRows - 1);
+  for (int r = 0; r <= last; ++r) {
+    WordRow& row = parser.WordTable[static_cast<size_t>(r)];
     row.type = 0;
     row.length = 0;
   }

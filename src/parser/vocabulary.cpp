@@ -26,28 +26,46 @@ int FirstEntryWith(const std::array<std::string, N>& list, int last, std::string
   return -1;
 }
 
-// Calls visit(word, entry) for every word of entries `first` to `last`: the
-// text between two commas in a row, which is what ListHasWord finds.
-template <size_t N, typename Visit>
-void ForEachListWord(const std::array<std::string, N>& list, int first, int last, Visit visit) {
-  last = std::min<int>(last, static_cast<int>(N) - 1);
-  for (int e = first; e <= last; ++e) {
-    const std::string_view text = list[static_cast<size_t>(e)];
-    for (size_t comma = text.find(','); comma != std::string_view::npos;) {
-      const size_t next = text.find(',', comma + 1);
-      if (next == std::string_view::npos) break;
-      visit(text.substr(comma + 1, next - comma - 1), static_cast<int16_t>(e));
-      comma = next;
-    }
+// Calls visit(word) for every word of a list: the text between two commas
+// in a row, which is what ListHasWord finds.
+template <typename Visit>
+void ForEachWordOf(std::string_view text, Visit visit) {
+  for (size_t comma = text.find(','); comma != std::string_view::npos;) {
+    const size_t next = text.find(',', comma + 1);
+    if (next == std::string_view::npos) break;
+    visit(text.substr(comma + 1, next - comma - 1));
+    comma = next;
   }
 }
 
-// The index's word `word`, or nullptr when no list holds it.
+// Calls visit(word, entry) for every word of entries `first` to `last`.
+template <size_t N, typename Visit>
+void ForEachListWord(const std::array<std::string, N>& list, int first, int last, Visit visit) {
+  last = std::min<int>(last, static_cast<int>(N) - 1);
+  for (int e = first; e <= last; ++e)
+    ForEachWordOf(list[static_cast<size_t>(e)],
+                  [&](std::string_view w) { visit(w, static_cast<int16_t>(e)); });
+}
+
+// The slot of the index's hash table where the search for `word` begins
+// (FNV-1a over its characters).
+size_t FirstSlot(const VocabularyIndex& index, std::string_view word) {
+  uint32_t hash = 2166136261u;
+  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash & (index.slots.size() - 1);
+}
+
+// The index's word `word`, or nullptr when neither a list nor the parser's
+// own words hold it.
 const VocabularyWord* IndexedWord(const VocabularyIndex& index, std::string_view word) {
-  const auto it =
-      std::lower_bound(index.words.begin(), index.words.end(), word,
-                       [](const VocabularyWord& w, std::string_view text) { return w.text < text; });
-  return it != index.words.end() && it->text == word ? &*it : nullptr;
+  if (index.slots.empty()) return nullptr;
+  const size_t mask = index.slots.size() - 1;
+  for (size_t s = FirstSlot(index, word);; s = (s + 1) & mask) {
+    const int32_t at = index.slots[s];
+    if (at == 0) return nullptr;
+    const VocabularyWord& known = index.words[static_cast<size_t>(at - 1)];
+    if (known.text == word) return &known;
+  }
 }
 
 // A word with a comma can stand for several of a list's words at once; only
@@ -119,83 +137,49 @@ void IndexVocabulary(Interpreter& in) {
   ForEachListWord(db.AdverbWords, 0, db.header.MaxAdverb, [&](std::string_view w, int16_t e) {
     found.push_back({w, 3, e});
   });
+  // The parser's own words, which ClassifyWord tests for by list, are kinds
+  // of their own.
+  ForEachWordOf(kPronounWords, [&](std::string_view w) { found.push_back({w, 4, 0}); });
+  ForEachWordOf(kRepetitionWords, [&](std::string_view w) { found.push_back({w, 5, 0}); });
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.text != b.text ? a.text < b.text : a.kind != b.kind ? a.kind < b.kind : a.entry < b.entry;
   });
   for (const Found& f : found) {
     if (index.words.empty() || index.words.back().text != f.text) index.words.push_back({f.text});
     VocabularyWord& word = index.words.back();
+    if (f.kind == 4) {
+      word.pronoun = true;
+      continue;
+    }
+    if (f.kind == 5) {
+      word.repetition = true;
+      continue;
+    }
     int16_t& entry = f.kind == 0   ? word.verb
                      : f.kind == 1 ? word.noun
                      : f.kind == 2 ? word.preposition
                                    : word.adverb;
     if (entry < 0) entry = f.entry;  // the first entry that holds it
   }
+  size_t slots = 16;
+  while (slots < 2 * index.words.size()) slots *= 2;
+  index.slots.assign(slots, 0);
+  for (size_t w = 0; w < index.words.size(); ++w) {
+    size_t s = FirstSlot(index, index.words[w].text);
+    while (index.slots[s] != 0) s = (s + 1) & (slots - 1);
+    index.slots[s] = static_cast<int32_t>(w + 1);
+  }
   index.built = true;
 }
 
-void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index) {
-  const AdventureDatabase& db = in.world.db;
-  type = WORD_UNKNOWN;
-  index = 0;
-  // The first entry of a word list that holds the word, -1 for none: from
-  // the index made at load where it serves, else from the list itself.
-  const bool indexed = UsesIndex(in, word);
-  const VocabularyWord* known = indexed ? IndexedWord(in.vocabularyIndex, word) : nullptr;
-  auto entryIn = [&](int16_t VocabularyWord::*column, const auto& list, int last) -> int {
-    if (indexed) return known != nullptr ? known->*column : -1;
-    return FirstEntryWith(list, last, word);
-  };
-  if (!firstWord) {
-    if (ListHasWord(kPronounWords, word)) {
-      type = WORD_PRONOUN;
-      return;
-    }
-    const int preposition =
-        entryIn(&VocabularyWord::preposition, db.PrepositionWords, db.header.MaxPreposition);
-    if (preposition >= 0) {
-      type = WORD_PREPOSITION;
-      index = static_cast<int16_t>(preposition);
-      return;
-    }
-    const int16_t noun = LookUpNoun(in, word);
-    if (noun > 0) {
-      type = WORD_NOUN;
-      index = noun;
-      return;
-    }
-  }
-  const int verb = entryIn(&VocabularyWord::verb, db.VerbWords, db.header.MaxVerb);
-  if (verb >= 0) {
-    type = WORD_VERB;
-    index = static_cast<int16_t>(verb);
-    return;
-  }
-  // A repetition word wins over an adverb of the same spelling.
-  if (ListHasWord(kRepetitionWords, word)) {
-    type = WORD_REPETITION;
-    return;
-  }
-  const int adverb = entryIn(&VocabularyWord::adverb, db.AdverbWords, db.header.MaxAdverb);
-  if (adverb >= 0) {
-    type = WORD_ADVERB;
-    index = static_cast<int16_t>(adverb);
-  }
-}
+namespace {
 
-int16_t LookUpNoun(Interpreter& in, std::string_view word) {
+// The item noun a partial name `word` stands for, asking the player where
+// more than one item carries it and not exactly one of them is present; 0
+// for none.
+int16_t LookUpPartialName(Interpreter& in, std::string_view word) {
   World& world = in.world;
   const AdventureDatabase& db = world.db;
-
-  // Synonyms; entry 0 does not count.
-  if (UsesIndex(in, word)) {
-    const VocabularyWord* known = IndexedWord(in.vocabularyIndex, word);
-    if (known != nullptr && known->noun > 0) return known->noun;
-  } else {
-    const int noun = FirstEntryWith(db.NounWords, db.header.MaxNoun, word, 1);
-    if (noun > 0) return static_cast<int16_t>(noun);
-  }
-
   // Partial names: the items whose noun entry carries the word with "#".
   ParserState& parser = in.parser;
   parser.CandidateCount = 0;
@@ -232,6 +216,81 @@ int16_t LookUpNoun(Interpreter& in, std::string_view word) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_t& type, int16_t& index) {
+  const AdventureDatabase& db = in.world.db;
+  type = WORD_UNKNOWN;
+  index = 0;
+  // The first entry of a word list that holds the word, -1 for none: from
+  // the index made at load where it serves, else from the list itself. The
+  // index is read once for all the tests.
+  const bool indexed = UsesIndex(in, word);
+  const VocabularyWord* known = indexed ? IndexedWord(in.vocabularyIndex, word) : nullptr;
+  auto entryIn = [&](int16_t VocabularyWord::*column, const auto& list, int last) -> int {
+    if (indexed) return known != nullptr ? known->*column : -1;
+    return FirstEntryWith(list, last, word);
+  };
+  auto ownWord = [&](bool VocabularyWord::*column, std::string_view list) {
+    return indexed ? known != nullptr && known->*column : ListHasWord(list, word);
+  };
+  if (!firstWord) {
+    if (ownWord(&VocabularyWord::pronoun, kPronounWords)) {
+      type = WORD_PRONOUN;
+      return;
+    }
+    const int preposition =
+        entryIn(&VocabularyWord::preposition, db.PrepositionWords, db.header.MaxPreposition);
+    if (preposition >= 0) {
+      type = WORD_PREPOSITION;
+      index = static_cast<int16_t>(preposition);
+      return;
+    }
+    int16_t noun = 0;
+    if (!indexed) {
+      noun = LookUpNoun(in, word);
+    } else if (known != nullptr && known->noun > 0) {
+      noun = known->noun;
+    } else {
+      noun = LookUpPartialName(in, word);
+    }
+    if (noun > 0) {
+      type = WORD_NOUN;
+      index = noun;
+      return;
+    }
+  }
+  const int verb = entryIn(&VocabularyWord::verb, db.VerbWords, db.header.MaxVerb);
+  if (verb >= 0) {
+    type = WORD_VERB;
+    index = static_cast<int16_t>(verb);
+    return;
+  }
+  // A repetition word wins over an adverb of the same spelling.
+  if (ownWord(&VocabularyWord::repetition, kRepetitionWords)) {
+    type = WORD_REPETITION;
+    return;
+  }
+  const int adverb = entryIn(&VocabularyWord::adverb, db.AdverbWords, db.header.MaxAdverb);
+  if (adverb >= 0) {
+    type = WORD_ADVERB;
+    index = static_cast<int16_t>(adverb);
+  }
+}
+
+int16_t LookUpNoun(Interpreter& in, std::string_view word) {
+  const AdventureDatabase& db = in.world.db;
+  // Synonyms; entry 0 does not count.
+  if (UsesIndex(in, word)) {
+    const VocabularyWord* known = IndexedWord(in.vocabularyIndex, word);
+    if (known != nullptr && known->noun > 0) return known->noun;
+  } else {
+    const int noun = FirstEntryWith(db.NounWords, db.header.MaxNoun, word, 1);
+    if (noun > 0) return static_cast<int16_t>(noun);
+  }
+  return LookUpPartialName(in, word);
 }
 
 }  // namespace yarn
