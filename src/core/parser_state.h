@@ -62,6 +62,13 @@ struct SubstitutionElement {
 struct SubstitutionPlan {
   bool built = false;
   std::vector<SubstitutionElement> elements;
+  // Each element is filed under one of its characters, the least common one
+  // (folded as above): a line without that character cannot hold it, so a
+  // line looks only at the elements filed under the characters it has. Row
+  // k (of `words` 64-bit words, one bit an element in their order) lists the
+  // elements filed under character k; row 64 those without characters.
+  size_t words = 0;
+  std::vector<uint64_t> filed;
 };
 
 // Every word of the database's verb, noun, preposition and adverb lists with

@@ -4,6 +4,8 @@
 // whose capacity is reserved, so a turn allocates nothing here.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,9 @@ namespace yarn {
 namespace {
 
 constexpr size_t npos = std::string::npos;
+
+// The row of a substitution plan's filing for the elements without characters.
+constexpr size_t kUnfiled = 64;
 
 // Blanked in this order.
 constexpr std::array<char, 11> PunctuationTable = {'.', ',', ';', ':', '!', '(', ')', '?', '-', '\'', '='};
@@ -37,14 +42,23 @@ constexpr std::array<bool, 256> kPunctuationMarks = MakePunctuationMarks();
 // cannot exhaust memory.
 constexpr size_t kLongestPreparedLine = 1000;
 
-// Cuts out every "'S"; a cut can bring a new pair together, so the search
-// goes on from the character in front of the cut.
+// Cuts out every "'S"; a cut can bring a new pair together ("''SS" goes
+// whole). One pass does it: a kept quote waits for an S to cancel it, the way
+// a bracket waits for its closing one, and the result is the same whichever
+// pair is cut first.
 void RemovePossessives(std::string& line) {
-  size_t p = line.find("'S");
-  while (p != npos) {
-    line.erase(p, 2);
-    p = line.find("'S", p == 0 ? 0 : p - 1);
+  size_t p = line.find('\'');
+  if (p == npos) return;
+  size_t kept = p;
+  for (; p < line.size(); ++p) {
+    const char c = line[p];
+    if (c == 'S' && kept > 0 && line[kept - 1] == '\'') {
+      --kept;
+    } else {
+      line[kept++] = c;
+    }
   }
+  line.resize(kept);
 }
 
 // Where `element` occurs with a blank on each side, its leading blank at or
@@ -163,7 +177,8 @@ uint64_t CharacterBits(std::string_view text) {
   return bits;
 }
 
-void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line) {
+void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line,
+                        uint64_t lineBits) {
   if (!plan.built) {
     ForEachElement(db, [&](int, std::string_view entry, size_t start, size_t end) {
       const std::string_view element = entry.substr(start, end - start);
@@ -172,18 +187,48 @@ void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& d
     });
     return;
   }
-  // An element with a character the line lacks cannot occur in it.
-  uint64_t lineBits = CharacterBits(line);
-  for (const SubstitutionElement& e : plan.elements) {
-    if ((e.characters & ~lineBits) != 0) continue;
-    const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e.entry)];
-    const std::string_view element =
-        entry.substr(static_cast<size_t>(e.start), static_cast<size_t>(e.length));
-    const std::string_view replacement =
-        entry.substr(static_cast<size_t>(e.replacementStart), static_cast<size_t>(e.replacementLength));
-    if (Substitute(line, element, replacement, e.holdsItself)) lineBits = CharacterBits(line);
+  // An element with a character the line lacks cannot occur in it. The
+  // elements are taken in their order, 64 at a time: those filed under a
+  // character of the line, and then of these the ones with all their
+  // characters in it. A line changed by a substitution is looked at again
+  // for the elements after the one that changed it.
+  const auto filedUnder = [&](uint64_t bits, size_t w) {
+    uint64_t any = plan.filed[kUnfiled * plan.words + w];
+    for (; bits != 0; bits &= bits - 1)
+      any |= plan.filed[static_cast<size_t>(std::countr_zero(bits)) * plan.words + w];
+    return any;
+  };
+  for (size_t w = 0; w < plan.words; ++w) {
+    for (uint64_t candidates = filedUnder(lineBits, w); candidates != 0;) {
+      const int bit = std::countr_zero(candidates);
+      candidates &= candidates - 1;
+      const SubstitutionElement& e = plan.elements[w * 64 + static_cast<size_t>(bit)];
+      if ((e.characters & ~lineBits) != 0) continue;
+      const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e.entry)];
+      const std::string_view element =
+          entry.substr(static_cast<size_t>(e.start), static_cast<size_t>(e.length));
+      const std::string_view replacement =
+          entry.substr(static_cast<size_t>(e.replacementStart), static_cast<size_t>(e.replacementLength));
+      if (!Substitute(line, element, replacement, e.holdsItself)) continue;
+      lineBits = CharacterBits(line);
+      // The elements after this one, as filed under the changed line's characters.
+      candidates = bit == 63 ? 0 : filedUnder(lineBits, w) & (~uint64_t{0} << (bit + 1));
+    }
   }
 }
+
+// How common a character is in typed English, by its folded code (as in
+// CharacterBits): the blank most, then the letters from E to Z; everything
+// else (digits, marks) is rarest.
+constexpr std::array<int, 64> MakeCommonness() {
+  std::array<int, 64> commonness{};
+  constexpr std::string_view kByCommonness = " ETAOINSHRDLUCMFWYPGBVKXJQZ";
+  for (size_t i = 0; i < kByCommonness.size(); ++i)
+    commonness[static_cast<unsigned char>(kByCommonness[i]) & 63] =
+        static_cast<int>(kByCommonness.size() - i);
+  return commonness;
+}
+constexpr std::array<int, 64> kCommonness = MakeCommonness();
 
 }  // namespace
 
@@ -205,18 +250,35 @@ void PlanSubstitutions(Interpreter& in) {
     element.characters = CharacterBits(text);
     plan.elements.push_back(element);
   });
+  plan.words = (plan.elements.size() + 63) / 64;
+  plan.filed.assign((kUnfiled + 1) * plan.words, 0);
+  for (size_t i = 0; i < plan.elements.size(); ++i) {
+    size_t row = kUnfiled;
+    for (uint64_t bits = plan.elements[i].characters; bits != 0; bits &= bits - 1) {
+      const auto k = static_cast<size_t>(std::countr_zero(bits));
+      if (row == kUnfiled || kCommonness[k] < kCommonness[row]) row = k;
+    }
+    plan.filed[row * plan.words + i / 64] |= uint64_t{1} << (i % 64);
+  }
   plan.built = true;
 }
 
 void PrepareCommandLine(Interpreter& in) {
   std::string& line = in.parser.CommandLine;
   // Every word, the first and the last included, gets a blank on each side.
-  line.insert(line.begin(), ' ');
-  line.push_back(' ');
+  const size_t typed = line.size();
+  line.resize(typed + 2);
+  std::memmove(line.data() + 1, line.data(), typed);
+  line.front() = ' ';
+  line.back() = ' ';
   RemovePossessives(line);
-  for (char& c : line)
+  // The marks blanked, and the line's characters noted for the substitutions.
+  uint64_t lineBits = 0;
+  for (char& c : line) {
     if (kPunctuationMarks[static_cast<unsigned char>(c)]) c = ' ';
-  ApplySubstitutions(in.substitutionPlan, in.world.db, line);
+    lineBits |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+  }
+  ApplySubstitutions(in.substitutionPlan, in.world.db, line, lineBits);
   if (in.settings.DebugLevel != 0) {
     in.MessageOut.assign(line);
     PrintMessage(in);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -20,9 +21,6 @@ constexpr char kTab = '\t';
 constexpr char kBackspace = '\b';
 constexpr char kEscape = '\x1b';
 constexpr char kDelete = '\x7f';
-// Far more than a typed line with all its editing keys and escape sequences.
-constexpr size_t kLongestLineRead = 4096;
-
 // The length of the escape sequence at `at` (which holds ESC): ESC [ with
 // its parameter bytes and one final byte, ESC O with one byte, else ESC alone.
 size_t EscapeLength(std::string_view text, size_t at) {
@@ -49,11 +47,16 @@ bool TerminalEchoesInput() {
 }
 
 void KeepTypedCharacters(std::string& line) {
+  // Most lines are printable characters alone and fit: nothing to change.
+  size_t i = 0;
+  while (i < line.size() && line[i] >= ' ' && line[i] < kDelete) ++i;
+  if (i == line.size() && i <= kMaxInputLine) return;
   // The kept characters are never more than those read, so the line is
   // rewritten in place. As on the keyboard, a character typed into a full
   // line is refused, while a backspace still takes back the last one.
-  size_t kept = 0;
-  for (size_t i = 0; i < line.size();) {
+  size_t kept = std::min(i, kMaxInputLine);
+  i = kept;
+  while (i < line.size()) {
     const char c = line[i];
     if (c == kEscape) {
       i += EscapeLength(line, i);
@@ -75,21 +78,26 @@ bool StreamKeyboard::ReadLine(Screen& screen, std::string& line) {
   line.clear();
   // The line runs to its line feed, but no more of it is kept than any
   // keyboard could have sent, so a stream without line ends cannot fill the
-  // memory.
-  using Traits = std::istream::traits_type;
-  if (in_.tie() != nullptr) in_.tie()->flush();
-  std::streambuf* stream = in_.rdbuf();
-  bool read = false;
-  for (Traits::int_type c = stream != nullptr ? stream->sbumpc() : Traits::eof();
-       !Traits::eq_int_type(c, Traits::eof()); c = stream->sbumpc()) {
-    read = true;
-    if (Traits::to_char_type(c) == '\n') break;
-    if (line.size() < kLongestLineRead) line.push_back(Traits::to_char_type(c));
-  }
-  if (!read) {
+  // memory. What an earlier read met (the end of the input, a line too long)
+  // does not stop this one: the stream itself says whether more is there.
+  in_.clear();
+  in_.getline(read_.data(), static_cast<std::streamsize>(read_.size()));
+  const auto count = static_cast<size_t>(in_.gcount());
+  if (count == 0) {
     screen.EndLineInput();
     return false;
   }
+  size_t kept = count;
+  if (in_.eof()) {
+    // The last line, without its line feed.
+  } else if (in_.fail()) {
+    // Longer than the buffer: the rest of the line is read and lost.
+    in_.clear();
+    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  } else {
+    --kept;  // the line feed
+  }
+  line.assign(read_.data(), kept);
   // The keyboard takes no more than a line's worth; the rest of it is lost,
   // and so is whatever no key could have typed (a CR before the LF included).
   KeepTypedCharacters(line);

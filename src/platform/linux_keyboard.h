@@ -2,6 +2,7 @@
 // The plain keyboard: every line read is the next line of a stream (standard
 // input), echoed on the screen as if typed. A wait for a single key takes
 // nothing from the stream and goes on at once.
+#include <array>
 #include <istream>
 #include <string>
 
@@ -29,8 +30,13 @@ class StreamKeyboard : public Keyboard {
   bool KeyWaiting() override { return false; }
   bool WaitKey() override { return true; }
 
+  // Far more than a typed line with all its editing keys and escape
+  // sequences: the most of a line that is read before the rest is dropped.
+  static constexpr size_t kLongestLineRead = 4096;
+
  private:
   std::istream& in_;
+  std::array<char, kLongestLineRead + 1> read_;  // the line as read, and room for getline's NUL
 };
 
 }  // namespace yarn

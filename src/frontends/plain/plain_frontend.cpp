@@ -6,9 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <istream>
 #include <ostream>
 
+#include "platform/fd_input.h"
 #include "platform/fd_output.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_services.h"
@@ -92,7 +93,11 @@ class PlainFrontEnd : public FrontEnd {
   FdOutputBuffer output_{STDOUT_FILENO};
   std::ostream out_{&output_};
   Tape tape_{out_};
-  StreamKeyboard lines_{std::cin};
+  // Standard input read in blocks; nothing else of the program reads it. The
+  // stream is tied to no output: the tape writes its prompt before every read.
+  FdInputBuffer input_{STDIN_FILENO};
+  std::istream in_{&input_};
+  StreamKeyboard lines_{in_};
   CheckedKeyboard keyboard_{lines_, output_, out_, tape_};
   SilentSound sound_;
   SleepTimer timer_{0.0};
