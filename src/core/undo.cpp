@@ -4,6 +4,9 @@
 // copying into it again does not allocate.
 #include "core/undo.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "core/interpreter.h"
 
 namespace yarn {
@@ -14,6 +17,40 @@ constexpr size_t kRingSlots = kUndoDepth + 1;
 
 size_t Slot(int index) {
   return static_cast<size_t>(index) % kRingSlots;
+}
+
+template <typename T>
+void CopyPlain(T& to, const T& from) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::memcpy(&to, &from, sizeof(T));
+}
+
+// The parser's state but its work on the line being read: the prepared line,
+// its word table and the candidates of a partial name. Every line makes them
+// anew before anything reads them (a split writes each row it reads, a noun
+// lookup each candidate it counts), so no line after an undo can tell what
+// they held, and undo need not copy them. Each member is named, so that one
+// added to ParserState does not build until it is said here whether undo
+// keeps it.
+void CopyParserMemory(ParserState& to, const ParserState& from) {
+  const auto& [line, words, lastWord, command, pending, rejected, referent, candidates, present, count] = from;
+  (void)line, (void)words, (void)candidates, (void)present;
+  to.LastWord = lastWord;
+  to.command = command;
+  to.PendingCommandStart = pending;
+  to.CommandRejected = rejected;
+  to.PronounReferent = referent;
+  to.CandidateCount = count;
+}
+
+// Copies what undo keeps of a turn's state; see CopyParserMemory.
+void KeepTurn(TurnState& to, const TurnState& from) {
+  const auto& [world, parser, scan, pictures, random] = from;
+  CopyPlain(to.worldState, world);
+  CopyParserMemory(to.parser, parser);
+  CopyPlain(to.scan, scan);
+  to.pictures = pictures;
+  to.random = random;
 }
 
 }  // namespace
@@ -36,12 +73,11 @@ void UndoHistory::Capture(const Interpreter& in) {
   std::unique_ptr<UndoStep>& slot = slots_[Slot(newest_ + 1)];
   if (slot == nullptr) {
     slot.reset(new UndoStep{in.turn(), in.screen, {}});
-    slot->turn.parser.CommandLine.reserve(1024);
     slot->turn.pictures.PictureName.reserve(64);
     slot->turn.pictures.LoadedPictureName.reserve(64);
     slot->typed.reserve(kMaxInputLine + 1);
   } else {
-    slot->turn = in.turn();
+    KeepTurn(slot->turn, in.turn());
     slot->screen = in.screen;
   }
   slot->typed.clear();
@@ -64,7 +100,7 @@ bool UndoHistory::Undo(Interpreter& in, std::string& typed) {
   captured_ = false;
   if (depth_ == 0) return false;
   const UndoStep& step = *slots_[Slot(newest_)];
-  in.turn() = step.turn;
+  KeepTurn(in.turn(), step.turn);
   in.screen.Restore(step.screen);
   typed.assign(step.typed);
   newest_ = static_cast<int>(Slot(newest_ + kUndoDepth));  // one back
