@@ -58,15 +58,20 @@ struct SubstitutionElement {
   // One bit for each character of the element (folded to 64): the element
   // can only occur in a line that has all of them.
   uint64_t characters = 0;
+  // The bits of its first and of its last character (all bits for an empty
+  // element): it can only occur where a word of the line begins with the one
+  // and a word ends with the other.
+  uint64_t first = ~uint64_t{0};
+  uint64_t last = ~uint64_t{0};
 };
 struct SubstitutionPlan {
   bool built = false;
   std::vector<SubstitutionElement> elements;
-  // Each element is filed under one of its characters, the least common one
-  // (folded as above): a line without that character cannot hold it, so a
-  // line looks only at the elements filed under the characters it has. Row
-  // k (of `words` 64-bit words, one bit an element in their order) lists the
-  // elements filed under character k; row 64 those without characters.
+  // Each element is filed under its first character (folded as above): a
+  // line looks only at the elements filed under the characters that begin
+  // its words. Row k (of `words` 64-bit words, one bit an element in their
+  // order) lists the elements that begin with character k; row 64 the empty
+  // ones.
   size_t words = 0;
   std::vector<uint64_t> filed;
 };

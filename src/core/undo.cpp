@@ -33,7 +33,8 @@ void CopyPlain(T& to, const T& from) {
 // added to ParserState does not build until it is said here whether undo
 // keeps it.
 void CopyParserMemory(ParserState& to, const ParserState& from) {
-  const auto& [line, words, lastWord, command, pending, rejected, referent, candidates, present, count] = from;
+  const auto& [line, words, lastWord, command, pending, rejected, referent, candidates, present, count] =
+      from;
   (void)line, (void)words, (void)candidates, (void)present;
   to.LastWord = lastWord;
   to.command = command;

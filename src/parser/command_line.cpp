@@ -171,14 +171,38 @@ void ForEachElement(const AdventureDatabase& db, Visit visit) {
   }
 }
 
+uint64_t CharacterBit(char c) {
+  return uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+}
+
 uint64_t CharacterBits(std::string_view text) {
   uint64_t bits = 0;
-  for (char c : text) bits |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
+  for (char c : text) bits |= CharacterBit(c);
   return bits;
 }
 
-void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line,
-                        uint64_t lineBits) {
+// What a substitution element needs of a line to occur in it: its
+// characters, the first characters of its words (each after a blank) and
+// their last ones (each before a blank), as bits.
+struct LineBits {
+  uint64_t characters = 0;
+  uint64_t starts = 0;
+  uint64_t ends = 0;
+
+  explicit LineBits(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+      const uint64_t bit = CharacterBit(line[i]);
+      characters |= bit;
+      if (i > 0 && line[i - 1] == ' ') starts |= bit;
+      if (i + 1 < line.size() && line[i + 1] == ' ') ends |= bit;
+    }
+  }
+  bool MayHold(const SubstitutionElement& e) const {
+    return (e.characters & ~characters) == 0 && (e.first & starts) != 0 && (e.last & ends) != 0;
+  }
+};
+
+void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line) {
   if (!plan.built) {
     ForEachElement(db, [&](int, std::string_view entry, size_t start, size_t end) {
       const std::string_view element = entry.substr(start, end - start);
@@ -187,48 +211,37 @@ void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& d
     });
     return;
   }
-  // An element with a character the line lacks cannot occur in it. The
+  // An element can only occur in a line that has all its characters, with
+  // a word that begins with its first and one that ends with its last. The
   // elements are taken in their order, 64 at a time: those filed under a
-  // character of the line, and then of these the ones with all their
-  // characters in it. A line changed by a substitution is looked at again
-  // for the elements after the one that changed it.
+  // character that begins a word of the line, and of these the ones that
+  // pass the rest. A line changed by a substitution is looked at again for
+  // the elements after the one that changed it.
   const auto filedUnder = [&](uint64_t bits, size_t w) {
     uint64_t any = plan.filed[kUnfiled * plan.words + w];
     for (; bits != 0; bits &= bits - 1)
       any |= plan.filed[static_cast<size_t>(std::countr_zero(bits)) * plan.words + w];
     return any;
   };
+  LineBits lineBits(line);
   for (size_t w = 0; w < plan.words; ++w) {
-    for (uint64_t candidates = filedUnder(lineBits, w); candidates != 0;) {
+    for (uint64_t candidates = filedUnder(lineBits.starts, w); candidates != 0;) {
       const int bit = std::countr_zero(candidates);
       candidates &= candidates - 1;
       const SubstitutionElement& e = plan.elements[w * 64 + static_cast<size_t>(bit)];
-      if ((e.characters & ~lineBits) != 0) continue;
+      if (!lineBits.MayHold(e)) continue;
       const std::string_view entry = db.SubstitutionList[static_cast<size_t>(e.entry)];
       const std::string_view element =
           entry.substr(static_cast<size_t>(e.start), static_cast<size_t>(e.length));
       const std::string_view replacement =
           entry.substr(static_cast<size_t>(e.replacementStart), static_cast<size_t>(e.replacementLength));
       if (!Substitute(line, element, replacement, e.holdsItself)) continue;
-      lineBits = CharacterBits(line);
+      lineBits = LineBits(line);
       // The elements after this one, as filed under the changed line's characters.
-      candidates = bit == 63 ? 0 : filedUnder(lineBits, w) & (~uint64_t{0} << (bit + 1));
+      candidates = bit == 63 ? 0 : filedUnder(lineBits.starts, w) & (~uint64_t{0} << (bit + 1));
     }
   }
 }
-
-// How common a character is in typed English, by its folded code (as in
-// CharacterBits): the blank most, then the letters from E to Z; everything
-// else (digits, marks) is rarest.
-constexpr std::array<int, 64> MakeCommonness() {
-  std::array<int, 64> commonness{};
-  constexpr std::string_view kByCommonness = " ETAOINSHRDLUCMFWYPGBVKXJQZ";
-  for (size_t i = 0; i < kByCommonness.size(); ++i)
-    commonness[static_cast<unsigned char>(kByCommonness[i]) & 63] =
-        static_cast<int>(kByCommonness.size() - i);
-  return commonness;
-}
-constexpr std::array<int, 64> kCommonness = MakeCommonness();
 
 }  // namespace
 
@@ -248,16 +261,17 @@ void PlanSubstitutions(Interpreter& in) {
     element.replacementLength = static_cast<int16_t>(replacement.size());
     element.holdsItself = HoldsWholeWord(replacement, text);
     element.characters = CharacterBits(text);
+    if (!text.empty()) {
+      element.first = CharacterBit(text.front());
+      element.last = CharacterBit(text.back());
+    }
     plan.elements.push_back(element);
   });
   plan.words = (plan.elements.size() + 63) / 64;
   plan.filed.assign((kUnfiled + 1) * plan.words, 0);
   for (size_t i = 0; i < plan.elements.size(); ++i) {
-    size_t row = kUnfiled;
-    for (uint64_t bits = plan.elements[i].characters; bits != 0; bits &= bits - 1) {
-      const auto k = static_cast<size_t>(std::countr_zero(bits));
-      if (row == kUnfiled || kCommonness[k] < kCommonness[row]) row = k;
-    }
+    const SubstitutionElement& e = plan.elements[i];
+    const size_t row = e.length == 0 ? kUnfiled : static_cast<size_t>(std::countr_zero(e.first));
     plan.filed[row * plan.words + i / 64] |= uint64_t{1} << (i % 64);
   }
   plan.built = true;
@@ -272,13 +286,9 @@ void PrepareCommandLine(Interpreter& in) {
   line.front() = ' ';
   line.back() = ' ';
   RemovePossessives(line);
-  // The marks blanked, and the line's characters noted for the substitutions.
-  uint64_t lineBits = 0;
-  for (char& c : line) {
+  for (char& c : line)
     if (kPunctuationMarks[static_cast<unsigned char>(c)]) c = ' ';
-    lineBits |= uint64_t{1} << (static_cast<unsigned char>(c) & 63);
-  }
-  ApplySubstitutions(in.substitutionPlan, in.world.db, line, lineBits);
+  ApplySubstitutions(in.substitutionPlan, in.world.db, line);
   if (in.settings.DebugLevel != 0) {
     in.MessageOut.assign(line);
     PrintMessage(in);

@@ -48,8 +48,18 @@ inline constexpr std::array kMetaCommands = {
     MetaCommandInfo{"POFF", MetaCommand::PrinterOff, "the printer echo"},
 };
 
+// Whether a meta command begins with the character: most lines are told
+// apart from all of them by their first.
+constexpr std::array<bool, 256> MakeMetaCommandStarts() {
+  std::array<bool, 256> starts{};
+  for (const MetaCommandInfo& m : kMetaCommands) starts[static_cast<unsigned char>(m.line.front())] = true;
+  return starts;
+}
+inline constexpr std::array<bool, 256> kMetaCommandStarts = MakeMetaCommandStarts();
+
 // The meta command the typed line is, or nullptr.
 constexpr const MetaCommandInfo* FindMetaCommand(std::string_view line) {
+  if (line.empty() || !kMetaCommandStarts[static_cast<unsigned char>(line.front())]) return nullptr;
   for (const MetaCommandInfo& m : kMetaCommands)
     if (m.line == line) return &m;
   return nullptr;

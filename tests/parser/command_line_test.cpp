@@ -72,8 +72,9 @@ TEST(PrepareCommandLine, PreparesTypedLines) {
 // of it: random lists (empty elements, missing commas, replacements that hold
 // their element or make another one) on random lines.
 TEST(PrepareCommandLine, PlannedSubstitutionsPrepareLinesAlike) {
-  const std::vector<std::string> words = {"A",  "AN", "THE",        "RED",     "THREAD", "GO", "N", "LOOK",
-                                          "AT", "X",  "RED THREAD", "LOOK AT", "A A",    "",   "?"};
+  const std::vector<std::string> words = {"A",   "AN",   "THE", "RED", "THREAD",     "GO",
+                                          "N",   "LOOK", "AT",  "X",   "RED THREAD", "LOOK AT",
+                                          "A A", "",     "?",   " A",  "A "};
   std::mt19937 rng(1224);
   auto word = [&] { return words[std::uniform_int_distribution<size_t>(0, words.size() - 1)(rng)]; };
   auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n)(rng); };
