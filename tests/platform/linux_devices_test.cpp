@@ -5,9 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <string>
 
+#include "platform/fd_input.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_printer.h"
 #include "platform/linux_services.h"
@@ -88,6 +90,39 @@ TEST(StreamKeyboard, ReadsEachLineAsTypedAtTheCursor) {
   EXPECT_EQ(line, "");
   screen.Finish();
   EXPECT_EQ(out.str(), "> look\n" + std::string(kMaxInputLine, 'a') + "\nlast without end\n> \n");
+}
+
+// Standard input as the plain front-end reads it: a line is taken as soon as
+// it is there (a program answering each prompt sends one line and waits),
+// however the bytes come, and once the input has ended it stays ended.
+TEST(FdInputBuffer, GivesEachLineAsItArrivesAndStaysEnded) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  FdInputBuffer buffer(ends[0]);
+  std::istream in(&buffer);
+  Screen screen;
+  StreamKeyboard keyboard(in);
+  std::string line;
+  auto send = [&](const std::string& text) {
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+
+  send("n\n");
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));  // returns without more input
+  EXPECT_EQ(line, "n");
+  // A line longer than a block (and than what is read of it), then one in two pieces.
+  send(std::string(6000, 'x') + "\nlo");
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, std::string(kMaxInputLine, 'x'));
+  send("ok\nlast without end");
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "look");
+  close(ends[1]);
+  ASSERT_TRUE(keyboard.ReadLine(screen, line));
+  EXPECT_EQ(line, "last without end");
+  EXPECT_FALSE(keyboard.ReadLine(screen, line));
+  EXPECT_FALSE(keyboard.ReadLine(screen, line));
+  close(ends[0]);
 }
 
 TEST(SleepTimer, PausesForTheGivenUnits) {
