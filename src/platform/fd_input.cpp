@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace yarn {
 
@@ -27,6 +29,22 @@ FdInputBuffer::int_type FdInputBuffer::underflow() {
     ended_ = true;
   }
   return traits_type::eof();
+}
+
+bool FdInputBuffer::ReadLine(char* to, size_t room, size_t& count) {
+  count = 0;
+  for (bool any = false;; any = true) {
+    if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof())) return any;
+    const auto held = static_cast<size_t>(egptr() - gptr());
+    const void* const end = std::memchr(gptr(), '\n', held);
+    const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - gptr()) : held;
+    const size_t kept = std::min(length, room - count);
+    std::memcpy(to + count, gptr(), kept);
+    count += kept;
+    // The buffer holds less than an int's worth.
+    gbump(static_cast<int>(end != nullptr ? length + 1 : length));
+    if (end != nullptr) return true;
+  }
 }
 
 }  // namespace yarn

@@ -72,30 +72,38 @@ void KeepTypedCharacters(std::string& line) {
   line.resize(kept);
 }
 
+bool StreamKeyboard::ReadFromStream(std::istream& in, size_t& kept) {
+  // What an earlier read met (the end of the input, a line too long) does
+  // not stop this one: the stream itself says whether more is there.
+  in.clear();
+  in.getline(read_.data(), static_cast<std::streamsize>(read_.size()));
+  const auto count = static_cast<size_t>(in.gcount());
+  if (count == 0) return false;
+  kept = count;
+  if (in.eof()) {
+    // The last line, without its line feed.
+  } else if (in.fail()) {
+    // Longer than the buffer: the rest of the line is read and lost.
+    in.clear();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  } else {
+    --kept;  // the line feed
+  }
+  return true;
+}
+
 bool StreamKeyboard::ReadLine(Screen& screen, std::string& line) {
   // The read begins before the stream is waited on, so the prompt is out first.
   screen.BeginLineInput();
   line.clear();
   // The line runs to its line feed, but no more of it is kept than any
   // keyboard could have sent, so a stream without line ends cannot fill the
-  // memory. What an earlier read met (the end of the input, a line too long)
-  // does not stop this one: the stream itself says whether more is there.
-  in_.clear();
-  in_.getline(read_.data(), static_cast<std::streamsize>(read_.size()));
-  const auto count = static_cast<size_t>(in_.gcount());
-  if (count == 0) {
+  // memory.
+  size_t kept = 0;
+  if (direct_ != nullptr ? !direct_->ReadLine(read_.data(), kLongestLineRead, kept)
+                         : !ReadFromStream(*in_, kept)) {
     screen.EndLineInput();
     return false;
-  }
-  size_t kept = count;
-  if (in_.eof()) {
-    // The last line, without its line feed.
-  } else if (in_.fail()) {
-    // Longer than the buffer: the rest of the line is read and lost.
-    in_.clear();
-    in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  } else {
-    --kept;  // the line feed
   }
   line.assign(read_.data(), kept);
   // The keyboard takes no more than a line's worth; the rest of it is lost,

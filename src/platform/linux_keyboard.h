@@ -6,6 +6,7 @@
 #include <istream>
 #include <string>
 
+#include "platform/fd_input.h"
 #include "platform/services.h"
 
 namespace yarn {
@@ -25,7 +26,9 @@ bool TerminalEchoesInput();
 
 class StreamKeyboard : public Keyboard {
  public:
-  explicit StreamKeyboard(std::istream& in) : in_(in) {}
+  explicit StreamKeyboard(std::istream& in) : in_(&in) {}
+  // Standard input or another descriptor, read by its buffer directly.
+  explicit StreamKeyboard(FdInputBuffer& input) : direct_(&input) {}
   bool ReadLine(Screen& screen, std::string& line) override;
   bool KeyWaiting() override { return false; }
   bool WaitKey() override { return true; }
@@ -35,7 +38,12 @@ class StreamKeyboard : public Keyboard {
   static constexpr size_t kLongestLineRead = 4096;
 
  private:
-  std::istream& in_;
+  // Read a line after another by the stream, or by the descriptor's buffer.
+  std::istream* in_ = nullptr;
+  FdInputBuffer* direct_ = nullptr;
+  // Reads a line of `in` into read_: false at the end of the input.
+  bool ReadFromStream(std::istream& in, size_t& kept);
+
   std::array<char, kLongestLineRead + 1> read_;  // the line as read, and room for getline's NUL
 };
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <istream>
 #include <sstream>
 #include <string>
 
@@ -99,9 +98,8 @@ TEST(FdInputBuffer, GivesEachLineAsItArrivesAndStaysEnded) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   FdInputBuffer buffer(ends[0]);
-  std::istream in(&buffer);
   Screen screen;
-  StreamKeyboard keyboard(in);
+  StreamKeyboard keyboard(buffer);
   std::string line;
   auto send = [&](const std::string& text) {
     ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));

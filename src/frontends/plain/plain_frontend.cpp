@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <istream>
 #include <ostream>
 
 #include "platform/fd_input.h"
@@ -93,11 +92,10 @@ class PlainFrontEnd : public FrontEnd {
   FdOutputBuffer output_{STDOUT_FILENO};
   std::ostream out_{&output_};
   Tape tape_{out_};
-  // Standard input read in blocks; nothing else of the program reads it. The
-  // stream is tied to no output: the tape writes its prompt before every read.
+  // Standard input read in blocks; nothing else of the program reads it,
+  // and the tape writes its prompt before every read.
   FdInputBuffer input_{STDIN_FILENO};
-  std::istream in_{&input_};
-  StreamKeyboard lines_{in_};
+  StreamKeyboard lines_{input_};
   CheckedKeyboard keyboard_{lines_, output_, out_, tape_};
   SilentSound sound_;
   SleepTimer timer_{0.0};
