@@ -4,6 +4,7 @@
 // copying into it again does not allocate.
 #include "core/undo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -73,21 +74,22 @@ void UndoHistory::Capture(const Interpreter& in) {
   if (!playing_) return;
   std::unique_ptr<UndoStep>& slot = slots_[Slot(newest_ + 1)];
   if (slot == nullptr) {
-    slot.reset(new UndoStep{in.turn(), in.screen, {}});
+    slot.reset(new UndoStep(in.turn(), in.screen));
     slot->turn.pictures.PictureName.reserve(64);
     slot->turn.pictures.LoadedPictureName.reserve(64);
-    slot->typed.reserve(kMaxInputLine + 1);
   } else {
     KeepTurn(slot->turn, in.turn());
     slot->screen = in.screen;
   }
-  slot->typed.clear();
+  slot->typedLength = 0;
   captured_ = true;
 }
 
 void UndoHistory::NoteTyped(std::string_view line) {
   if (!captured_) return;
-  slots_[Slot(newest_ + 1)]->typed.assign(line.substr(0, kMaxInputLine));
+  UndoStep& step = *slots_[Slot(newest_ + 1)];
+  step.typedLength = std::min(line.size(), step.typed.size());
+  std::memcpy(step.typed.data(), line.data(), step.typedLength);
 }
 
 void UndoHistory::Commit() {
@@ -103,7 +105,7 @@ bool UndoHistory::Undo(Interpreter& in, std::string& typed) {
   const UndoStep& step = *slots_[Slot(newest_)];
   KeepTurn(in.turn(), step.turn);
   in.screen.Restore(step.screen);
-  typed.assign(step.typed);
+  typed.assign(step.typed.data(), step.typedLength);
   newest_ = static_cast<int>(Slot(newest_ + kUndoDepth));  // one back
   --depth_;
   return true;

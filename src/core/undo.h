@@ -14,6 +14,7 @@
 
 #include "core/turn_state.h"
 #include "platform/screen.h"
+#include "platform/services.h"
 
 namespace yarn {
 
@@ -26,9 +27,14 @@ inline constexpr std::string_view kUndoCommand = "!UNDO";
 inline constexpr int kUndoDepth = 32;
 
 struct UndoStep {
+  UndoStep(const TurnState& turnState, const Screen& screenState) : turn(turnState), screen(screenState) {}
+
   TurnState turn;
   Screen screen;
-  std::string typed;  // the line that was typed from this state (upper case)
+  // The line that was typed from this state (upper case), as long as a line
+  // typed can be: its first typedLength characters.
+  std::array<char, kMaxInputLine> typed;
+  size_t typedLength = 0;
 };
 
 class UndoHistory {

@@ -190,11 +190,15 @@ struct LineBits {
   uint64_t ends = 0;
 
   explicit LineBits(std::string_view line) {
-    for (size_t i = 0; i < line.size(); ++i) {
-      const uint64_t bit = CharacterBit(line[i]);
+    uint64_t before = 0;  // the bit of the character before, 0 at the start
+    bool blankBefore = false;
+    for (char c : line) {
+      const uint64_t bit = CharacterBit(c);
       characters |= bit;
-      if (i > 0 && line[i - 1] == ' ') starts |= bit;
-      if (i + 1 < line.size() && line[i + 1] == ' ') ends |= bit;
+      if (blankBefore) starts |= bit;
+      blankBefore = c == ' ';
+      if (blankBefore) ends |= before;
+      before = bit;
     }
   }
   bool MayHold(const SubstitutionElement& e) const {

@@ -122,6 +122,8 @@ void RunMetaCommand(Interpreter& in, MetaCommand command) {
 
 bool AsksUndo(const Interpreter& in, std::string_view typed) {
   if (typed == kUndoCommand) return true;
+  // Most lines are told apart by their first character.
+  if (typed.empty() || (typed.front() != kUndoWord.front() && typed.front() != ' ')) return false;
   return TrimBlanks(typed) == kUndoWord && !VocabularyHasWord(in, kUndoWord);
 }
 

@@ -49,9 +49,14 @@ void ForEachListWord(const std::array<std::string, N>& list, int first, int last
 
 // The slot of the index's hash table where the search for `word` begins
 // (FNV-1a over its characters).
+constexpr uint32_t kHashStart = 2166136261u;
+constexpr uint32_t HashStep(uint32_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+
 size_t FirstSlot(const VocabularyIndex& index, std::string_view word) {
-  uint32_t hash = 2166136261u;
-  for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  uint32_t hash = kHashStart;
+  for (char c : word) hash = HashStep(hash, c);
   return hash & (index.slots.size() - 1);
 }
 
@@ -61,6 +66,29 @@ const VocabularyWord* IndexedWord(const VocabularyIndex& index, std::string_view
   if (index.slots.empty()) return nullptr;
   const size_t mask = index.slots.size() - 1;
   for (size_t s = FirstSlot(index, word);; s = (s + 1) & mask) {
+    const int32_t at = index.slots[s];
+    if (at == 0) return nullptr;
+    const VocabularyWord& known = index.words[static_cast<size_t>(at - 1)];
+    if (known.text == word) return &known;
+  }
+}
+
+// The index's word `word`, and in `indexed` whether the index answers for
+// it (as UsesIndex says), in one pass over its characters.
+const VocabularyWord* LookUp(const Interpreter& in, std::string_view word, bool& indexed) {
+  const VocabularyIndex& index = in.vocabularyIndex;
+  indexed = false;
+  if (!index.built || index.slots.empty()) return nullptr;
+  uint32_t hash = kHashStart;
+  bool comma = false;
+  for (char c : word) {
+    hash = HashStep(hash, c);
+    comma |= c == ',';
+  }
+  if (comma) return nullptr;
+  indexed = true;
+  const size_t mask = index.slots.size() - 1;
+  for (size_t s = hash & mask;; s = (s + 1) & mask) {
     const int32_t at = index.slots[s];
     if (at == 0) return nullptr;
     const VocabularyWord& known = index.words[static_cast<size_t>(at - 1)];
@@ -227,8 +255,8 @@ void ClassifyWord(Interpreter& in, std::string_view word, bool firstWord, int16_
   // The first entry of a word list that holds the word, -1 for none: from
   // the index made at load where it serves, else from the list itself. The
   // index is read once for all the tests.
-  const bool indexed = UsesIndex(in, word);
-  const VocabularyWord* known = indexed ? IndexedWord(in.vocabularyIndex, word) : nullptr;
+  bool indexed = false;
+  const VocabularyWord* known = LookUp(in, word, indexed);
   auto entryIn = [&](int16_t VocabularyWord::*column, const auto& list, int last) -> int {
     if (indexed) return known != nullptr ? known->*column : -1;
     return FirstEntryWith(list, last, word);
