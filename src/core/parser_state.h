@@ -78,9 +78,9 @@ struct SubstitutionPlan {
 
 // Every word of the database's verb, noun, preposition and adverb lists with
 // the first entry of each list that holds it, and the parser's own pronouns
-// and repetition words, sorted by the word, worked out once after loading
-// like the substitutions: a word is then looked up once, in a hash table, not
-// in every entry of every list. The words point into the lists' texts.
+// and repetition words, worked out once after loading like the
+// substitutions: a word is then looked up once, in a hash table, not in
+// every entry of every list. The words point into the lists' texts.
 struct VocabularyWord {
   std::string_view text;
   int16_t verb = -1;

@@ -147,56 +147,52 @@ void IndexVocabulary(Interpreter& in) {
   VocabularyIndex& index = in.vocabularyIndex;
   index.built = false;
   index.words.clear();
-  struct Found {
-    std::string_view text;
-    int kind;
-    int16_t entry;
+  // A word of a list lies between two of its commas, so there are fewer
+  // words than commas, and the table is made at least twice as big at once.
+  size_t commas = std::count(kPronounWords.begin(), kPronounWords.end(), ',') +
+                  std::count(kRepetitionWords.begin(), kRepetitionWords.end(), ',');
+  auto countCommas = [&](const auto& lists, int last) {
+    last = std::min<int>(last, static_cast<int>(lists.size()) - 1);
+    for (int e = 0; e <= last; ++e) {
+      const std::string& text = lists[static_cast<size_t>(e)];
+      commas += static_cast<size_t>(std::count(text.begin(), text.end(), ','));
+    }
   };
-  std::vector<Found> found;
-  ForEachListWord(db.VerbWords, 0, db.header.MaxVerb, [&](std::string_view w, int16_t e) {
-    found.push_back({w, 0, e});
-  });
-  ForEachListWord(db.NounWords, 1, db.header.MaxNoun, [&](std::string_view w, int16_t e) {
-    found.push_back({w, 1, e});
-  });
-  ForEachListWord(db.PrepositionWords, 0, db.header.MaxPreposition, [&](std::string_view w, int16_t e) {
-    found.push_back({w, 2, e});
-  });
-  ForEachListWord(db.AdverbWords, 0, db.header.MaxAdverb, [&](std::string_view w, int16_t e) {
-    found.push_back({w, 3, e});
-  });
-  // The parser's own words, which ClassifyWord tests for by list, are kinds
-  // of their own.
-  ForEachWordOf(kPronounWords, [&](std::string_view w) { found.push_back({w, 4, 0}); });
-  ForEachWordOf(kRepetitionWords, [&](std::string_view w) { found.push_back({w, 5, 0}); });
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.text != b.text ? a.text < b.text : a.kind != b.kind ? a.kind < b.kind : a.entry < b.entry;
-  });
-  for (const Found& f : found) {
-    if (index.words.empty() || index.words.back().text != f.text) index.words.push_back({f.text});
-    VocabularyWord& word = index.words.back();
-    if (f.kind == 4) {
-      word.pronoun = true;
-      continue;
-    }
-    if (f.kind == 5) {
-      word.repetition = true;
-      continue;
-    }
-    int16_t& entry = f.kind == 0   ? word.verb
-                     : f.kind == 1 ? word.noun
-                     : f.kind == 2 ? word.preposition
-                                   : word.adverb;
-    if (entry < 0) entry = f.entry;  // the first entry that holds it
-  }
+  countCommas(db.VerbWords, db.header.MaxVerb);
+  countCommas(db.NounWords, db.header.MaxNoun);
+  countCommas(db.PrepositionWords, db.header.MaxPreposition);
+  countCommas(db.AdverbWords, db.header.MaxAdverb);
   size_t slots = 16;
-  while (slots < 2 * index.words.size()) slots *= 2;
+  while (slots < 2 * commas) slots *= 2;
   index.slots.assign(slots, 0);
-  for (size_t w = 0; w < index.words.size(); ++w) {
-    size_t s = FirstSlot(index, index.words[w].text);
-    while (index.slots[s] != 0) s = (s + 1) & (slots - 1);
-    index.slots[s] = static_cast<int32_t>(w + 1);
-  }
+  index.words.reserve(commas);
+
+  // The index's word for `text`, made when it is not there yet.
+  auto wordFor = [&](std::string_view text) -> VocabularyWord& {
+    size_t s = FirstSlot(index, text);
+    for (; index.slots[s] != 0; s = (s + 1) & (slots - 1)) {
+      VocabularyWord& known = index.words[static_cast<size_t>(index.slots[s] - 1)];
+      if (known.text == text) return known;
+    }
+    index.words.push_back({text});
+    index.slots[s] = static_cast<int32_t>(index.words.size());
+    return index.words.back();
+  };
+  // The lists are read from their first entry on, so the first entry seen
+  // for a word is the first that holds it.
+  auto add = [&](int16_t VocabularyWord::*column) {
+    return [&, column](std::string_view w, int16_t e) {
+      int16_t& entry = wordFor(w).*column;
+      if (entry < 0) entry = e;
+    };
+  };
+  ForEachListWord(db.VerbWords, 0, db.header.MaxVerb, add(&VocabularyWord::verb));
+  ForEachListWord(db.NounWords, 1, db.header.MaxNoun, add(&VocabularyWord::noun));
+  ForEachListWord(db.PrepositionWords, 0, db.header.MaxPreposition, add(&VocabularyWord::preposition));
+  ForEachListWord(db.AdverbWords, 0, db.header.MaxAdverb, add(&VocabularyWord::adverb));
+  // The parser's own words, which ClassifyWord tests for by list.
+  ForEachWordOf(kPronounWords, [&](std::string_view w) { wordFor(w).pronoun = true; });
+  ForEachWordOf(kRepetitionWords, [&](std::string_view w) { wordFor(w).repetition = true; });
   index.built = true;
 }
 
