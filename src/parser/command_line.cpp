@@ -189,24 +189,31 @@ struct LineBits {
   uint64_t starts = 0;
   uint64_t ends = 0;
 
+  LineBits() = default;
   explicit LineBits(std::string_view line) {
-    uint64_t before = 0;  // the bit of the character before, 0 at the start
-    bool blankBefore = false;
-    for (char c : line) {
-      const uint64_t bit = CharacterBit(c);
-      characters |= bit;
-      if (blankBefore) starts |= bit;
-      blankBefore = c == ' ';
-      if (blankBefore) ends |= before;
-      before = bit;
-    }
+    for (char c : line) Add(c);
+  }
+  // The line's next character.
+  void Add(char c) {
+    const uint64_t bit = CharacterBit(c);
+    characters |= bit;
+    if (blankBefore_) starts |= bit;
+    blankBefore_ = c == ' ';
+    if (blankBefore_) ends |= before_;
+    before_ = bit;
   }
   bool MayHold(const SubstitutionElement& e) const {
     return (e.characters & ~characters) == 0 && (e.first & starts) != 0 && (e.last & ends) != 0;
   }
+
+ private:
+  uint64_t before_ = 0;  // the bit of the character before, 0 at the start
+  bool blankBefore_ = false;
 };
 
-void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line) {
+// `lineBits` are the line's as it comes.
+void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& db, std::string& line,
+                        LineBits lineBits) {
   if (!plan.built) {
     ForEachElement(db, [&](int, std::string_view entry, size_t start, size_t end) {
       const std::string_view element = entry.substr(start, end - start);
@@ -227,7 +234,6 @@ void ApplySubstitutions(const SubstitutionPlan& plan, const AdventureDatabase& d
       any |= plan.filed[static_cast<size_t>(std::countr_zero(bits)) * plan.words + w];
     return any;
   };
-  LineBits lineBits(line);
   for (size_t w = 0; w < plan.words; ++w) {
     for (uint64_t candidates = filedUnder(lineBits.starts, w); candidates != 0;) {
       const int bit = std::countr_zero(candidates);
@@ -290,9 +296,12 @@ void PrepareCommandLine(Interpreter& in) {
   line.front() = ' ';
   line.back() = ' ';
   RemovePossessives(line);
-  for (char& c : line)
+  LineBits bits;
+  for (char& c : line) {
     if (kPunctuationMarks[static_cast<unsigned char>(c)]) c = ' ';
-  ApplySubstitutions(in.substitutionPlan, in.world.db, line);
+    bits.Add(c);
+  }
+  ApplySubstitutions(in.substitutionPlan, in.world.db, line, bits);
   if (in.settings.DebugLevel != 0) {
     in.MessageOut.assign(line);
     PrintMessage(in);
@@ -327,8 +336,8 @@ void SplitWords(Interpreter& in) {
       parser.CommandRejected = true;
       return;
     }
-    size_t end = line.find(' ', p);
-    if (end == npos) end = line.size();
+    size_t end = p + 1;
+    while (end < line.size() && line[end] != ' ') ++end;
     WordRow& row = parser.WordTable[static_cast<size_t>(parser.LastWord)];
     row.start = static_cast<int16_t>(p);
     row.length = static_cast<int16_t>(end - p);
