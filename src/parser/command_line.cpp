@@ -131,6 +131,22 @@ std::string_view ReplacementOf(std::string_view entry, size_t elementStart) {
 // with the same result as from the start and without the cost of reading the
 // whole line at every occurrence.
 bool Substitute(std::string& line, std::string_view element, std::string_view replacement, bool holdsItself) {
+  // Removing a word: taking one out makes no other, as words lie between
+  // blanks, so every occurrence in the line as it is goes, and then every run
+  // of blanks is made one: the same result in one pass and one collapse
+  // instead of a cut and a search for each occurrence.
+  if (replacement.empty() && !element.empty() && element.find(' ') == npos &&
+      line.size() - element.size() <= kLongestPreparedLine) {
+    bool changed = false;
+    for (size_t p = FindPattern(line, element, 0); p != npos;
+         p = FindPattern(line, element, p + element.size())) {
+      std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(p), element.size(), ' ');
+      changed = true;
+    }
+    size_t mark = 0;
+    if (changed) CollapseBlanks(line, mark);
+    return changed;
+  }
   size_t from = 0;
   for (bool changed = false;; changed = true) {
     const size_t p = FindPattern(line, element, from);

@@ -100,6 +100,45 @@ TEST(PrepareCommandLine, PlannedSubstitutionsPrepareLinesAlike) {
   }
 }
 
+// One element's substitution is the rule as written: the first occurrence
+// of the element between blanks, from the start of the line, is replaced and
+// the line's runs of blanks made one blank, again and again while there is
+// one. Random lines (runs of blanks, words that hold the element) and
+// elements that remove a word, remove two, or replace one.
+TEST(PrepareCommandLine, ASubstitutionIsTheRuleAsWritten) {
+  const std::vector<std::string> words = {"A", "THE", "B", "AB", "BA", "THE A", "A A"};
+  std::mt19937 rng(2327);
+  auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n)(rng); };
+  auto word = [&] { return words[static_cast<size_t>(upTo(static_cast<int>(words.size()) - 1))]; };
+  auto collapse = [](std::string line) {
+    std::string out;
+    for (char c : line)
+      if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const std::string element = word();
+    const std::string replacement = upTo(2) == 0 ? "B" : upTo(1) == 0 ? "" : "A";
+    if (replacement == element) continue;  // replaced once each: not this rule
+    std::string typed;
+    for (int k = upTo(6); k >= 0; --k) typed += word() + std::string(static_cast<size_t>(1 + upTo(2)), ' ');
+    std::string line = " " + typed + " ";
+    for (;;) {
+      const std::string padded = " " + element + " ";
+      const size_t at = line.find(padded);
+      if (at == std::string::npos) break;
+      line = collapse(line.replace(at + 1, element.size(), replacement));
+    }
+    ParserRig rig;
+    rig.SetSubstitutions({"," + element + ",=" + replacement + ","});
+    PlanSubstitutions(*rig);
+    std::string expected = line;
+    for (char& c : expected)
+      if (c == ' ') c = '_';
+    EXPECT_EQ(rig.Prepared(typed), expected) << element << " -> " << replacement << " in '" << typed << "'";
+  }
+}
+
 TEST(PrepareCommandLine, ReplacementsThatKeepGrowingTheLineStop) {
   ParserRig rig;
   std::vector<std::string> entries(20, ",A,=A A,");
