@@ -47,13 +47,13 @@ void ForEachListWord(const std::array<std::string, N>& list, int first, int last
                   [&](std::string_view w) { visit(w, static_cast<int16_t>(e)); });
 }
 
-// The slot of the index's hash table where the search for `word` begins
-// (FNV-1a over its characters).
+// The index's hash of a word: FNV-1a over its characters.
 constexpr uint32_t kHashStart = 2166136261u;
 constexpr uint32_t HashStep(uint32_t hash, char c) {
   return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
 }
 
+// The slot of the index's hash table where the search for `word` begins.
 size_t FirstSlot(const VocabularyIndex& index, std::string_view word) {
   uint32_t hash = kHashStart;
   for (char c : word) hash = HashStep(hash, c);
@@ -74,7 +74,9 @@ const VocabularyWord* IndexedWord(const VocabularyIndex& index, std::string_view
 }
 
 // The index's word `word`, and in `indexed` whether the index answers for
-// it (as UsesIndex says), in one pass over its characters.
+// it (as UsesIndex says), in one pass over its characters: IndexedWord with
+// the hash and the search for a comma made together (on the way of every
+// word typed, and cheaper so than with a shared search).
 const VocabularyWord* LookUp(const Interpreter& in, std::string_view word, bool& indexed) {
   const VocabularyIndex& index = in.vocabularyIndex;
   indexed = false;
