@@ -4,6 +4,7 @@
 // line, the puppet reply and the rule that a command may not begin with a
 // word of the WITH kind. Whatever is handled or refused here sets
 // CommandRejected, and the turn loop simply prompts again.
+#include <array>
 #include <string_view>
 
 #include "core/interpreter.h"
@@ -21,6 +22,21 @@ namespace yarn {
 namespace {
 
 constexpr int kPrinterWidth = 132;
+
+// Whether a word is one of kUseWords; most words are told apart from them
+// by their first character.
+constexpr std::array<bool, 256> MakeUseWordStarts() {
+  std::array<bool, 256> starts{};
+  for (size_t p = 0; p + 1 < kUseWords.size(); ++p)
+    if (kUseWords[p] == ',') starts[static_cast<unsigned char>(kUseWords[p + 1])] = true;
+  return starts;
+}
+constexpr std::array<bool, 256> kUseWordStarts = MakeUseWordStarts();
+
+bool IsUseWord(std::string_view word) {
+  return !word.empty() && kUseWordStarts[static_cast<unsigned char>(word.front())] &&
+         ListHasWord(kUseWords, word);
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -174,7 +190,7 @@ void PreprocessCommand(Interpreter& in) {
   }
   // A line with too many words is refused, but still checked and listed.
   SplitWords(in);
-  if (parser.LastWord >= 0 && ListHasWord(kUseWords, WordText(parser, 0))) {
+  if (parser.LastWord >= 0 && IsUseWord(WordText(parser, 0))) {
     Print(in, "-USE- May NOT be the first word of your command!");
     parser.CommandRejected = true;
   }
