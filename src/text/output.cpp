@@ -3,6 +3,11 @@
 // continues exactly where the previous one stopped.
 #include "text/output.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/interpreter.h"
@@ -31,28 +36,113 @@ void StepBack(Interpreter& in) {
   if (in.PrinterEcho) in.printer.WriteChar(kPrinterRubout);
 }
 
-}  // namespace
+// What PrintMessage needs to know of a text before it prints it.
+struct TextShape {
+  bool graves = false;  // it holds a grave accent
+  // Nothing but single blanks between its words, none before the first, and
+  // at least one word: the text may go out a row's worth of words at a time
+  // (PrintRuns). Any other text goes word by word.
+  bool plain = false;
+};
 
-void PrintMessage(Interpreter& in) {
-  std::string& text = in.MessageOut;
-  // A grave accent prints as a quotation mark. Most messages have none; the
-  // search (the C library's) passes over the rest in wide steps.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
+
+// The high bit of every byte of `word` that equals `c`, and no other bit.
+uint64_t BytesEqual(uint64_t word, char c) {
+  const uint64_t t = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ~(((t & kLowSeven) + kLowSeven) | t | kLowSeven);
+}
+
+// The text must not end with a blank (see Words).
+TextShape ShapeOf(std::string_view text) {
+  TextShape shape;
+  if (text.empty() || text.front() == ' ') return shape;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time: the blanks of a word, each one with the
+    // blank before it (the word before's last byte carried in), and the
+    // grave accents. A blank (0x20) and a grave accent (0x60) differ in bit 6
+    // alone, so one comparison finds both.
+    uint64_t graves = 0;
+    uint64_t doubles = 0;
+    uint64_t carry = 0;
+    const auto look = [&](uint64_t word) {
+      const uint64_t either = BytesEqual(word & ~(kOnes * 0x40), ' ');
+      const uint64_t accents = either & (word << 1);
+      const uint64_t blanks = either ^ accents;
+      graves |= accents;
+      doubles |= blanks & ((blanks << 8) | carry);
+      carry = blanks >> 56;
+    };
+    const size_t size = text.size();
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      look(word);
+    }
+    if (i < size) {
+      // The rest: the last eight characters with those already seen shifted
+      // out, or, in a text shorter than eight, its characters one by one
+      // (zero bytes are neither blanks nor accents).
+      uint64_t word = 0;
+      if (size >= 8) {
+        std::memcpy(&word, text.data() + size - 8, 8);
+        word >>= 8 * (8 - (size - i));
+      } else {
+        for (size_t k = 0; k < size; ++k) word |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+      }
+      look(word);
+    }
+    shape.graves = graves != 0;
+    shape.plain = doubles == 0;
+  } else {
+    bool doubleBlank = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      shape.graves = shape.graves || text[i] == kGraveAccent;
+      doubleBlank = doubleBlank || (i > 0 && text[i] == ' ' && text[i - 1] == ' ');
+    }
+    shape.plain = !doubleBlank;
+  }
+  return shape;
+}
+
+// The text without its trailing blanks, which print as nothing more than the
+// blank after the last word; a text of blanks alone stays as it is.
+std::string_view Words(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return end == 0 ? text : text.substr(0, end);
+}
+
+// Steps back one cell for each leading backslash; returns how many there are.
+size_t TakeBack(Interpreter& in, std::string_view text) {
+  size_t count = 0;
+  while (count < text.size() && text[count] == kTakeBack) {
+    StepBack(in);
+    ++count;
+  }
+  return count;
+}
+
+void ReplaceGraves(std::string& text) {
   for (size_t at = text.find(kGraveAccent); at != std::string::npos; at = text.find(kGraveAccent, at + 1))
     text[at] = '"';
+}
 
-  size_t takeBack = 0;
-  while (takeBack < text.size() && text[takeBack] == kTakeBack) {
-    StepBack(in);
-    ++takeBack;
-  }
-  text.erase(0, takeBack);
-  text.push_back(' ');
+void Emit(Interpreter& in, std::string_view words) {
+  in.screen.Write(words);
+  if (in.PrinterEcho) in.printer.Write(words);
+}
 
-  const std::string_view all(text);
+// The word-by-word rule, for any text: a word (with the blank after it)
+// that would pass the row's limit from the cursor is put on a new row first;
+// blanks between words are one each on the screen. `text` ends with a blank.
+void PrintWordByWord(Interpreter& in, std::string_view all) {
   size_t p = 0;
   for (;;) {
     // The word runs from p up to and including the next blank; there always
-    // is one, since a blank was appended.
+    // is one, since the text ends with one.
     size_t x = all.find(' ', p);
     int row = in.screen.Row();
     int column = in.screen.Column();
@@ -74,20 +164,103 @@ void PrintMessage(Interpreter& in) {
       after += static_cast<int>(next - x);
       x = next;
     }
-
-    std::string_view words = all.substr(p, x - p + 1);
-    in.screen.Write(words);
-    if (in.PrinterEcho) in.printer.Write(words);
-
+    Emit(in, all.substr(p, x - p + 1));
     p = x + 1;
     while (p < all.size() && all[p] == ' ') ++p;
     if (p >= all.size()) return;
   }
 }
 
+// The blank that ends the last of the words from `from` on whose blanks lie
+// at most `room` characters further (text.size() standing for the blank
+// after the last word), or npos when even the first word's does not.
+size_t LastBreak(std::string_view text, size_t from, int room) {
+  if (room < 0) return std::string_view::npos;
+  const size_t end = from + static_cast<size_t>(room);
+  if (end >= text.size()) return text.size();
+  for (size_t i = end + 1; i-- > from;)
+    if (text[i] == ' ') return i;
+  return std::string_view::npos;
+}
+
+// Where the words of a plain text from `from` on stop on the cursor's row.
+size_t RowBreak(Interpreter& in, std::string_view text, size_t from) {
+  const int columns = in.settings.ScreenColumns;
+  const int limit = in.screen.Row() == kLastTextRow ? columns - 2 : columns;
+  return LastBreak(text, from, limit - in.screen.Column());
+}
+
+// The same rule as PrintWordByWord for a plain text, a row at a time: the
+// words of a row are found by looking back from the row's limit for a blank,
+// instead of word by word. When `blankAfter`, the character after the text
+// is a blank that may be written with it.
+void PrintRuns(Interpreter& in, std::string_view text, bool blankAfter) {
+  size_t p = 0;
+  for (;;) {
+    size_t end = RowBreak(in, text, p);
+    if (end == std::string_view::npos) {
+      // Not even the first word fits: a new row, and there it goes out
+      // whole, wrapping if it is longer than the row.
+      EndLine(in);
+      end = RowBreak(in, text, p);
+      if (end == std::string_view::npos) end = std::min(text.find(' ', p), text.size());
+    }
+    if (end < text.size()) {
+      Emit(in, text.substr(p, end - p + 1));
+      p = end + 1;
+      continue;
+    }
+    if (blankAfter) {
+      Emit(in, std::string_view(text.data() + p, text.size() - p + 1));
+    } else {
+      Emit(in, text.substr(p));
+      Emit(in, " ");
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+void PrintMessage(Interpreter& in) {
+  std::string& text = in.MessageOut;
+  const size_t takeBack = TakeBack(in, text);
+  if (takeBack != 0) text.erase(0, takeBack);
+  const std::string_view words = Words(text);
+  const TextShape shape = ShapeOf(words);
+  // A grave accent prints as a quotation mark.
+  if (shape.graves) ReplaceGraves(text);
+  text.push_back(' ');
+  if (shape.plain)
+    PrintRuns(in, std::string_view(text.data(), words.size()), true);
+  else
+    PrintWordByWord(in, text);
+}
+
 void Print(Interpreter& in, std::string_view text) {
-  in.MessageOut = text;
-  PrintMessage(in);
+  text.remove_prefix(TakeBack(in, text));
+  const std::string_view words = Words(text);
+  const TextShape shape = ShapeOf(words);
+  if (shape.plain && !shape.graves) {
+    // The words and their blank in one write, from a copy on the stack.
+    std::array<char, 256> line;
+    if (words.size() < line.size()) {
+      std::memcpy(line.data(), words.data(), words.size());
+      line[words.size()] = ' ';
+      PrintRuns(in, std::string_view(line.data(), words.size()), true);
+    } else {
+      PrintRuns(in, words, false);
+    }
+    return;
+  }
+  std::string& copy = in.MessageOut;
+  copy.assign(text);
+  if (shape.graves) ReplaceGraves(copy);
+  copy.push_back(' ');
+  if (shape.plain)
+    PrintRuns(in, std::string_view(copy.data(), words.size()), true);
+  else
+    PrintWordByWord(in, copy);
 }
 
 namespace {

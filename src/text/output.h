@@ -17,7 +17,9 @@ inline constexpr int kLastTextRow = kLastScrollRow;
 // Prints in.MessageOut from the cursor; leaves the cursor after the blank that
 // follows the last word. MessageOut is consumed.
 void PrintMessage(Interpreter& in);
-// Sets MessageOut to `text` and calls PrintMessage.
+// Prints `text` as PrintMessage would print it from MessageOut; MessageOut
+// serves only as scratch room for a text that must be changed first (one with
+// grave accents, or with blanks that are not single blanks between words).
 void Print(Interpreter& in, std::string_view text);
 // Ends the current line (or pages the text window on row 24 in picture mode).
 void EndLine(Interpreter& in);
