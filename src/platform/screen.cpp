@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cga_text.h"
 #include "platform/tape.h"
@@ -67,18 +68,24 @@ void Screen::MoveTo(int row, int column) {
 }
 
 void Screen::Write(std::string_view text) {
-  for (const Tape* tape : tapes_) {
-    if (tape != nullptr && tape->InLineInput()) {
-      // The echo of a typed line goes to the tapes character by character.
-      for (char c : text) Put(c);
-      return;
-    }
-  }
-  // Otherwise as Put would, a row's worth at a time.
+  // While a line is read the tapes take the echo, row by row: each row's
+  // characters just before they are put, the row then counting as written.
+  const bool echo = (tapes_[0] != nullptr && tapes_[0]->InLineInput()) ||
+                    (tapes_[1] != nullptr && tapes_[1]->InLineInput());
+  // As Put would, a row's worth at a time.
   while (!text.empty()) {
     const size_t n = std::min(text.size(), static_cast<size_t>(columns_ - column_ + 1));
-    std::copy_n(text.begin(), n, Cells(row_).begin() + Index(column_));
-    if (graphics_) DrawCgaText(RowsVideo(row_, row_), row_, column_, text.substr(0, n));
+    const std::string_view part = text.substr(0, n);
+    if (echo) {
+      for (Tape* tape : tapes_) {
+        if (tape != nullptr && tape->InLineInput()) {
+          tape->EchoText(part);
+          tape->MarkWritten(row_);
+        }
+      }
+    }
+    std::memcpy(Cells(row_).data() + Index(column_), part.data(), n);
+    if (graphics_) DrawCgaText(RowsVideo(row_, row_), row_, column_, part);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
     ++version_;
@@ -138,11 +145,6 @@ char Screen::At(int row, int column) const {
 
 std::string Screen::RowText(int row) const {
   return std::string(RowView(row));
-}
-
-std::string_view Screen::RowView(int row) const {
-  if (row < 1 || row > kScreenRows) return {};
-  return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
 }
 
 void Screen::SetBackground(uint8_t value) {

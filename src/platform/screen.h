@@ -71,7 +71,10 @@ class Screen {
   // The row's cells as a string of Columns() characters.
   std::string RowText(int row) const;
   // The same without a copy; empty for a row outside the screen.
-  std::string_view RowView(int row) const;
+  std::string_view RowView(int row) const {
+    if (row < 1 || row > kScreenRows) return {};
+    return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
+  }
 
   // Colour-graphics memory and its two colour settings.
   std::array<uint8_t, kVideoBytes>& Video() { return video_.Values(); }
