@@ -39,6 +39,7 @@ void Screen::Clear() {
     if (tape != nullptr) tape->BeforeErase(*this, 1, kScreenRows);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, kScreenRows);
   for (auto& row : cells_) row.fill(' ');
+  used_.fill(0);
   if (graphics_) video_.fill(0);
   row_ = 1;
   column_ = 1;
@@ -56,6 +57,8 @@ void Screen::EraseRows(int first, int last) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
     std::fill_n(Cells(row).begin(), lastColumn, ' ');
+    uint8_t& used = used_[Slot(row)];
+    if (used <= lastColumn) used = 0;
     if (graphics_) BlankCgaCells(RowsVideo(row, row), row, 1, lastColumn);
   }
   ++version_;
@@ -85,6 +88,7 @@ void Screen::Write(std::string_view text) {
       }
     }
     std::memcpy(Cells(row_).data() + Index(column_), part.data(), n);
+    Used(row_, column_ - 1 + static_cast<int>(n));
     if (graphics_) DrawCgaText(RowsVideo(row_, row_), row_, column_, part);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
@@ -101,6 +105,7 @@ void Screen::Put(char c) {
     }
   }
   Cells(row_)[Index(column_)] = c;
+  Used(row_, column_);
   DrawCell(row_, column_);
   ++version_;
   if (++column_ > columns_) NewLine();
@@ -129,10 +134,13 @@ void Screen::ScrollRows(int first, int last) {
     if (tape != nullptr) tape->RowsScrollingUp(*this, first, last);
   if (history_ != nullptr) history_->RowsLeaving(*this, first, first);
   for (int row = first; row <= last; ++row) {
-    if (row < last)
+    if (row < last) {
       Cells(row) = Cells(row + 1);
-    else
+      used_[Slot(row)] = used_[Slot(row + 1)];
+    } else {
       Cells(row).fill(' ');
+      used_[Slot(row)] = 0;
+    }
     for (int column = 1; column <= columns_; ++column) DrawCell(row, column);
   }
   ++version_;
@@ -195,6 +203,7 @@ void Screen::ScrollUp() {
   // Row 1 leaves; its cells become the blank row 24.
   top_ = static_cast<int>(Slot(2));
   Cells(kLastScrollRow).fill(' ');
+  used_[Slot(kLastScrollRow)] = 0;
   if (graphics_) ScrollCgaRows(video_.Values());
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->AfterScroll();

@@ -9,6 +9,7 @@
 // column moves the cursor to column 1 of the next row; a newline, or such a
 // move, on row 24 scrolls rows 1 to 24 up and leaves the cursor on row 24.
 // Row 25 is never written by the text routines.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,13 @@ class Screen {
     if (row < 1 || row > kScreenRows) return {};
     return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
   }
+  // The row's cells up to the last one written since the row was last blank
+  // (or further): every cell after them is a blank.
+  std::string_view RowUsed(int row) const {
+    if (row < 1 || row > kScreenRows) return {};
+    return std::string_view(Cells(row).data(),
+                            std::min<size_t>(used_[Slot(row)], static_cast<size_t>(columns_)));
+  }
 
   // Colour-graphics memory and its two colour settings.
   std::array<uint8_t, kVideoBytes>& Video() { return video_.Values(); }
@@ -135,6 +143,13 @@ class Screen {
   int row_ = 1;
   int column_ = 1;
   std::array<std::array<char, kTextColumns>, kScreenRows> cells_{};
+  // By the same slots: how many cells from the first may hold anything but
+  // a blank, so that the tape need not look at the blank end of a row.
+  std::array<uint8_t, kScreenRows> used_{};
+  void Used(int row, int columns) {
+    uint8_t& used = used_[Slot(row)];
+    used = std::max(used, static_cast<uint8_t>(columns));
+  }
   int top_ = 0;  // the slot of row 1
   int scrollTop_ = 1;
   // Copied only where changed: undo keeps a copy of the screen before every

@@ -165,7 +165,7 @@ void Tape::Flush() {
 void Tape::WriteRow(const Screen& screen, int row) {
   if (!ValidRow(row) || Written(row)) return;
   written_ |= Bit(row);
-  const std::string_view text = TrimTrailingBlanks(screen.RowView(row));
+  const std::string_view text = TrimTrailingBlanks(screen.RowUsed(row));
   if (text.empty()) {
     // Leading blank rows of a screenful are dropped.
     if (nonBlankSinceErase_) Put('\n');
@@ -186,7 +186,7 @@ void Tape::WriteUpToLastText(const Screen& screen, int first, int last) {
   // do not count, since their changes are no longer shown.
   int lastText = first - 1;
   for (int row = first; row <= last; ++row)
-    if (!Written(row) && !IsBlank(screen.RowView(row))) lastText = row;
+    if (!Written(row) && !IsBlank(screen.RowUsed(row))) lastText = row;
   for (int row = first; row <= lastText; ++row) WriteRow(screen, row);
 }
 
@@ -279,7 +279,7 @@ void Tape::Finish(const Screen& screen) {
 void Tape::AfterRestore(const Screen& screen) {
   // Rows above the cursor were all written when the line after them was read.
   for (int row = 1; row <= kScreenRows; ++row) {
-    const bool text = !IsBlank(screen.RowView(row));
+    const bool text = !IsBlank(screen.RowUsed(row));
     if (text || row < screen.Row())
       written_ |= Bit(row);
     else

@@ -55,6 +55,44 @@ void DescribeRoom(Interpreter& in) {
     out = "I'm in a ";
     out += *description;
   }
+  const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
+  int count = 0;
+  for (size_t d = 0; d < kDirectionWords.size(); ++d)
+    if (exits[d] != 0) ++count;
+
+  // Without the printer echo the room's sentences are one text, as ListItems
+  // makes its sentence one (see there): the description with the items
+  // continuing it and the exits.
+  size_t longest = 0;
+  const int items = CountItemsAt(in, room, &longest);
+  constexpr size_t kExitsLongest = 24 + kDirectionWords.size() * 12;
+  if (!in.PrinterEcho && out.size() + longest + kExitsLongest <= out.capacity()) {
+    const size_t described = out.size();
+    bool whole = true;
+    if (items == 0) {
+      out += '.';
+    } else {
+      out += ", and I see here";
+      whole = AppendItemList(in, out, room, items);
+    }
+    if (whole) {
+      int listed = 0;
+      for (size_t d = 0; d < kDirectionWords.size() && count != 0; ++d) {
+        if (exits[d] == 0) continue;
+        if (listed == 0) out += count == 1 ? " I see an exit" : " I see exits to the";
+        ++listed;
+        out += ' ';
+        out += kDirectionWords[d];
+        out += listed == count ? '.' : ',';
+        if (listed == count - 1) out += " and";
+      }
+      PrintMessage(in);
+      EndLine(in);
+      return;
+    }
+    // An item that must be printed on its own: the sentences one by one.
+    out.resize(described);
+  }
   out += '.';
   PrintMessage(in);
 
@@ -62,10 +100,6 @@ void DescribeRoom(Interpreter& in) {
   // the items continue the room's sentence.
   ListItems(in, "\\\\, and I see here", room);
 
-  const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
-  int count = 0;
-  for (size_t d = 0; d < kDirectionWords.size(); ++d)
-    if (exits[d] != 0) ++count;
   if (count == 0) {
     EndLine(in);
     return;

@@ -49,6 +49,43 @@ TEST(PrintMessage, WrapsWhenTheTrailingBlankPassesTheLineLimit) {
   }
 }
 
+// A text with single blanks goes out a row's worth of words at a time; one
+// with a double blank word by word, each word meeting the rule on its own.
+// Both must show the same, from every column of a middle row and of the last
+// rows: words of many lengths, one longer than a row, the last word long.
+TEST(PrintMessage, ARowOfWordsAtATimeShowsWhatWordByWordShows) {
+  const std::string texts[] = {
+      "a bb ccc dddd eeeee ffffff ggggggg hhhhhhhh iiiiiiiii jjjjjjjjjj k lm nop qrst uvwxy",
+      "x " + std::string(85, 'w') + " yy zzz",
+      "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen",
+      "short " + std::string(38, 'q'),
+  };
+  for (int columns : {40, 80}) {
+    for (int row : {3, 23, 24}) {
+      for (const std::string& text : texts) {
+        std::string doubled = text;
+        doubled.insert(doubled.find(' '), " ");
+        for (int column = 1; column <= columns; ++column) {
+          std::string shown[2];
+          Cursor cursor[2];
+          for (int way = 0; way < 2; ++way) {
+            Rig rig(columns);
+            rig.screen.MoveTo(row, column);
+            Print(*rig, way == 0 ? text : doubled);
+            Print(*rig, "end");
+            cursor[way] = CursorOf(rig.screen);
+            shown[way] = rig.Finish();
+          }
+          SCOPED_TRACE(testing::Message()
+                       << columns << " columns from " << (Cursor{row, column}) << ": " << text);
+          ASSERT_EQ(shown[0], shown[1]);
+          ASSERT_EQ(cursor[0], cursor[1]);
+        }
+      }
+    }
+  }
+}
+
 TEST(PrintMessage, BlanksGraveAccentsAndInnerBackslashes) {
   struct Case {
     const char* message;
