@@ -12,6 +12,7 @@
 
 #include "core/interpreter.h"
 #include "core/transfer.h"
+#include "text/text_line.h"
 #include "world/world.h"
 
 namespace yarn {
@@ -261,6 +262,22 @@ void Print(Interpreter& in, std::string_view text) {
     PrintRuns(in, std::string_view(copy.data(), words.size()), true);
   else
     PrintWordByWord(in, copy);
+}
+
+void PrintLine(Interpreter& in, TextLine& line) {
+  std::string_view text = line.View();
+  const size_t takeBack = TakeBack(in, text);
+  text.remove_prefix(takeBack);
+  const std::string_view words = Words(text);
+  const TextShape shape = ShapeOf(words);
+  char* const start = line.Data() + takeBack;
+  if (shape.graves) std::replace(start, start + text.size(), kGraveAccent, '"');
+  start[text.size()] = ' ';
+  const std::string_view all(start, text.size() + 1);
+  if (shape.plain)
+    PrintRuns(in, all.substr(0, words.size()), true);
+  else
+    PrintWordByWord(in, all);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/interpreter.h"
 #include "text/items.h"
 #include "text/output.h"
+#include "text/text_line.h"
 #include "world/world.h"
 
 namespace yarn {
@@ -47,51 +48,54 @@ void DescribeRoom(Interpreter& in) {
   const std::string* description = in.world.RoomDescriptionText(room);
   if (description == nullptr) EngineError(in, "the room's description is outside the message table");
 
-  // A description that starts with "*" is a sentence of its own.
-  std::string& out = in.MessageOut;
-  if (!description->empty() && description->front() == '*') {
-    out.assign(*description, 1);
-  } else {
-    out = "I'm in a ";
-    out += *description;
-  }
   const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
   int count = 0;
   for (size_t d = 0; d < kDirectionWords.size(); ++d)
     if (exits[d] != 0) ++count;
 
+  // A description that starts with "*" is a sentence of its own.
+  const bool own = !description->empty() && description->front() == '*';
+  const std::string_view sentence =
+      own ? std::string_view(*description).substr(1) : std::string_view(*description);
+
   // Without the printer echo the room's sentences are one text, as ListItems
   // makes its sentence one (see there): the description with the items
   // continuing it and the exits.
-  size_t longest = 0;
-  const int items = CountItemsAt(in, room, &longest);
-  constexpr size_t kExitsLongest = 24 + kDirectionWords.size() * 12;
-  if (!in.PrinterEcho && out.size() + longest + kExitsLongest <= out.capacity()) {
-    const size_t described = out.size();
+  if (!in.PrinterEcho) {
+    TextLine line;
+    if (!own) line.Add("I'm in a ");
+    line.Add(sentence);
+    const int items = CountItemsAt(in, room);
     bool whole = true;
     if (items == 0) {
-      out += '.';
+      line.Add('.');
     } else {
-      out += ", and I see here";
-      whole = AppendItemList(in, out, room, items);
+      line.Add(", and I see here");
+      whole = AppendItemList(in, line, room, items);
     }
-    if (whole) {
-      int listed = 0;
-      for (size_t d = 0; d < kDirectionWords.size() && count != 0; ++d) {
-        if (exits[d] == 0) continue;
-        if (listed == 0) out += count == 1 ? " I see an exit" : " I see exits to the";
-        ++listed;
-        out += ' ';
-        out += kDirectionWords[d];
-        out += listed == count ? '.' : ',';
-        if (listed == count - 1) out += " and";
-      }
-      PrintMessage(in);
+    int listed = 0;
+    for (size_t d = 0; d < kDirectionWords.size() && count != 0; ++d) {
+      if (exits[d] == 0) continue;
+      line.Add(listed == 0 ? (count == 1 ? " I see an exit " : " I see exits to the ") : " ");
+      ++listed;
+      line.Add(kDirectionWords[d]);
+      line.Add(listed == count ? '.' : ',');
+      if (listed == count - 1) line.Add(" and");
+    }
+    if (whole && line.Fits()) {
+      PrintLine(in, line);
       EndLine(in);
       return;
     }
     // An item that must be printed on its own: the sentences one by one.
-    out.resize(described);
+  }
+
+  std::string& out = in.MessageOut;
+  if (own) {
+    out.assign(sentence);
+  } else {
+    out = "I'm in a ";
+    out += sentence;
   }
   out += '.';
   PrintMessage(in);
