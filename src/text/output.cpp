@@ -46,65 +46,56 @@ struct TextShape {
   bool plain = false;
 };
 
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Full;
+// Sixteen characters side by side (the compiler's vector extension: one
+// SSE2 register on x86-64, plain code elsewhere).
+using Chars16 = char __attribute__((vector_size(16)));
 
-// The high bit of every byte of `word` that equals `c`, and no other bit.
-uint64_t BytesEqual(uint64_t word, char c) {
-  const uint64_t t = word ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((t & kLowSeven) + kLowSeven) | t | kLowSeven);
+Chars16 Load16(const char* at) {
+  Chars16 v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+bool AnySet(Chars16 v) {
+  uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
 // The text must not end with a blank (see Words).
 TextShape ShapeOf(std::string_view text) {
   TextShape shape;
   if (text.empty() || text.front() == ' ') return shape;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight characters at a time: the blanks of a word, each one with the
-    // blank before it (the word before's last byte carried in), and the
-    // grave accents. A blank (0x20) and a grave accent (0x60) differ in bit 6
-    // alone, so one comparison finds both.
-    uint64_t graves = 0;
-    uint64_t doubles = 0;
-    uint64_t carry = 0;
-    const auto look = [&](uint64_t word) {
-      const uint64_t either = BytesEqual(word & ~(kOnes * 0x40), ' ');
-      const uint64_t accents = either & (word << 1);
-      const uint64_t blanks = either ^ accents;
-      graves |= accents;
-      doubles |= blanks & ((blanks << 8) | carry);
-      carry = blanks >> 56;
+  const size_t size = text.size();
+  if (size > 16) {
+    // Sixteen characters and the sixteen one further at a time: a lane
+    // with a blank in both is a double blank. The last window ends at the
+    // text's end, overlapping the one before.
+    const Chars16 blank = Chars16{} + ' ';
+    const Chars16 accent = Chars16{} + kGraveAccent;
+    Chars16 doubles{};
+    Chars16 graves{};
+    const auto look = [&](size_t at) {
+      const Chars16 here = Load16(text.data() + at);
+      const Chars16 next = Load16(text.data() + at + 1);
+      doubles |= (here == blank) & (next == blank);
+      graves |= here == accent;
     };
-    const size_t size = text.size();
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      look(word);
-    }
-    if (i < size) {
-      // The rest: the last eight characters with those already seen shifted
-      // out, or, in a text shorter than eight, its characters one by one
-      // (zero bytes are neither blanks nor accents).
-      uint64_t word = 0;
-      if (size >= 8) {
-        std::memcpy(&word, text.data() + size - 8, 8);
-        word >>= 8 * (8 - (size - i));
-      } else {
-        for (size_t k = 0; k < size; ++k) word |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
-      }
-      look(word);
-    }
-    shape.graves = graves != 0;
-    shape.plain = doubles == 0;
-  } else {
-    bool doubleBlank = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      shape.graves = shape.graves || text[i] == kGraveAccent;
-      doubleBlank = doubleBlank || (i > 0 && text[i] == ' ' && text[i - 1] == ' ');
-    }
-    shape.plain = !doubleBlank;
+    for (size_t at = 0; at + 17 < size; at += 16) look(at);
+    look(size - 17);
+    // The window's last character has its neighbour in `next` only: the
+    // text's last character, which is no blank.
+    graves |= Load16(text.data() + size - 16) == accent;
+    shape.graves = AnySet(graves);
+    shape.plain = !AnySet(doubles);
+    return shape;
   }
+  bool doubleBlank = false;
+  for (size_t i = 0; i < size; ++i) {
+    shape.graves = shape.graves || text[i] == kGraveAccent;
+    doubleBlank = doubleBlank || (i > 0 && text[i] == ' ' && text[i - 1] == ' ');
+  }
+  shape.plain = !doubleBlank;
   return shape;
 }
 
