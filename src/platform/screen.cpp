@@ -198,15 +198,13 @@ void Screen::Restore(const Screen& saved) {
 
 void Screen::ScrollUp() {
   for (Tape* tape : tapes_)
-    if (tape != nullptr) tape->RowScrollingOff(*this);
+    if (tape != nullptr) tape->ScreenScrolling(*this);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, 1);
   // Row 1 leaves; its cells become the blank row 24.
   top_ = static_cast<int>(Slot(2));
   Cells(kLastScrollRow).fill(' ');
   used_[Slot(kLastScrollRow)] = 0;
   if (graphics_) ScrollCgaRows(video_.Values());
-  for (Tape* tape : tapes_)
-    if (tape != nullptr) tape->AfterScroll();
 }
 
 void Screen::DrawCell(int row, int column) {

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/screen.h"
+#include "util/chars16.h"
 #include "util/printable.h"
 
 namespace yarn {
@@ -39,15 +40,14 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 }
 
 // Copies the cells to `to` and says whether none of them is a control
-// character (the usual row). Eight cells at a time: a word with no byte below
-// 0x20 and none from 0x7F up holds printable ASCII only (a borrow or carry
-// between bytes only makes a word look doubtful, which is then looked at cell
-// by cell).
+// character (the usual row). Sixteen cells at a time: a window with no lane
+// below 0x20 taken as signed (which takes in every byte from 0x80 up) and
+// none equal to 0x7F holds printable ASCII only; one that may hold another
+// byte is looked at cell by cell. The last window ends at the last cell,
+// overlapping the one before.
 bool CopyShown(std::string_view cells, char* to) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
   const size_t size = cells.size();
-  if (size < 8) {
+  if (size < 16) {
     bool shown = true;
     for (size_t i = 0; i < size; ++i) {
       to[i] = cells[i];
@@ -55,18 +55,17 @@ bool CopyShown(std::string_view cells, char* to) {
     }
     return shown;
   }
-  uint64_t doubtful = 0;
+  const Chars16 first = Splat16(' ');
+  const Chars16 rubout = Splat16('\x7F');
+  Chars16 doubtful{};
   const auto copy = [&](size_t at) {
-    uint64_t w;
-    std::memcpy(&w, cells.data() + at, 8);
-    std::memcpy(to + at, &w, 8);
-    doubtful |= ((w - 0x20 * kOnes) | (w + kOnes) | w) & kHigh;
+    const Chars16 v = Load16(cells.data() + at);
+    Store16(to + at, v);
+    doubtful |= (v < first) | (v == rubout);
   };
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) copy(i);
-  // The last cells: the last eight, some of them copied and looked at again.
-  if (i < size) copy(size - 8);
-  if (doubtful == 0) return true;
+  for (size_t at = 0; at + 16 < size; at += 16) copy(at);
+  copy(size - 16);
+  if (!AnySet(doubtful)) return true;
   for (char c : cells)
     if (IsTerminalControl(c)) return false;
   return true;
@@ -190,11 +189,8 @@ void Tape::WriteUpToLastText(const Screen& screen, int first, int last) {
   for (int row = first; row <= lastText; ++row) WriteRow(screen, row);
 }
 
-void Tape::RowScrollingOff(const Screen& screen) {
-  WriteRow(screen, 1);
-}
-
-void Tape::AfterScroll() {
+void Tape::ScreenScrolling(const Screen& screen) {
+  if (!Written(1)) WriteRow(screen, 1);
   // Rows 2..24 become rows 1..23; row 24 is new, row 25 stays.
   written_ = (written_ & ~Bits(1, kLastScrollRow)) | ((written_ >> 1) & Bits(1, kLastScrollRow - 1));
 }

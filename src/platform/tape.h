@@ -40,8 +40,9 @@ class Tape {
   Tape& operator=(const Tape&) = delete;
 
   // Hooks called by Screen.
-  void RowScrollingOff(const Screen& screen);  // row 1 is about to leave the top
-  void AfterScroll();                          // the written marks move up with their rows
+  // Rows 2..24 are about to move up one row, row 1 leaving the top; the
+  // written marks move up with their rows.
+  void ScreenScrolling(const Screen& screen);
   // Rows first+1..last are about to move up one row, row `first` leaving.
   void RowsScrollingUp(const Screen& screen, int first, int last);
   void BeforeErase(const Screen& screen, int first, int last);

@@ -13,6 +13,7 @@
 #include "core/interpreter.h"
 #include "core/transfer.h"
 #include "text/text_line.h"
+#include "util/chars16.h"
 #include "world/world.h"
 
 namespace yarn {
@@ -46,22 +47,6 @@ struct TextShape {
   bool plain = false;
 };
 
-// Sixteen characters side by side (the compiler's vector extension: one
-// SSE2 register on x86-64, plain code elsewhere).
-using Chars16 = char __attribute__((vector_size(16)));
-
-Chars16 Load16(const char* at) {
-  Chars16 v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
-bool AnySet(Chars16 v) {
-  uint64_t halves[2];
-  std::memcpy(halves, &v, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
-}
-
 // The text must not end with a blank (see Words).
 TextShape ShapeOf(std::string_view text) {
   TextShape shape;
@@ -71,8 +56,8 @@ TextShape ShapeOf(std::string_view text) {
     // Sixteen characters and the sixteen one further at a time: a lane
     // with a blank in both is a double blank. The last window ends at the
     // text's end, overlapping the one before.
-    const Chars16 blank = Chars16{} + ' ';
-    const Chars16 accent = Chars16{} + kGraveAccent;
+    const Chars16 blank = Splat16(' ');
+    const Chars16 accent = Splat16(kGraveAccent);
     Chars16 doubles{};
     Chars16 graves{};
     const auto look = [&](size_t at) {
