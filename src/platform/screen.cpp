@@ -70,7 +70,7 @@ void Screen::MoveTo(int row, int column) {
   ++version_;
 }
 
-void Screen::Write(std::string_view text) {
+void Screen::WriteRows(std::string_view text) {
   // While a line is read the tapes take the echo, row by row: each row's
   // characters just before they are put, the row then counting as written.
   const bool echo = (tapes_[0] != nullptr && tapes_[0]->InLineInput()) ||
@@ -166,11 +166,13 @@ void Screen::SetPalette(uint8_t value) {
 }
 
 void Screen::BeginLineInput() {
+  lineInput_ = true;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->BeginLineInput(*this);
 }
 
 void Screen::EndLineInput() {
+  lineInput_ = false;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->EndLineInput(*this);
 }
@@ -188,9 +190,11 @@ void Screen::Restore(const Screen& saved) {
   const std::array<Tape*, 2> tapes = tapes_;
   ScreenHistory* const history = history_;
   const uint64_t version = version_;
+  const bool lineInput = lineInput_;
   *this = saved;
   tapes_ = tapes;
   history_ = history;
+  lineInput_ = lineInput;
   version_ = std::max(version, saved.version_) + 1;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->AfterRestore(*this);

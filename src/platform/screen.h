@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,18 @@ class Screen {
   void MoveTo(int row, int column);
 
   // Writes characters at the cursor with the rules above.
-  void Write(std::string_view text);
+  void Write(std::string_view text) {
+    // The usual write: text that ends before the row's last cell, no line
+    // being read (whose echo the tapes take) and no graphics to draw.
+    if (text.size() < static_cast<size_t>(columns_ - column_ + 1) && !lineInput_ && !graphics_) {
+      std::memcpy(Cells(row_).data() + (column_ - 1), text.data(), text.size());
+      column_ += static_cast<int>(text.size());
+      Used(row_, column_ - 1);
+      ++version_;
+      return;
+    }
+    WriteRows(text);
+  }
   void Put(char c);
   // Cursor to column 1 of the next row; on row 24 (or 25) scrolls rows 1..24,
   // or only the rows from the scroll top on.
@@ -123,6 +135,8 @@ class Screen {
   void Restore(const Screen& saved);
 
  private:
+  // Write, a row's worth at a time.
+  void WriteRows(std::string_view text);
   void ScrollUp();
   void DrawCell(int row, int column);
   // The graphics memory, for drawing into text rows first..last.
@@ -160,6 +174,9 @@ class Screen {
   uint8_t palette_ = 1;
   uint64_t version_ = 0;
   std::array<Tape*, 2> tapes_{};
+  // Between BeginLineInput and EndLineInput (a tape may end the line
+  // earlier; Write then asks the tapes).
+  bool lineInput_ = false;
   ScreenHistory* history_ = nullptr;
 };
 
