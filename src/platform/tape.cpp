@@ -47,6 +47,26 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 // overlapping the one before.
 bool CopyShown(std::string_view cells, char* to) {
   const size_t size = cells.size();
+  if (size >= 8 && size < 16) {
+    // Two words of eight, overlapping: a word with no byte below 0x20 and
+    // none from 0x7F up holds printable ASCII only (a borrow or carry between
+    // bytes only makes a word look doubtful).
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint64_t head;
+    uint64_t tail;
+    std::memcpy(&head, cells.data(), 8);
+    std::memcpy(&tail, cells.data() + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+    const uint64_t doubtful =
+        ((head - 0x20 * kOnes) | (head + kOnes) | head | (tail - 0x20 * kOnes) | (tail + kOnes) | tail) &
+        kHigh;
+    if (doubtful == 0) return true;
+    for (char c : cells)
+      if (IsTerminalControl(c)) return false;
+    return true;
+  }
   if (size < 16) {
     bool shown = true;
     for (size_t i = 0; i < size; ++i) {

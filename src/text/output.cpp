@@ -151,7 +151,7 @@ void PrintWordByWord(Interpreter& in, std::string_view all) {
 // The blank that ends the last of the words from `from` on whose blanks lie
 // at most `room` characters further (text.size() standing for the blank
 // after the last word), or npos when even the first word's does not.
-size_t LastBreak(std::string_view text, size_t from, int room) {
+inline size_t LastBreak(std::string_view text, size_t from, int room) {
   if (room < 0) return std::string_view::npos;
   const size_t end = from + static_cast<size_t>(room);
   if (end >= text.size()) return text.size();
@@ -161,7 +161,7 @@ size_t LastBreak(std::string_view text, size_t from, int room) {
 }
 
 // Where the words of a plain text from `from` on stop on the cursor's row.
-size_t RowBreak(Interpreter& in, std::string_view text, size_t from) {
+inline size_t RowBreak(Interpreter& in, std::string_view text, size_t from) {
   const int columns = in.settings.ScreenColumns;
   const int limit = in.screen.Row() == kLastTextRow ? columns - 2 : columns;
   return LastBreak(text, from, limit - in.screen.Column());

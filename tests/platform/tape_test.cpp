@@ -158,12 +158,14 @@ TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
 // A row is looked at eight cells at a time for control characters: each
 // one at any place of a row (and the printable bytes next to them in value)
 // is written as it should be.
-// Rows are copied a window of cells at a time (shorter rows cell by cell),
+// Rows are copied a window of cells at a time (shorter rows by words of
+// eight or cell by cell),
 // the last window overlapping the one before: a control character at any
 // place of rows of these lengths.
 TEST(Tape, EveryControlCharacterOfARowIsWrittenAsAQuestionMark) {
   const std::string kBytes = std::string("\x01\x1f\x20\x7e\x7f\x80\x9f\xa0\xff", 9);
-  for (size_t length : {size_t{7}, size_t{15}, size_t{16}, size_t{17}, size_t{19}, size_t{33}, size_t{80}}) {
+  for (size_t length :
+       {size_t{7}, size_t{8}, size_t{15}, size_t{16}, size_t{17}, size_t{19}, size_t{33}, size_t{80}}) {
     for (char c : kBytes) {
       const bool control = IsTerminalControl(c);
       for (size_t at = 0; at < length; ++at) {
