@@ -158,10 +158,9 @@ TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
 // A row is looked at eight cells at a time for control characters: each
 // one at any place of a row (and the printable bytes next to them in value)
 // is written as it should be.
-// Rows are copied a window of cells at a time (shorter rows by words of
-// eight or cell by cell),
-// the last window overlapping the one before: a control character at any
-// place of rows of these lengths.
+// Rows are copied a window of sixteen cells at a time, the last window
+// overlapping the one before (shorter rows as two words of eight, or cell by
+// cell): a control character at any place of rows of these lengths.
 TEST(Tape, EveryControlCharacterOfARowIsWrittenAsAQuestionMark) {
   const std::string kBytes = std::string("\x01\x1f\x20\x7e\x7f\x80\x9f\xa0\xff", 9);
   for (size_t length :
