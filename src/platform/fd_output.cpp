@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace yarn {
 
@@ -36,6 +38,18 @@ FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type c) {
   // Failures are kept in Error(), not in the stream's state, so the rest of
   // the run's output is dropped quietly until the program ends.
   return traits_type::not_eof(c);
+}
+
+std::streamsize FdOutputBuffer::xsputn(const char* text, std::streamsize count) {
+  std::streamsize done = 0;
+  while (done < count) {
+    if (pptr() == epptr()) Drain();
+    const std::streamsize n = std::min<std::streamsize>(count - done, epptr() - pptr());
+    std::memcpy(pptr(), text + done, static_cast<size_t>(n));
+    pbump(static_cast<int>(n));
+    done += n;
+  }
+  return count;
 }
 
 int FdOutputBuffer::sync() {

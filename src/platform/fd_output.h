@@ -21,6 +21,8 @@ class FdOutputBuffer : public std::streambuf {
 
  protected:
   int_type overflow(int_type c) override;
+  // A block (the tape's) in one copy where it fits, else after the buffer.
+  std::streamsize xsputn(const char* text, std::streamsize count) override;
   int sync() override;
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cga_text.h"
 #include "platform/tape.h"
@@ -38,6 +39,7 @@ void Screen::Clear() {
     if (tape != nullptr) tape->BeforeErase(*this, 1, kScreenRows);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, kScreenRows);
   for (auto& row : cells_) row.fill(' ');
+  used_.fill(0);
   if (graphics_) video_.fill(0);
   row_ = 1;
   column_ = 1;
@@ -55,6 +57,8 @@ void Screen::EraseRows(int first, int last) {
     // The last cell of the last row stays: writing it would scroll the screen.
     const int lastColumn = row == last ? columns_ - 1 : columns_;
     std::fill_n(Cells(row).begin(), lastColumn, ' ');
+    uint8_t& used = used_[Slot(row)];
+    if (used <= lastColumn) used = 0;
     if (graphics_) BlankCgaCells(RowsVideo(row, row), row, 1, lastColumn);
   }
   ++version_;
@@ -66,19 +70,26 @@ void Screen::MoveTo(int row, int column) {
   ++version_;
 }
 
-void Screen::Write(std::string_view text) {
-  for (const Tape* tape : tapes_) {
-    if (tape != nullptr && tape->InLineInput()) {
-      // The echo of a typed line goes to the tapes character by character.
-      for (char c : text) Put(c);
-      return;
-    }
-  }
-  // Otherwise as Put would, a row's worth at a time.
+void Screen::WriteRows(std::string_view text) {
+  // While a line is read the tapes take the echo, row by row: each row's
+  // characters just before they are put, the row then counting as written.
+  const bool echo = (tapes_[0] != nullptr && tapes_[0]->InLineInput()) ||
+                    (tapes_[1] != nullptr && tapes_[1]->InLineInput());
+  // As Put would, a row's worth at a time.
   while (!text.empty()) {
     const size_t n = std::min(text.size(), static_cast<size_t>(columns_ - column_ + 1));
-    std::copy_n(text.begin(), n, Cells(row_).begin() + Index(column_));
-    if (graphics_) DrawCgaText(RowsVideo(row_, row_), row_, column_, text.substr(0, n));
+    const std::string_view part = text.substr(0, n);
+    if (echo) {
+      for (Tape* tape : tapes_) {
+        if (tape != nullptr && tape->InLineInput()) {
+          tape->EchoText(part);
+          tape->MarkWritten(row_);
+        }
+      }
+    }
+    std::memcpy(Cells(row_).data() + Index(column_), part.data(), n);
+    Used(row_, column_ - 1 + static_cast<int>(n));
+    if (graphics_) DrawCgaText(RowsVideo(row_, row_), row_, column_, part);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
     ++version_;
@@ -94,6 +105,7 @@ void Screen::Put(char c) {
     }
   }
   Cells(row_)[Index(column_)] = c;
+  Used(row_, column_);
   DrawCell(row_, column_);
   ++version_;
   if (++column_ > columns_) NewLine();
@@ -122,10 +134,13 @@ void Screen::ScrollRows(int first, int last) {
     if (tape != nullptr) tape->RowsScrollingUp(*this, first, last);
   if (history_ != nullptr) history_->RowsLeaving(*this, first, first);
   for (int row = first; row <= last; ++row) {
-    if (row < last)
+    if (row < last) {
       Cells(row) = Cells(row + 1);
-    else
+      used_[Slot(row)] = used_[Slot(row + 1)];
+    } else {
       Cells(row).fill(' ');
+      used_[Slot(row)] = 0;
+    }
     for (int column = 1; column <= columns_; ++column) DrawCell(row, column);
   }
   ++version_;
@@ -140,11 +155,6 @@ std::string Screen::RowText(int row) const {
   return std::string(RowView(row));
 }
 
-std::string_view Screen::RowView(int row) const {
-  if (row < 1 || row > kScreenRows) return {};
-  return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
-}
-
 void Screen::SetBackground(uint8_t value) {
   background_ = value;
   ++version_;
@@ -156,11 +166,13 @@ void Screen::SetPalette(uint8_t value) {
 }
 
 void Screen::BeginLineInput() {
+  lineInput_ = true;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->BeginLineInput(*this);
 }
 
 void Screen::EndLineInput() {
+  lineInput_ = false;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->EndLineInput(*this);
 }
@@ -178,9 +190,11 @@ void Screen::Restore(const Screen& saved) {
   const std::array<Tape*, 2> tapes = tapes_;
   ScreenHistory* const history = history_;
   const uint64_t version = version_;
+  const bool lineInput = lineInput_;
   *this = saved;
   tapes_ = tapes;
   history_ = history;
+  lineInput_ = lineInput;
   version_ = std::max(version, saved.version_) + 1;
   for (Tape* tape : tapes_)
     if (tape != nullptr) tape->AfterRestore(*this);
@@ -188,14 +202,13 @@ void Screen::Restore(const Screen& saved) {
 
 void Screen::ScrollUp() {
   for (Tape* tape : tapes_)
-    if (tape != nullptr) tape->RowScrollingOff(*this);
+    if (tape != nullptr) tape->ScreenScrolling(*this);
   if (history_ != nullptr) history_->RowsLeaving(*this, 1, 1);
   // Row 1 leaves; its cells become the blank row 24.
   top_ = static_cast<int>(Slot(2));
   Cells(kLastScrollRow).fill(' ');
+  used_[Slot(kLastScrollRow)] = 0;
   if (graphics_) ScrollCgaRows(video_.Values());
-  for (Tape* tape : tapes_)
-    if (tape != nullptr) tape->AfterScroll();
 }
 
 void Screen::DrawCell(int row, int column) {

@@ -9,8 +9,10 @@
 // column moves the cursor to column 1 of the next row; a newline, or such a
 // move, on row 24 scrolls rows 1 to 24 up and leaves the cursor on row 24.
 // Row 25 is never written by the text routines.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -53,7 +55,18 @@ class Screen {
   void MoveTo(int row, int column);
 
   // Writes characters at the cursor with the rules above.
-  void Write(std::string_view text);
+  void Write(std::string_view text) {
+    // The usual write: text that ends before the row's last cell, no line
+    // being read (whose echo the tapes take) and no graphics to draw.
+    if (text.size() < static_cast<size_t>(columns_ - column_ + 1) && !lineInput_ && !graphics_) {
+      std::memcpy(Cells(row_).data() + (column_ - 1), text.data(), text.size());
+      column_ += static_cast<int>(text.size());
+      Used(row_, column_ - 1);
+      ++version_;
+      return;
+    }
+    WriteRows(text);
+  }
   void Put(char c);
   // Cursor to column 1 of the next row; on row 24 (or 25) scrolls rows 1..24,
   // or only the rows from the scroll top on.
@@ -71,7 +84,17 @@ class Screen {
   // The row's cells as a string of Columns() characters.
   std::string RowText(int row) const;
   // The same without a copy; empty for a row outside the screen.
-  std::string_view RowView(int row) const;
+  std::string_view RowView(int row) const {
+    if (row < 1 || row > kScreenRows) return {};
+    return std::string_view(Cells(row).data(), static_cast<size_t>(columns_));
+  }
+  // The row's cells up to the last one written since the row was last blank
+  // (or further): every cell after them is a blank.
+  std::string_view RowUsed(int row) const {
+    if (row < 1 || row > kScreenRows) return {};
+    return std::string_view(Cells(row).data(),
+                            std::min<size_t>(used_[Slot(row)], static_cast<size_t>(columns_)));
+  }
 
   // Colour-graphics memory and its two colour settings.
   std::array<uint8_t, kVideoBytes>& Video() { return video_.Values(); }
@@ -112,6 +135,8 @@ class Screen {
   void Restore(const Screen& saved);
 
  private:
+  // Write, a row's worth at a time.
+  void WriteRows(std::string_view text);
   void ScrollUp();
   void DrawCell(int row, int column);
   // The graphics memory, for drawing into text rows first..last.
@@ -132,6 +157,13 @@ class Screen {
   int row_ = 1;
   int column_ = 1;
   std::array<std::array<char, kTextColumns>, kScreenRows> cells_{};
+  // By the same slots: how many cells from the first may hold anything but
+  // a blank, so that the tape need not look at the blank end of a row.
+  std::array<uint8_t, kScreenRows> used_{};
+  void Used(int row, int columns) {
+    uint8_t& used = used_[Slot(row)];
+    used = std::max(used, static_cast<uint8_t>(columns));
+  }
   int top_ = 0;  // the slot of row 1
   int scrollTop_ = 1;
   // Copied only where changed: undo keeps a copy of the screen before every
@@ -142,6 +174,9 @@ class Screen {
   uint8_t palette_ = 1;
   uint64_t version_ = 0;
   std::array<Tape*, 2> tapes_{};
+  // Between BeginLineInput and EndLineInput (a tape may end the line
+  // earlier; Write then asks the tapes).
+  bool lineInput_ = false;
   ScreenHistory* history_ = nullptr;
 };
 

@@ -40,13 +40,16 @@ class Tape {
   Tape& operator=(const Tape&) = delete;
 
   // Hooks called by Screen.
-  void RowScrollingOff(const Screen& screen);  // row 1 is about to leave the top
-  void AfterScroll();                          // the written marks move up with their rows
+  // Rows 2..24 are about to move up one row, row 1 leaving the top; the
+  // written marks move up with their rows.
+  void ScreenScrolling(const Screen& screen);
   // Rows first+1..last are about to move up one row, row `first` leaving.
   void RowsScrollingUp(const Screen& screen, int first, int last);
   void BeforeErase(const Screen& screen, int first, int last);
   void BeginLineInput(const Screen& screen);
   void EchoChar(char c);  // a character of the typed line as echoed
+  // Characters of the typed line as echoed on one row, as EchoChar each.
+  void EchoText(std::string_view text);
   // Screen: while set, the line being read is shown by the terminal the tape
   // goes to (it echoes what is typed), so the tape leaves out its echo and its
   // line end rather than show the line twice.
@@ -55,10 +58,10 @@ class Tape {
   void Finish(const Screen& screen);
   bool InLineInput() const { return inInput_; }
   // True once `row` has gone out (until it is written over after an erase).
-  bool RowWritten(int row) const {
-    return row >= 0 && row < static_cast<int>(written_.size()) && written_[static_cast<size_t>(row)];
+  bool RowWritten(int row) const { return row >= 0 && row <= kScreenRows && (written_ & Bit(row)) != 0; }
+  void MarkWritten(int row) {
+    if (row >= 1 && row <= kScreenRows) written_ |= Bit(row);
   }
-  void MarkWritten(int row);
   // The screen was put back to an earlier copy (after BeforeErase of every
   // row): its rows with text, and those above the cursor, were written before
   // and are not written again.
@@ -82,7 +85,10 @@ class Tape {
     if (used_ == buffer_.size()) Drain();
     buffer_[used_++] = c;
   }
+  // The cells as the tape shows them (see TapeKind).
   void PutCells(std::string_view cells);
+  // A screen tape's cells when the buffer has room for them.
+  void CopyCells(std::string_view cells);
   // Hands the buffer to the stream.
   void Drain();
   std::ostream& out_;
@@ -91,7 +97,14 @@ class Tape {
   std::array<std::array<char, 5>, 256> utf8_{};
   std::array<char, 4096> buffer_;
   size_t used_ = 0;
-  std::array<bool, kScreenRows + 1> written_{};
+  // Rows already written, as bit `row` (rows 1 to 25).
+  static uint32_t Bit(int row) { return uint32_t{1} << row; }
+  // Bits first..last.
+  static uint32_t Bits(int first, int last) {
+    return first > last ? 0 : ((uint32_t{2} << last) - 1) & ~(Bit(first) - 1);
+  }
+  bool Written(int row) const { return (written_ & Bit(row)) != 0; }
+  uint32_t written_ = 0;
   bool nonBlankSinceErase_ = false;
   bool inInput_ = false;
   bool terminalEchoes_ = false;

@@ -8,6 +8,7 @@
 
 namespace yarn {
 struct Interpreter;
+class TextLine;
 
 // In the graphics mode the pictures take rows 1 to 20 and the text window is
 // rows 21 to 24 (row 25 is never written).
@@ -17,8 +18,12 @@ inline constexpr int kLastTextRow = kLastScrollRow;
 // Prints in.MessageOut from the cursor; leaves the cursor after the blank that
 // follows the last word. MessageOut is consumed.
 void PrintMessage(Interpreter& in);
-// Sets MessageOut to `text` and calls PrintMessage.
+// Prints `text` as PrintMessage would print it from MessageOut; MessageOut
+// serves only as scratch room for a text that must be changed first (one with
+// grave accents, or with blanks that are not single blanks between words).
 void Print(Interpreter& in, std::string_view text);
+// Prints the line as Print would, changing its buffer in place.
+void PrintLine(Interpreter& in, TextLine& line);
 // Ends the current line (or pages the text window on row 24 in picture mode).
 void EndLine(Interpreter& in);
 // Waits for a key and clears the text window unless it is empty.

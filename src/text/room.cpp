@@ -6,6 +6,7 @@
 #include "core/interpreter.h"
 #include "text/items.h"
 #include "text/output.h"
+#include "text/text_line.h"
 #include "world/world.h"
 
 namespace yarn {
@@ -47,13 +48,54 @@ void DescribeRoom(Interpreter& in) {
   const std::string* description = in.world.RoomDescriptionText(room);
   if (description == nullptr) EngineError(in, "the room's description is outside the message table");
 
+  const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
+  int count = 0;
+  for (size_t d = 0; d < kDirectionWords.size(); ++d)
+    if (exits[d] != 0) ++count;
+
   // A description that starts with "*" is a sentence of its own.
+  const bool own = !description->empty() && description->front() == '*';
+  const std::string_view sentence =
+      own ? std::string_view(*description).substr(1) : std::string_view(*description);
+
+  // Without the printer echo the room's sentences are one text, as ListItems
+  // makes its sentence one (see there): the description with the items
+  // continuing it and the exits.
+  if (!in.PrinterEcho) {
+    TextLine line;
+    if (!own) line.Add("I'm in a ");
+    line.Add(sentence);
+    const int items = CountItemsAt(in, room);
+    bool whole = true;
+    if (items == 0) {
+      line.Add('.');
+    } else {
+      line.Add(", and I see here");
+      whole = AppendItemList(in, line, room, items);
+    }
+    int listed = 0;
+    for (size_t d = 0; d < kDirectionWords.size() && count != 0; ++d) {
+      if (exits[d] == 0) continue;
+      line.Add(listed == 0 ? (count == 1 ? " I see an exit " : " I see exits to the ") : " ");
+      ++listed;
+      line.Add(kDirectionWords[d]);
+      line.Add(listed == count ? '.' : ',');
+      if (listed == count - 1) line.Add(" and");
+    }
+    if (whole && line.Fits()) {
+      PrintLine(in, line);
+      EndLine(in);
+      return;
+    }
+    // An item that must be printed on its own: the sentences one by one.
+  }
+
   std::string& out = in.MessageOut;
-  if (!description->empty() && description->front() == '*') {
-    out.assign(*description, 1);
+  if (own) {
+    out.assign(sentence);
   } else {
     out = "I'm in a ";
-    out += *description;
+    out += sentence;
   }
   out += '.';
   PrintMessage(in);
@@ -62,10 +104,6 @@ void DescribeRoom(Interpreter& in) {
   // the items continue the room's sentence.
   ListItems(in, "\\\\, and I see here", room);
 
-  const auto& exits = in.world.state.RoomTable[static_cast<size_t>(room)];
-  int count = 0;
-  for (size_t d = 0; d < kDirectionWords.size(); ++d)
-    if (exits[d] != 0) ++count;
   if (count == 0) {
     EndLine(in);
     return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 #include "platform/cga_text.h"
@@ -102,6 +103,55 @@ TEST(Screen, EraseRowsBlanksTheWindowButNotItsLastCell) {
   EXPECT_EQ(screen.Video(), expected);
   EXPECT_EQ(screen.Row(), 5);
   EXPECT_EQ(screen.Column(), 5);
+}
+
+// The tape reads a row only up to RowUsed: every cell after it must be a
+// blank, whatever wrote, scrolled, erased or restored the rows before.
+TEST(Screen, EveryCellAfterARowsUsedPartIsBlank) {
+  std::mt19937 random(23);
+  const auto pick = [&](int first, int last) {
+    return std::uniform_int_distribution<int>(first, last)(random);
+  };
+  for (int columns : {40, 80}) {
+    Screen screen;
+    screen.SetMode(columns);
+    Screen saved = screen;
+    for (int step = 0; step < 3000; ++step) {
+      switch (pick(0, 7)) {
+        case 0:
+        case 1:
+          screen.MoveTo(pick(1, kScreenRows), pick(1, columns));
+          screen.Write(std::string(static_cast<size_t>(pick(1, 90)), static_cast<char>(pick('a', 'z'))));
+          break;
+        case 2:
+          screen.Put(pick(0, 1) == 0 ? ' ' : 'x');
+          break;
+        case 3:
+          screen.NewLine();
+          break;
+        case 4:
+          screen.ScrollRows(pick(1, kLastScrollRow), pick(1, kLastScrollRow));
+          break;
+        case 5:
+          screen.EraseRows(pick(1, kScreenRows), pick(1, kScreenRows));
+          break;
+        case 6:
+          screen.SetScrollTop(pick(0, 3) == 0 ? pick(2, 20) : 1);
+          break;
+        default:
+          if (pick(0, 1) == 0)
+            saved = screen;
+          else
+            screen.Restore(saved);
+          break;
+      }
+      for (int row = 1; row <= kScreenRows; ++row) {
+        const std::string_view rest = screen.RowView(row).substr(screen.RowUsed(row).size());
+        ASSERT_EQ(rest.find_first_not_of(' '), std::string_view::npos)
+            << "row " << row << " after step " << step;
+      }
+    }
+  }
 }
 
 TEST(Screen, GraphicsModeDrawsEveryCellIntoTheVideoMemory) {

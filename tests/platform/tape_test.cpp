@@ -158,20 +158,26 @@ TEST(Tape, AnEmptyAnswerStillEndsItsLine) {
 // A row is looked at eight cells at a time for control characters: each
 // one at any place of a row (and the printable bytes next to them in value)
 // is written as it should be.
+// Rows are copied a window of sixteen cells at a time, the last window
+// overlapping the one before (shorter rows as two words of eight, or cell by
+// cell): a control character at any place of rows of these lengths.
 TEST(Tape, EveryControlCharacterOfARowIsWrittenAsAQuestionMark) {
   const std::string kBytes = std::string("\x01\x1f\x20\x7e\x7f\x80\x9f\xa0\xff", 9);
-  for (char c : kBytes) {
-    const bool control = IsTerminalControl(c);
-    for (int at = 0; at < 19; ++at) {
-      TapeRig rig;
-      std::string row(19, 'a');
-      row[static_cast<size_t>(at)] = c;
-      rig.Text(1, row);
-      std::string want = row;
-      if (control) want[static_cast<size_t>(at)] = '?';
-      if (want.back() == ' ') want.pop_back();
-      EXPECT_EQ(rig.Finish(), want + "\n")
-          << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " at " << at;
+  for (size_t length :
+       {size_t{7}, size_t{8}, size_t{15}, size_t{16}, size_t{17}, size_t{19}, size_t{33}, size_t{80}}) {
+    for (char c : kBytes) {
+      const bool control = IsTerminalControl(c);
+      for (size_t at = 0; at < length; ++at) {
+        TapeRig rig;
+        std::string row(length, 'a');
+        row[at] = c;
+        rig.Text(1, row);
+        std::string want = row;
+        if (control) want[at] = '?';
+        if (want.back() == ' ') want.pop_back();
+        EXPECT_EQ(rig.Finish(), want + "\n")
+            << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " at " << at << " of " << length;
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "text/output.h"
 #include "text/text_fixture.h"
 
 namespace yarn {
@@ -69,6 +70,43 @@ TEST(ListItems, OneSentenceWithArticlesCommasAndTheLastAnd) {
     } else {
       // The line is not ended: the cursor stands after the full stop's blank.
       EXPECT_EQ(CursorOf(rig.screen), (Cursor{1, static_cast<int>(std::string(c.shown).size()) + 2}));
+    }
+  }
+}
+
+// Without the printer echo the list goes out as one text; with it, one
+// message an item. The tape and the cursor must be the same either way, from
+// every column of a middle row and of the last rows, with headers that take
+// back the full stop before them or hold odd blanks, and with item names that
+// begin with two blanks.
+TEST(ListItems, OneTextShowsWhatTheMessagesOneByOneShow) {
+  const char* const headers[] = {"I'm carrying", "\\, and I see here", "  odd  header ", ""};
+  for (int columns : {40, 80}) {
+    for (int row : {3, 23, 24}) {
+      for (const char* header : headers) {
+        for (bool blanks : {false, true}) {
+          for (int column = 1; column <= columns; ++column) {
+            std::string shown[2];
+            Cursor cursor[2];
+            for (int echo = 0; echo < 2; ++echo) {
+              ListRig rig(columns);
+              rig.Place({-1, -1, -1, -1});
+              if (blanks) rig->world.db.ItemName[2] = "   knife";
+              rig.screen.MoveTo(row, column);
+              rig->PrinterEcho = echo == 1;
+              Print(*rig, "Here.");
+              ListItems(*rig, header, ITEM_CARRIED);
+              cursor[echo] = CursorOf(rig.screen);
+              shown[echo] = rig.Finish();
+            }
+            SCOPED_TRACE(testing::Message()
+                         << columns << " columns from " << (Cursor{row, column}) << ", header \"" << header
+                         << "\"" << (blanks ? ", a name with blanks" : ""));
+            ASSERT_EQ(shown[0], shown[1]);
+            ASSERT_EQ(cursor[0], cursor[1]);
+          }
+        }
+      }
     }
   }
 }

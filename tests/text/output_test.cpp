@@ -49,6 +49,47 @@ TEST(PrintMessage, WrapsWhenTheTrailingBlankPassesTheLineLimit) {
   }
 }
 
+// A text with single blanks goes out a row's worth of words at a time; one
+// with a double blank word by word, each word meeting the rule on its own.
+// Both must show the same, from every column of a middle row and of the last
+// rows: words of many lengths, one longer than a row, the last word long.
+TEST(PrintMessage, ARowOfWordsAtATimeShowsWhatWordByWordShows) {
+  const std::string texts[] = {
+      "a bb ccc dddd eeeee ffffff ggggggg hhhhhhhh iiiiiiiii jjjjjjjjjj k lm nop qrst uvwxy",
+      "x " + std::string(85, 'w') + " yy zzz",
+      "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen",
+      "short " + std::string(38, 'q'),
+  };
+  for (int columns : {40, 80}) {
+    for (int row : {3, 23, 24}) {
+      for (const std::string& text : texts) {
+        // One blank doubled: the first, or the last.
+        std::string doubled[2] = {text, text};
+        doubled[0].insert(text.find(' '), " ");
+        doubled[1].insert(text.rfind(' '), " ");
+        for (int column = 1; column <= columns; ++column) {
+          std::string shown[3];
+          Cursor cursor[3];
+          for (int way = 0; way < 3; ++way) {
+            Rig rig(columns);
+            rig.screen.MoveTo(row, column);
+            Print(*rig, way == 0 ? text : doubled[way - 1]);
+            Print(*rig, "end");
+            cursor[way] = CursorOf(rig.screen);
+            shown[way] = rig.Finish();
+          }
+          SCOPED_TRACE(testing::Message()
+                       << columns << " columns from " << (Cursor{row, column}) << ": " << text);
+          ASSERT_EQ(shown[0], shown[1]);
+          ASSERT_EQ(shown[0], shown[2]);
+          ASSERT_EQ(cursor[0], cursor[1]);
+          ASSERT_EQ(cursor[0], cursor[2]);
+        }
+      }
+    }
+  }
+}
+
 TEST(PrintMessage, BlanksGraveAccentsAndInnerBackslashes) {
   struct Case {
     const char* message;
@@ -59,6 +100,12 @@ TEST(PrintMessage, BlanksGraveAccentsAndInnerBackslashes) {
       {"a  b   c", "a b c "},
       {"say `hi`", "say \"hi\" "},
       {"back\\slash", "back\\slash "},
+      // Longer texts are looked at sixteen characters at a time: an accent or
+      // a double blank in the last characters.
+      {"seventeen letters `", "seventeen letters \" "},
+      {"`seventeen letters", "\"seventeen letters "},
+      {"seventeen letters  x", "seventeen letters x "},
+      {"a b c d e f g h i j k l m n o p  q", "a b c d e f g h i j k l m n o p q "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
