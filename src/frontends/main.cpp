@@ -171,9 +171,9 @@ bool WriteVideoDump(const yarn::Screen& screen, const std::string& path) {
   return false;
 }
 
-bool WriteScreenshot(const yarn::Screen& screen, const yarn::PngLibrary& png, const std::string& path) {
+bool WriteScreenshotFile(const yarn::Screen& screen, const std::string& path) {
   std::string problem;
-  if (png.Write(screen, path, problem)) return true;
+  if (yarn::WriteScreenshot(screen, path, problem)) return true;
   std::cerr << "yarnspin: cannot write the screenshot " << yarn::PrintableText(path) << ": "
             << yarn::PrintableText(problem) << '\n';
   return false;
@@ -211,12 +211,12 @@ RunEnd Play(yarn::Screen& screen, yarn::FrontEnd& ui, const yarn::RunFiles& file
 // run. Returns the program's status: the run's own, else 1 when the output or
 // a dump could not be written.
 int ReportEnd(const RunEnd& end, yarn::FrontEnd& ui, Warnings& warnings, const yarn::Screen& screen,
-              const yarn::RunFiles& files, const yarn::PngLibrary* png) {
+              const yarn::RunFiles& files) {
   ui.Close();
   warnings.WriteHeld();
   bool dumped = true;
   if (!files.videoDump.empty()) dumped = WriteVideoDump(screen, files.videoDump);
-  if (png != nullptr) dumped = WriteScreenshot(screen, *png, files.screenshot) && dumped;
+  if (!files.screenshot.empty()) dumped = WriteScreenshotFile(screen, files.screenshot) && dumped;
   int status = end.status;
   if (!end.fatalMessage.empty()) {
     std::cerr << yarn::PrintableText(end.fatalMessage) << '\n';
@@ -257,19 +257,6 @@ int StartFrontEndProgram(const FrontEndEntry& frontEnd, char** argv, bool handed
                   "yarnspin; see " + yarn::kFrontEndDirVariable + " and the installation)");
   yarn::ExecFrontEndProgram(program, argv);
   return kUsageError;
-}
-
-// libpng for the screenshot asked for (nullptr when none is), opened before
-// the game's directory is entered (the library names are looked for from
-// there too); an empty `refusal` unless it cannot be opened.
-std::unique_ptr<yarn::PngLibrary> OpenPng(const yarn::RunFiles& files, const yarn::OptionValues& options,
-                                          std::string& refusal) {
-  if (files.screenshot.empty()) return nullptr;
-  auto png = std::make_unique<yarn::PngLibrary>();
-  if (!png->Problem().empty())
-    refusal = "cannot write the screenshot " + yarn::PrintableText(options.Text(yarn::OptionId::Screenshot)) +
-              ": " + yarn::PrintableText(png->Problem());
-  return png;
 }
 
 // yarnspin --list: the games on the shelf.
@@ -326,8 +313,6 @@ int main(int argc, char** argv) {
   std::string refusal;
   const yarn::RunFiles files = yarn::ResolveRunFiles(options, refusal);
   if (!refusal.empty()) return Refuse(refusal);
-  const std::unique_ptr<yarn::PngLibrary> png = OpenPng(files, options, refusal);
-  if (!refusal.empty()) return Refuse(refusal);
 
   // With no game named, the terminal and the window offer the shelf.
   yarn::Screen screen;
@@ -348,5 +333,5 @@ int main(int argc, char** argv) {
   if (ui == nullptr) return kUsageError;
   Warnings warnings(frontEnd.interactive && isatty(STDERR_FILENO));
   const RunEnd end = Play(screen, *ui, files, fileSystem, runOptions, warnings);
-  return ReportEnd(end, *ui, warnings, screen, files, png.get());
+  return ReportEnd(end, *ui, warnings, screen, files);
 }

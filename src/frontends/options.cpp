@@ -3,7 +3,6 @@
 #include "options.h"
 
 #include <locale.h>
-#include <pwd.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "frontends/account_home.h"
 #include "frontends/key_help.h"
 #include "parser/meta_help.h"
 #include "platform/file_io.h"
@@ -247,18 +247,12 @@ std::string CheckOptionValue(const OptionEntry& entry, std::string_view value) {
 
 namespace {
 
-// The home directory of `user` ("" for the one running the program), or ""
-// when there is none to be found.
+// The home directory of `user` ("" for the one running the program, whose
+// $HOME comes first), or "" when there is none to be found.
 std::string HomeOf(const std::string& user) {
   if (user.empty())
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  const int error = user.empty() ? getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)
-                                 : getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found);
-  if (error != 0 || found == nullptr || found->pw_dir == nullptr) return {};
-  return found->pw_dir;
+  return AccountHome(user);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // Screenshots as PNG files: in graphics mode the 320x200 colour-graphics
 // memory in its colours; in 80 columns the text grid drawn with the 8x8
-// character set, light grey on black, 640x200. libpng is opened only for
-// screenshots, so that a run without one (headless play above all) loads
-// neither it nor the maths library it needs.
+// character set, light grey on black, 640x200. libpng is linked in (into the
+// headless yarnspin statically, its write path only, so that nothing is
+// looked for at run time and a run without a screenshot never touches it).
 #include "platform/screenshot.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,21 +49,9 @@ void RenderText(const Screen& screen, std::vector<uint8_t>& rgb) {
   }
 }
 
-#define YARN_PNG_TEXT(x) #x
-#define YARN_PNG_NUMBER(x) YARN_PNG_TEXT(x)
-// The shared library of the libpng whose header this is built with.
-constexpr const char* kPngLibrary =
-    "libpng" YARN_PNG_NUMBER(PNG_LIBPNG_VER_DLLNUM) ".so." YARN_PNG_NUMBER(PNG_LIBPNG_VER_SONUM);
-#undef YARN_PNG_NUMBER
-#undef YARN_PNG_TEXT
-
-using WriteToMemory = int (*)(png_imagep, void*, png_alloc_size_t*, int, const void*, png_int_32,
-                              const void*);
-
 // Coded in memory and written beside the target, so that a failure leaves
 // no partial file and any old one as it was.
-bool Encode(WriteToMemory write, const std::string& path, int width, const std::vector<uint8_t>& rgb,
-            std::string& problem) {
+bool Encode(const std::string& path, int width, const std::vector<uint8_t>& rgb, std::string& problem) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(width);
@@ -73,9 +59,9 @@ bool Encode(WriteToMemory write, const std::string& path, int width, const std::
   png.format = PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
   std::string file;
-  if (write(&png, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0) {
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0) {
     file.resize(size);
-    if (write(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) != 0) {
+    if (png_image_write_to_memory(&png, file.data(), &size, 0, rgb.data(), 0, nullptr) != 0) {
       file.resize(size);
       return ReplaceFile(path, file, problem);
     }
@@ -86,41 +72,19 @@ bool Encode(WriteToMemory write, const std::string& path, int width, const std::
 
 }  // namespace
 
-PngLibrary::PngLibrary() {
-  library_ = dlopen(kPngLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library_ == nullptr) {
-    const char* why = dlerror();
-    problem_ = std::string("libpng cannot be loaded: ") + (why != nullptr ? why : kPngLibrary);
-    return;
-  }
-  write_ = dlsym(library_, "png_image_write_to_memory");
-  if (write_ == nullptr) problem_ = std::string(kPngLibrary) + " has no png_image_write_to_memory";
-}
-
-PngLibrary::~PngLibrary() {
-  if (library_ != nullptr) dlclose(library_);
-}
-
-bool PngLibrary::Write(const Screen& screen, const std::string& path, std::string& problem) const {
-  if (write_ == nullptr) {
-    problem = problem_;
-    return false;
-  }
-  WriteToMemory write = nullptr;
-  std::memcpy(&write, &write_, sizeof write);
+bool WriteScreenshot(const Screen& screen, const std::string& path, std::string& problem) {
   const int width = screen.Graphics() ? kGraphicsWidth : kTextWidth;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * kScreenHeight * 3, 0);
   if (screen.Graphics())
     RenderGraphics(screen, rgb);
   else
     RenderText(screen, rgb);
-  return Encode(write, path, width, rgb, problem);
+  return Encode(path, width, rgb, problem);
 }
 
 bool WriteScreenshot(const Screen& screen, const std::string& path) {
-  const PngLibrary png;
   std::string problem;
-  return png.Write(screen, path, problem);
+  return WriteScreenshot(screen, path, problem);
 }
 
 }  // namespace yarn
