@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Writes the link order of the headless yarnspin's start-up code
+# (src/frontends/yarnspin.order): the functions a start runs, from the
+# program's entry to the game's first prompt on the demo and on to the end at
+# end of input, as callgrind names them. The linker (lld) places them side by
+# side at the start of the program text, so that the start touches a few
+# pages of code instead of nearly every page. A name no longer in the
+# program is passed over; a function new to the start-up is placed as if
+# unlisted, so an old list costs memory, never correctness. Run it again when
+# the start-up code changes much.
+#   make_order.sh BUILD_DIR   (a build of the default preset with the demo)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+out=$(cd "$here/../.." && pwd)/src/frontends/yarnspin.order
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$build/games/demo" "$work/demo"
+: > "$work/empty.txt"
+printf '80\nn\n' > "$work/first-prompt.txt"
+printf '40\nn\n' > "$work/first-prompt-40.txt"
+for input in empty first-prompt first-prompt-40; do
+  (cd "$work/demo" && valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/$input.cg" \
+    "$build/yarnspin" --frontend=plain . < "$work/$input.txt" > /dev/null 2>&1)
+done
+# The names in the order callgrind first met them, each once: not the
+# addresses of code without a name, nor callgrind's own, and a name's
+# second copy ('2) is the name.
+{
+  echo "# The start-up's functions, placed first in yarnspin's code; written by tools/bench/make_order.sh."
+  cat "$work"/empty.cg "$work"/first-prompt.cg "$work"/first-prompt-40.cg |
+    sed -n 's/^c\{0,1\}fn=([0-9]*) //p' | grep -v -e '^0x' -e '^(' | sed "s/'[0-9]*\$//" | awk '!seen[$0]++'
+} > "$out"
+echo "$(($(wc -l < "$out") - 1)) functions in $out"
