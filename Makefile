@@ -3,8 +3,9 @@
 # tests' npm packages), builds and runs the whole suite; `make check` runs it
 # as CI does, in the ci, sanitize and clang configurations; `make` builds;
 # `make play` installs only what building and playing need.
-# Building and playing: the compiler and the libraries the program links.
-PLAY_PACKAGES := cmake ninja-build g++ pkg-config libpng-dev libcli11-dev console-setup-linux \
+# Building and playing: the compiler, lld (which lays out yarnspin's code) and
+# the libraries the program links.
+PLAY_PACKAGES := cmake ninja-build g++ lld pkg-config libpng-dev libcli11-dev console-setup-linux \
                  libncurses-dev libchafa-dev libsdl2-dev libbrotli-dev
 # The manual pages and the Debian package (make package).
 PACKAGE_PACKAGES := help2man dpkg-dev file
