@@ -7,28 +7,37 @@
 # pages of code instead of nearly every page. A name no longer in the
 # program is passed over; a function new to the start-up is placed as if
 # unlisted, so an old list costs memory, never correctness. Run it again when
-# the start-up code changes much.
-#   make_order.sh BUILD_DIR   (a build of the default preset with the demo)
+# the start-up code changes much. Given several builds (the default preset's
+# and the package's: each level of optimisation inlines other functions), the
+# list holds the functions of each. valgrind must be able to read the builds.
+#   make_order.sh BUILD_DIR...   (builds with yarnspin and the demo)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$1" && pwd)
+[ $# -gt 0 ] || { echo "usage: make_order.sh BUILD_DIR..." >&2; exit 2; }
 out=$(cd "$here/../.." && pwd)/src/frontends/yarnspin.order
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$build/games/demo" "$work/demo"
 : > "$work/empty.txt"
 printf '80\nn\n' > "$work/first-prompt.txt"
 printf '40\nn\n' > "$work/first-prompt-40.txt"
-for input in empty first-prompt first-prompt-40; do
-  (cd "$work/demo" && valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/$input.cg" \
-    "$build/yarnspin" --frontend=plain . < "$work/$input.txt" > /dev/null 2>&1)
+runs=()
+for build in "$@"; do
+  build=$(cd "$build" && pwd)
+  rm -rf "$work/demo"
+  cp -r "$build/games/demo" "$work/demo"
+  for input in empty first-prompt first-prompt-40; do
+    run=$work/run.${#runs[@]}.cg
+    (cd "$work/demo" && valgrind --tool=callgrind --demangle=no --callgrind-out-file="$run" \
+      "$build/yarnspin" --frontend=plain . < "$work/$input.txt" > /dev/null 2>&1)
+    runs+=("$run")
+  done
 done
 # The names in the order callgrind first met them, each once: not the
 # addresses of code without a name, nor callgrind's own, and a name's
 # second copy ('2) is the name.
 {
   echo "# The start-up's functions, placed first in yarnspin's code; written by tools/bench/make_order.sh."
-  cat "$work"/empty.cg "$work"/first-prompt.cg "$work"/first-prompt-40.cg |
+  cat "${runs[@]}" |
     sed -n 's/^c\{0,1\}fn=([0-9]*) //p' | grep -v -e '^0x' -e '^(' | sed "s/'[0-9]*\$//" | awk '!seen[$0]++'
 } > "$out"
 echo "$(($(wc -l < "$out") - 1)) functions in $out"
