@@ -4,13 +4,12 @@
 // away, are erased, or a line read shows everything above the cursor.
 #include "platform/tape.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/screen.h"
 #include "util/chars16.h"
 #include "util/printable.h"
@@ -111,9 +110,10 @@ char Shown(char c) {
 
 Tape::Tape(std::ostream& out, TapeKind kind) : out_(out), kind_(kind) {
   if (kind_ != TapeKind::Transcript) return;
-  // The printable characters of code page 437 as UTF-8, from the C library's
-  // converter; a byte it cannot convert, and every control character, is "?".
-  iconv_t converter = iconv_open("UTF-8", "CP437");
+  // The printable characters of code page 437 as UTF-8, from the table of
+  // the PC's characters (the same as the C library's converter gives, which
+  // would load a module of the system's C library); every control character
+  // is "?".
   for (int code = 0; code < 256; ++code) {
     auto& entry = utf8_[static_cast<size_t>(code)];
     entry = {1, '?'};
@@ -125,19 +125,11 @@ Tape::Tape(std::ostream& out, TapeKind kind) : out_(out), kind_(kind) {
       entry[1] = c;
       continue;
     }
-    if (converter == reinterpret_cast<iconv_t>(-1)) continue;
-    char in[1] = {c};
-    char converted[4] = {};
-    char* from = in;
-    char* to = converted;
-    size_t fromLeft = 1;
-    size_t toLeft = sizeof converted;
-    if (iconv(converter, &from, &fromLeft, &to, &toLeft) == static_cast<size_t>(-1)) continue;
-    const size_t length = sizeof converted - toLeft;
-    entry[0] = static_cast<char>(length);
-    std::copy(converted, converted + length, entry.begin() + 1);
+    std::string converted;
+    AppendCp437(converted, std::string_view(&c, 1));
+    entry[0] = static_cast<char>(converted.size());
+    std::copy(converted.begin(), converted.end(), entry.begin() + 1);
   }
-  if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
 }
 
 void Tape::PutCells(std::string_view cells) {
