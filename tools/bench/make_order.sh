@@ -35,9 +35,16 @@ done
 # The names in the order callgrind first met them, each once: not the
 # addresses of code without a name, nor callgrind's own, and a name's
 # second copy ('2) is the name.
+cat "${runs[@]}" | sed -n 's/^c\{0,1\}fn=([0-9]*) //p' | grep -v -e '^0x' -e '^(' | sed "s/'[0-9]*\$//" |
+  awk '!seen[$0]++' > "$work/names"
+# The C library picks each string function's code for the processor when the
+# program starts (__memcpy_avx_unaligned_erms under valgrind, another on the
+# machine that runs it): all the forms of each one used are listed after it.
+for build in "$@"; do nm --defined-only "$build/yarnspin" | awk '{print $3}'; done | sort -u > "$work/symbols"
+sed -n 's/^\(__[a-z0-9]*\)_\(sse\|ssse\|avx\|evex\).*/\1_/p' "$work/names" | sort -u |
+  while read -r base; do grep -F -e "$base" "$work/symbols" | grep "^$base" || true; done > "$work/forms"
 {
   echo "# The start-up's functions, placed first in yarnspin's code; written by tools/bench/make_order.sh."
-  cat "${runs[@]}" |
-    sed -n 's/^c\{0,1\}fn=([0-9]*) //p' | grep -v -e '^0x' -e '^(' | sed "s/'[0-9]*\$//" | awk '!seen[$0]++'
+  cat "$work/names" "$work/forms" | awk '!seen[$0]++'
 } > "$out"
 echo "$(($(wc -l < "$out") - 1)) functions in $out"
