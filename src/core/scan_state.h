@@ -1,7 +1,9 @@
 #pragma once
 // The state of one pass of the action scan over the action table.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "world/world.h"
 
@@ -56,6 +58,24 @@ struct ScanState {
   bool operator==(const ScanState&) const = default;
 };
 
+// One condition of an entry's condition list as the evaluator reads it,
+// decoded once after loading: its opcode, its groups' arguments (the second
+// only for a condition of two groups) and where the read of its groups leaves
+// the scan's position.
+struct DecodedCondition {
+  enum Flags : uint8_t {
+    kLast = 1,       // the list ends with this condition
+    kCommandA = 2,   // the first argument names the command's items or words (997..999)
+    kCommandB = 4,   // so does the second
+    kTwoGroups = 8,  // the condition takes two groups
+  };
+  uint8_t opcode = 0;
+  uint8_t flags = 0;
+  int16_t a = 0;
+  int16_t b = 0;
+  int16_t end = 0;  // TablePos once its groups are read
+};
+
 // The layout of every entry of the loaded action table, worked out once after
 // loading: the table does not change during play, so the scan need not read
 // an entry's parts again to find where its qualifiers, conditions and end
@@ -68,15 +88,20 @@ struct EntryIndex {
   // The least an entry takes: header, verb, noun, one condition group and one
   // action element.
   static constexpr int kMaxEntries = kActionTableCapacity / 6 + 1;
+  // Verbs below this have their entries listed by verb.
+  static constexpr int kListedVerbs = 1024;
   // One entry's fields: the element of its header, its verb and noun, Q and
   // A, where its qualifier area and condition list start and its last element
-  // (which may lie past the table's end).
+  // (which may lie past the table's end), and where its decoded condition
+  // list starts in `conditions` (-1 when it is read from the table as the
+  // scan goes: a list that runs off the table).
   struct Row {
     int16_t verb = 0;
     int16_t noun = 0;
     int16_t start = 0;
     int16_t qualifierStart = 0;
     int16_t conditionStart = 0;
+    int16_t firstCondition = -1;
     uint8_t q = 0;
     uint8_t a = 0;
     int32_t last = 0;
@@ -89,11 +114,34 @@ struct EntryIndex {
   // The number of the entry whose header is element i, or -1; meaningful
   // only for i < tableSize.
   std::array<int16_t, kActionTableCapacity> entryAt;
+  // The condition lists of the entries, read from their condition starts the
+  // way the evaluator reads them.
+  std::vector<DecodedCondition> conditions;
+  // The entries of each verb v below kListedVerbs in table order:
+  // byVerb[verbBegin[v]] to byVerb[verbBegin[v + 1] - 1]; verbBegin covers
+  // the verbs up to the highest listed one.
+  std::vector<int16_t> byVerb;
+  std::vector<int16_t> verbBegin;
 
   int EntryAt(int element) const {
     return built && element >= 0 && element < tableSize ? entryAt[static_cast<size_t>(element)] : -1;
   }
   const Row& operator[](int entry) const { return rows[static_cast<size_t>(entry)]; }
+  // The first entry from `from` on whose verb is `verb`, or count when there
+  // is none; -1 for a verb not listed (to be looked for entry by entry).
+  int NextEntryOfVerb(int verb, int from) const {
+    if (verb < 0 || verb >= kListedVerbs) return -1;
+    if (static_cast<size_t>(verb) + 1 >= verbBegin.size()) return count;
+    const auto begin = byVerb.begin() + verbBegin[static_cast<size_t>(verb)];
+    const auto end = byVerb.begin() + verbBegin[static_cast<size_t>(verb) + 1];
+    const auto it = std::lower_bound(begin, end, from);
+    return it == end ? count : *it;
+  }
+  // The decoded condition list of `entry`, or nullptr.
+  const DecodedCondition* ConditionsOf(int entry) const {
+    const int first = rows[static_cast<size_t>(entry)].firstCondition;
+    return first >= 0 ? conditions.data() + first : nullptr;
+  }
 };
 
 // Where a handler continues when it is done.

@@ -5,8 +5,10 @@
 #include "engine/conditions.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine_error.h"
 #include "core/interpreter.h"
@@ -338,6 +340,83 @@ bool EvaluateConditions(Interpreter& in) {
       if (!TakeVerdict(in, ev)) return false;
     }
     return true;
+  }
+}
+
+bool EvaluateConditions(Interpreter& in, const DecodedCondition* list) {
+  if (list == nullptr || in.settings.DebugLevel != 0) return EvaluateConditions(in);
+  Evaluation ev;
+  int& pos = in.scan.TablePos;
+  for (const DecodedCondition* c = list;; ++c) {
+    ev.TestResult = kTrue;
+    const ConditionRule& rule = kConditionRules[c->opcode];
+    int16_t a = c->a;
+    int16_t b = c->b;
+    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0) {
+      // Resolved where the table is read: a refusal of the first argument
+      // leaves the position after the first group.
+      const bool two = (c->flags & DecodedCondition::kTwoGroups) != 0;
+      pos = two ? c->end - 2 : c->end;
+      a = Resolve(in, rule.kinds[0], a);
+      pos = c->end;
+      if (two) b = Resolve(in, rule.kinds[1], b);
+    } else {
+      pos = c->end;
+    }
+    bool combine = true;
+    if (c->opcode == COND_CONTROL) {
+      combine = Control(in, ev, a);
+    } else {
+      ev.TestResult = rule.test(in, ev, a, b) ? kTrue : kFalse;
+    }
+    if (combine && !CombineResult(in, ev)) return false;
+    if ((c->flags & DecodedCondition::kLast) == 0) continue;
+    if (ev.DeferVerdict) {
+      ev.DeferVerdict = false;
+      if (!TakeVerdict(in, ev)) return false;
+    }
+    return true;
+  }
+}
+
+bool DecodeConditionList(std::span<const int16_t> table, int first, std::vector<DecodedCondition>& out,
+                         size_t limit) {
+  const size_t begin = out.size();
+  const int size = static_cast<int>(table.size());
+  int pos = first;
+  // Reads the group at pos, as ReadConditionGroup does from TablePos = pos - 1.
+  auto group = [&](ConditionGroup& g) {
+    if (pos < 0 || pos + 1 >= size) return false;
+    g = DecodeConditionGroup(table[static_cast<size_t>(pos)], table[static_cast<size_t>(pos) + 1]);
+    pos += 2;
+    return true;
+  };
+  for (;;) {
+    ConditionGroup g;
+    if (out.size() >= limit || !group(g)) {
+      out.resize(begin);
+      return false;
+    }
+    const ConditionRule& rule = kConditionRules[g.opcode];
+    DecodedCondition c;
+    c.opcode = static_cast<uint8_t>(g.opcode);
+    c.a = static_cast<int16_t>(g.argument);
+    if (IsCommandArgument(g.argument)) c.flags |= DecodedCondition::kCommandA;
+    if (rule.kinds.size() == 2) {
+      ConditionGroup second;
+      if (!group(second)) {
+        out.resize(begin);
+        return false;
+      }
+      c.flags |= DecodedCondition::kTwoGroups;
+      c.b = static_cast<int16_t>(second.argument);
+      if (IsCommandArgument(second.argument)) c.flags |= DecodedCondition::kCommandB;
+      g.last = second.last;
+    }
+    if (g.last) c.flags |= DecodedCondition::kLast;
+    c.end = static_cast<int16_t>(pos - 1);
+    out.push_back(c);
+    if (g.last) return true;
   }
 }
 

@@ -227,8 +227,9 @@ Step RunActions(Interpreter& in) {
   }
 }
 
-// A selected entry: its conditions from TablePos + 1, then its actions.
-Step RunEntry(Interpreter& in) {
+// A selected entry: its conditions from TablePos + 1 (`conditions`, when not
+// nullptr, is that list decoded), then its actions.
+Step RunEntry(Interpreter& in, const DecodedCondition* conditions) {
   ScanState& s = in.scan;
   in.parser.CommandRejected = false;
   if (DebugOn(in)) {
@@ -250,14 +251,15 @@ Step RunEntry(Interpreter& in) {
     PrintMessage(in);
     Print(in, "P ");
   }
-  if (!EvaluateConditions(in)) return Step::SkipEntry;
+  if (!EvaluateConditions(in, conditions)) return Step::SkipEntry;
   TraceText(in, " DID");
   s.DidSomething = true;
   s.ActionEnd = s.TablePos + s.A + 1;
   return RunActions(in);
 }
 
-Step SelectEntry(Interpreter& in, int qualifierEnd) {
+// `conditions`: the entry's condition list decoded, or nullptr.
+Step SelectEntry(Interpreter& in, int qualifierEnd, const DecodedCondition* conditions) {
   ScanState& s = in.scan;
   const AnalysedCommand& cmd = in.parser.command;
   bool continuation = false;
@@ -274,8 +276,9 @@ Step SelectEntry(Interpreter& in, int qualifierEnd) {
     if (CommandPass(in) && s.FirstCommandEntryKnown && s.EntryStart - 1 == s.FirstCommandEntry.position &&
         in.Flag(FLAG_CATCH_ALL) != 0) {
       // The catch-all entry: selected whatever the command, its conditions
-      // read from right after its noun.
-      return RunEntry(in);
+      // read from right after its noun (where the decoded list starts only
+      // when it has no qualifiers).
+      return RunEntry(in, s.Q == 0 ? conditions : nullptr);
     }
     if (!CommandPass(in) && in.Flag(FLAG_COMMAND_FAILED) != 0) {
       in.Flag(FLAG_COMMAND_FAILED) = kFalse;
@@ -294,15 +297,20 @@ Step SelectEntry(Interpreter& in, int qualifierEnd) {
   // The conditions start right after the qualifier area, wherever matching
   // stopped inside it.
   s.TablePos = qualifierEnd;
-  return RunEntry(in);
+  return RunEntry(in, conditions);
 }
 
 // The fields of an entry as LayOutEntry found them.
 EntryIndex::Row RowOf(const EntryLayout& layout) {
-  return {static_cast<int16_t>(layout.verb),           static_cast<int16_t>(layout.noun),
-          static_cast<int16_t>(layout.start),          static_cast<int16_t>(layout.qualifierStart),
-          static_cast<int16_t>(layout.conditionStart), static_cast<uint8_t>(layout.header.Q),
-          static_cast<uint8_t>(layout.header.A),       layout.last};
+  return {static_cast<int16_t>(layout.verb),
+          static_cast<int16_t>(layout.noun),
+          static_cast<int16_t>(layout.start),
+          static_cast<int16_t>(layout.qualifierStart),
+          static_cast<int16_t>(layout.conditionStart),
+          int16_t{-1},
+          static_cast<uint8_t>(layout.header.Q),
+          static_cast<uint8_t>(layout.header.A),
+          layout.last};
 }
 
 // Makes `row` the scan's current entry, its header, verb and noun read.
@@ -353,9 +361,11 @@ Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
   // The whole layout is found once (or taken from the index), so that a
   // skipped entry is left with one jump; header, verb and noun count as read.
   int qualifierEnd = 0;
+  const DecodedCondition* conditions = nullptr;
   const EntryIndex& index = in.entryIndex;
   if (const int e = index.EntryAt(s.EntryStart); e >= 0) {
     qualifierEnd = LoadEntry(s, index[e]);
+    conditions = index.ConditionsOf(e);
   } else {
     EntryLayout layout;
     LayoutError error = LayOutEntry(table, s.EntryStart, layout);
@@ -366,7 +376,7 @@ Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
     s.FirstCommandEntryKnown = true;
     s.FirstCommandEntry = {s.EntryStart - 1, s.EntryNumber - 1};
   }
-  return SelectEntry(in, qualifierEnd);
+  return SelectEntry(in, qualifierEnd, conditions);
 }
 
 // In a command pass outside continuation mode an entry is skipped, without
@@ -382,17 +392,22 @@ void SkipUnmatchableEntries(Interpreter& in, int& last) {
   const int first = index.EntryAt(last + 1);
   if (first < 0) return;
   const int16_t verb = in.parser.command.Verb;
+  if (index[first].verb == verb) return;
   const int catchAll = in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
-  const int maxWord = in.world.db.header.MaxActionWord;
   // The bound on the entries of one scan is left to ReadEntry.
   const long room = kMaxEntriesPerScan - s.EntriesRead;
   const int end = static_cast<int>(std::min<long>(index.count, first + std::max(room, 0L)));
+  // The run ends at the first entry of the command's verb or the catch-all
+  // entry, or at the last entry laid out (the only one that may end at or
+  // past the table's end, after which the scan reads no other).
   int e = first;
-  while (e < end && index[e].verb != verb && e != catchAll) {
-    last = index[e].last;
-    ++e;
-    if (last >= maxWord) break;
+  if (const int next = index.NextEntryOfVerb(verb, first); next >= 0) {
+    e = std::min(next, end);
+    if (catchAll >= first && catchAll < e) e = catchAll;
+  } else {
+    while (e < end && index[e].verb != verb && e != catchAll) ++e;
   }
+  if (e > first) last = index[e - 1].last;
   const int skipped = e - first;
   if (skipped == 0) return;
   CountEntriesRead(in, skipped);
@@ -409,18 +424,42 @@ void IndexActionTable(Interpreter& in) {
   index.built = false;
   index.count = 0;
   index.tableSize = static_cast<int>(table.size());
+  index.conditions.clear();
+  index.byVerb.clear();
+  index.verbBegin.clear();
   std::fill_n(index.entryAt.begin(), table.size(), int16_t{-1});
   const int maxWord = in.world.db.header.MaxActionWord;
+  int highestVerb = -1;
   for (int start = 0; start < index.tableSize && index.count < EntryIndex::kMaxEntries;) {
     EntryLayout layout;
     if (LayOutEntry(table, start, layout) != LayoutError::None) break;
     const auto i = static_cast<size_t>(index.count++);
-    index.rows[i] = RowOf(layout);
+    EntryIndex::Row& row = index.rows[i];
+    row = RowOf(layout);
+    // Every condition takes a group of its own entry at least, so the lists
+    // fit in as many conditions as the table has elements; a list that runs
+    // off the table is read as the scan goes, and refused where it runs off.
+    const auto first = static_cast<int16_t>(index.conditions.size());
+    if (DecodeConditionList(table, layout.conditionStart, index.conditions, kActionTableCapacity))
+      row.firstCondition = first;
+    if (layout.verb < EntryIndex::kListedVerbs) highestVerb = std::max(highestVerb, layout.verb);
     index.entryAt[static_cast<size_t>(start)] = static_cast<int16_t>(i);
     // The scan reads another entry only while the one before ends inside.
     if (layout.last >= maxWord) break;
     start = layout.last + 1;
   }
+  // The entries by verb: counted, then placed in table order.
+  index.verbBegin.assign(static_cast<size_t>(highestVerb + 2), 0);
+  for (int e = 0; e < index.count; ++e)
+    if (const int verb = index[e].verb; verb >= 0 && verb <= highestVerb)
+      ++index.verbBegin[static_cast<size_t>(verb) + 1];
+  for (size_t v = 1; v < index.verbBegin.size(); ++v)
+    index.verbBegin[v] = static_cast<int16_t>(index.verbBegin[v] + index.verbBegin[v - 1]);
+  index.byVerb.resize(index.verbBegin.empty() ? 0 : static_cast<size_t>(index.verbBegin.back()));
+  std::vector<int16_t> placed(index.verbBegin.begin(), index.verbBegin.end());
+  for (int e = 0; e < index.count; ++e)
+    if (const int verb = index[e].verb; verb >= 0 && verb <= highestVerb)
+      index.byVerb[static_cast<size_t>(placed[static_cast<size_t>(verb)]++)] = static_cast<int16_t>(e);
   index.built = true;
 }
 

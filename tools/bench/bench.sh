@@ -3,8 +3,9 @@
 # first command prompt on the demo and on a game at the table capacities),
 # the demo's steady-state script in 80 and 40 columns, the demo with its
 # action table padded to capacity, the capacity game per command, the skip of
-# a never-matching entry, the decode of a full-area picture, and a short and
-# a long line of removed words. Prints per case
+# a never-matching entry, an entry of the command's verb whose condition
+# fails, the decode of a full-area picture, and a short and a long line of
+# removed words. Prints per case
 # the instructions (callgrind, when valgrind is installed), the microseconds
 # and the peak memory (the highest maximum resident set of five runs, when
 # /usr/bin/time is there).
@@ -42,6 +43,20 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$build/games/demo" "$work/demo"
 padding=$("$here/make_padded.sh" "$build/yarnkit" "$here/../../games/demo" "$build/games/demo" "$work/padded")
 "$here/make_capacity.sh" "$build/yarnkit" "$work/capacity" > /dev/null
+# The demo with entries of a verb and noun the script types ("eat lantern")
+# whose condition never holds (the player is never in limbo), after its last
+# entry (before the tests at the source's end): each is selected, has its
+# condition evaluated and fails.
+failing=1000
+mkdir -p "$work/failing"
+cp "$build/games/demo"/*.PAK "$work/failing"/
+awk -v n="$failing" '
+  function pad() { for (i = 0; i < n; ++i) print "on eat lantern if in_room limbo do look"; done = 1 }
+  /^test / && !done { pad() }
+  { print }
+  END { if (!done) pad() }' \
+  "$here/../../games/demo/demo.yarn" > "$work/failing/failing.yarn"
+"$build/yarnkit" compile "$work/failing/failing.yarn" -o "$work/failing/YRN01A.DAT" > /dev/null
 
 # The steady state: twelve commands that walk the same rooms, look, read,
 # take stock, ask for help and try something the game does not know, again
@@ -150,6 +165,14 @@ else
 fi
 skip_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$padding" 'BEGIN { printf "%.4f", (p - d) / n }')
 row "skipping one never-matching entry" "$skip_ir" "$skip_us" ""
+per "$work/failing" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
+if [ "$use_valgrind" = 1 ]; then
+  fail_ir=$(awk -v p="$per_ir" -v d="$demo_fail_ir" -v n="$failing" 'BEGIN { printf "%.1f", (p - d) / n }')
+else
+  fail_ir=-
+fi
+fail_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$failing" 'BEGIN { printf "%.4f", (p - d) / n }')
+row "an entry of the command's verb whose condition fails" "$fail_ir" "$fail_us" ""
 
 decodes=$(( commands >= 1000 ? 1000 : 20 ))
 for picture in R003 dense dense-doubled; do
