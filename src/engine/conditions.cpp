@@ -343,8 +343,42 @@ bool EvaluateConditions(Interpreter& in) {
   }
 }
 
+namespace {
+
+// A list without control conditions combines its tests with "and", none
+// negated and none postponed: the entry fails at the first test that does not
+// hold, and the list holds when every test does.
+bool EvaluatePlainList(Interpreter& in, const DecodedCondition* c) {
+  Evaluation ev;
+  int& pos = in.scan.TablePos;
+  for (;; ++c) {
+    const ConditionRule& rule = kConditionRules[c->opcode];
+    int16_t a = c->a;
+    int16_t b = c->b;
+    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0) {
+      // Resolved where the table is read: a refusal of the first argument
+      // leaves the position after the first group.
+      const bool two = (c->flags & DecodedCondition::kTwoGroups) != 0;
+      pos = two ? c->end - 2 : c->end;
+      a = Resolve(in, rule.kinds[0], a);
+      pos = c->end;
+      if (two) b = Resolve(in, rule.kinds[1], b);
+    } else {
+      pos = c->end;
+    }
+    if (!rule.test(in, ev, a, b)) {
+      in.Flag(FLAG_ENTRY_FAILED) = kTrue;
+      return false;
+    }
+    if ((c->flags & DecodedCondition::kLast) != 0) return true;
+  }
+}
+
+}  // namespace
+
 bool EvaluateConditions(Interpreter& in, const DecodedCondition* list) {
   if (list == nullptr || in.settings.DebugLevel != 0) return EvaluateConditions(in);
+  if ((list->flags & DecodedCondition::kPlainList) != 0) return EvaluatePlainList(in, list);
   Evaluation ev;
   int& pos = in.scan.TablePos;
   for (const DecodedCondition* c = list;; ++c) {
@@ -416,8 +450,12 @@ bool DecodeConditionList(std::span<const int16_t> table, int first, std::vector<
     if (g.last) c.flags |= DecodedCondition::kLast;
     c.end = static_cast<int16_t>(pos - 1);
     out.push_back(c);
-    if (g.last) return true;
+    if (g.last) break;
   }
+  bool plain = true;
+  for (size_t i = begin; i < out.size(); ++i) plain = plain && out[i].opcode != COND_CONTROL;
+  if (plain) out[begin].flags |= DecodedCondition::kPlainList;
+  return true;
 }
 
 }  // namespace yarn

@@ -227,30 +227,34 @@ Step RunActions(Interpreter& in) {
   }
 }
 
+// The trace of a selected entry: its number and position, and its file and
+// line when the database has a source map.
+void TraceEntry(Interpreter& in) {
+  const ScanState& s = in.scan;
+  in.MessageOut.assign("CMD:");
+  AppendNumberText(in.MessageOut, s.EntryNumber);
+  in.MessageOut.push_back(' ');
+  AppendNumberText(in.MessageOut, s.EntryStart - 1);
+  const SourceMap& map = in.SourceLines();
+  if (const SourcePlace place = map.PlaceOfElement(s.EntryStart);
+      place.line > 0 && !map.FileName(place.file).empty()) {
+    in.MessageOut.push_back(' ');
+    in.MessageOut.append(map.FileName(place.file));
+    in.MessageOut.push_back(':');
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, place.line);
+    in.MessageOut.append(digits, written.ptr);
+  }
+  PrintMessage(in);
+  Print(in, "P ");
+}
+
 // A selected entry: its conditions from TablePos + 1 (`conditions`, when not
 // nullptr, is that list decoded), then its actions.
 Step RunEntry(Interpreter& in, const DecodedCondition* conditions) {
   ScanState& s = in.scan;
   in.parser.CommandRejected = false;
-  if (DebugOn(in)) {
-    in.MessageOut.assign("CMD:");
-    AppendNumberText(in.MessageOut, s.EntryNumber);
-    in.MessageOut.push_back(' ');
-    AppendNumberText(in.MessageOut, s.EntryStart - 1);
-    // The entry's file and line, when the database has a source map.
-    const SourceMap& map = in.SourceLines();
-    if (const SourcePlace place = map.PlaceOfElement(s.EntryStart);
-        place.line > 0 && !map.FileName(place.file).empty()) {
-      in.MessageOut.push_back(' ');
-      in.MessageOut.append(map.FileName(place.file));
-      in.MessageOut.push_back(':');
-      char digits[12];
-      const auto written = std::to_chars(digits, digits + sizeof digits, place.line);
-      in.MessageOut.append(digits, written.ptr);
-    }
-    PrintMessage(in);
-    Print(in, "P ");
-  }
+  if (DebugOn(in)) TraceEntry(in);
   if (!EvaluateConditions(in, conditions)) return Step::SkipEntry;
   TraceText(in, " DID");
   s.DidSomething = true;
@@ -292,7 +296,9 @@ Step SelectEntry(Interpreter& in, int qualifierEnd, const DecodedCondition* cond
   } else if (s.EntryNoun != 0 && s.EntryNoun != cmd.Noun) {
     return Step::SkipEntry;
   }
-  if (CommandPass(in) && !s.ContinuationMode && !QualifierMatch(in, qualifierEnd).Matches())
+  // An entry without qualifiers accepts only a command without a participle.
+  if (CommandPass(in) && !s.ContinuationMode &&
+      !(s.Q == 0 ? cmd.Partp == 0 : QualifierMatch(in, qualifierEnd).Matches()))
     return Step::SkipEntry;
   // The conditions start right after the qualifier area, wherever matching
   // stopped inside it.
@@ -326,21 +332,25 @@ int LoadEntry(ScanState& s, const EntryIndex::Row& row) {
   return row.conditionStart - 1;
 }
 
+// Stops a scan that has read more entries than one scan may.
+[[noreturn]] void RefuseEndlessScan(Interpreter& in) {
+  ScanState& s = in.scan;
+  if (s.LastSentBack.entry >= 0) {
+    s.EntryStart = s.LastSentBack.position + 1;
+    s.EntryNumber = s.LastSentBack.entry;
+    s.CurrentOpcode = 0;
+    EngineError(in,
+                "the scan has read a million entries without ending: this entry sends it back every time");
+  }
+  EngineError(in, "the scan has read a million entries without ending");
+}
+
 // Counts `count` more entries as read by this scan: their numbers and the
 // bound on one scan's work.
 void CountEntriesRead(Interpreter& in, int count) {
   ScanState& s = in.scan;
   s.EntriesRead += count;
-  if (s.EntriesRead > kMaxEntriesPerScan) {
-    if (s.LastSentBack.entry >= 0) {
-      s.EntryStart = s.LastSentBack.position + 1;
-      s.EntryNumber = s.LastSentBack.entry;
-      s.CurrentOpcode = 0;
-      EngineError(in,
-                  "the scan has read a million entries without ending: this entry sends it back every time");
-    }
-    EngineError(in, "the scan has read a million entries without ending");
-  }
+  if (s.EntriesRead > kMaxEntriesPerScan) RefuseEndlessScan(in);
   s.EntryNumber += count;
 }
 

@@ -154,6 +154,85 @@ TEST(EntryIndex, TheScanPlaysAlikeWithAndWithoutIt) {
   }
 }
 
+// A random condition of any kind, with arguments that hold, fail or are
+// refused: control codes (groups, negation, "or", a postponed verdict),
+// conditions of two groups, the command's items and words (997 refused
+// when the with-list position is outside), items outside their table.
+void RandomCondition(std::mt19937& rng, Entry& e) {
+  auto pick = [&](std::initializer_list<int> values) {
+    return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(rng));
+  };
+  switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+    case 0:
+    case 1:
+      e.Cond(COND_CONTROL, pick({CTL_AND, CTL_OR, CTL_XOR, CTL_NOT_NEXT, CTL_NOT_ALL, CTL_NOT_OFF, CTL_OPEN,
+                                 CTL_CLOSE, CTL_DEFER, CTL_PARTIAL_WORDS, CTL_EXACT_WORDS}));
+      break;
+    case 2:
+      e.Cond(COND_VAR_EQ, pick({7, 44})).Cond(0, pick({0, 1, 20}));
+      break;
+    case 3:
+      e.Cond(COND_WORD_IS, pick({997, 998, 999, 3})).Cond(0, pick({0, 3, 998}));
+      break;
+    case 4:
+      e.Cond(pick({COND_HERE, COND_CARRIED, COND_PRESENT}), pick({1, 2, 997, 998, 300}));
+      break;
+    case 5:
+      e.Cond(COND_ITEM_FLAGS, pick({1, 999})).Cond(0, pick({1, 2}));
+      break;
+    default:
+      e.Cond(pick({COND_FLAG, COND_NOT_FLAG}), pick({7, 8, 997}));
+      break;
+  }
+}
+
+// Condition lists of every kind read from the decoded form and from the
+// table give the same verdicts, refusals and positions; so do lists of odd
+// shapes: a condition of two groups whose first group carries the last-group
+// flag (the list goes on into the actions), and the catch-all entry with
+// qualifiers, whose conditions are read from its qualifier area.
+TEST(EntryIndex, DecodedConditionsEvaluateAsTheTableReads) {
+  std::mt19937 rng(20270104);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int16_t> all;
+    const int entries = std::uniform_int_distribution<int>(2, 12)(rng);
+    for (int i = 0; i < entries; ++i) {
+      const bool automatic = i == 0 && std::uniform_int_distribution<int>(0, 1)(rng) == 0;
+      Entry e = automatic ? Entry(0, 100) : Entry(std::uniform_int_distribution<int>(5, 6)(rng), 0);
+      if (std::uniform_int_distribution<int>(0, 5)(rng) == 0) e.Prep(0);
+      for (int n = std::uniform_int_distribution<int>(1, 5)(rng); n > 0; --n) RandomCondition(rng, e);
+      e.Act(std::uniform_int_distribution<int>(1, 50)(rng));
+      if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) e.Act(OP_KeepScanning);
+      std::vector<int16_t> b = e.Build();
+      if (std::uniform_int_distribution<int>(0, 9)(rng) == 0) {
+        // var_eq with the last-group flag on its first group: appended after
+        // the entry's conditions, the flag moved onto it.
+        const size_t conditionEnd = b.size() - static_cast<size_t>(b[0] & 0x0F) - 1;
+        b[conditionEnd - 2] = static_cast<int16_t>(b[conditionEnd - 2] & 0x7F);
+        b.insert(b.begin() + static_cast<long>(conditionEnd), {0x80, 7 * 32 + COND_VAR_EQ, 0, 0});
+      }
+      all.insert(all.end(), b.begin(), b.end());
+    }
+    Player plain(false), indexed(true);
+    plain.Table(all);
+    indexed.Table(all);
+    for (int turn = 0; turn < 6; ++turn) {
+      const int verb = std::uniform_int_distribution<int>(0, 6)(rng) == 0 ? 0 : 5;
+      const bool catchAll = std::uniform_int_distribution<int>(0, 3)(rng) == 0;
+      for (Player* p : {&plain, &indexed}) {
+        (*p)->Var(VAR_WITH_INDEX) = static_cast<int16_t>(turn % 3 == 2 ? 20 : 0);
+        (*p)->Var(VAR_NOUN_ITEM) = static_cast<int16_t>(turn % 2 == 0 ? 1 : 2);
+        (*p)->Var(7) = static_cast<int16_t>(turn % 2);
+        (*p)->Flag(7) = static_cast<int16_t>(turn % 2 == 0 ? kTrue : kFalse);
+      }
+      const Player::Outcome a = indexed.Scan(verb, 3, catchAll);
+      const Player::Outcome b = plain.Scan(verb, 3, catchAll);
+      ASSERT_TRUE(a == b) << a.printed << "|" << a.error << " against " << b.printed << "|" << b.error << ", "
+                          << "round " << round << ", turn " << turn;
+    }
+  }
+}
+
 // The bound on the entries one scan may read holds also for entries stepped
 // over in a run, with the same error naming the same entry.
 TEST(EntryIndex, TheBoundOnOneScanCountsSkippedEntries) {
