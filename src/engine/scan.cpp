@@ -227,6 +227,15 @@ Step RunActions(Interpreter& in) {
   }
 }
 
+// An entry whose conditions hold: its actions, from TablePos + 1.
+Step RunSelected(Interpreter& in) {
+  ScanState& s = in.scan;
+  TraceText(in, " DID");
+  s.DidSomething = true;
+  s.ActionEnd = s.TablePos + s.A + 1;
+  return RunActions(in);
+}
+
 // The trace of a selected entry: its number and position, and its file and
 // line when the database has a source map.
 void TraceEntry(Interpreter& in) {
@@ -252,14 +261,10 @@ void TraceEntry(Interpreter& in) {
 // A selected entry: its conditions from TablePos + 1 (`conditions`, when not
 // nullptr, is that list decoded), then its actions.
 Step RunEntry(Interpreter& in, const DecodedCondition* conditions) {
-  ScanState& s = in.scan;
   in.parser.CommandRejected = false;
   if (DebugOn(in)) TraceEntry(in);
   if (!EvaluateConditions(in, conditions)) return Step::SkipEntry;
-  TraceText(in, " DID");
-  s.DidSomething = true;
-  s.ActionEnd = s.TablePos + s.A + 1;
-  return RunActions(in);
+  return RunSelected(in);
 }
 
 // `conditions`: the entry's condition list decoded, or nullptr.
@@ -426,6 +431,71 @@ void SkipUnmatchableEntries(Interpreter& in, int& last) {
   s.CurrentOpcode = 0;
 }
 
+// Goes on after element `last` (the end of an entry passed over, inside the
+// table), as the scan does: steps over the entries that cannot match, reads
+// the next entry and selects it or passes over it. While the scan has its
+// index, has no loop start to mark and no trace to write, the entries are
+// read here one after another for as long as each is passed over (in a
+// command pass an entry of the command's verb whose noun, qualifiers or
+// conditions do not match, in an automatic pass one whose chance or
+// conditions fail, in continuation mode a continuation entry whose chance or
+// conditions fail), with every effect ReadEntry,
+// SelectEntry and RunEntry have on them; the first entry that is selected or
+// that needs more than that goes the usual way.
+Step ReadEntries(Interpreter& in, std::span<const int16_t> table, int last) {
+  ScanState& s = in.scan;
+  const EntryIndex& index = in.entryIndex;
+  const AnalysedCommand& cmd = in.parser.command;
+  const int maxWord = in.world.db.header.MaxActionWord;
+  const bool commandPass = CommandPass(in);
+  // Only the entries' actions change these.
+  const bool run =
+      index.built && !s.LoopMarkPending && !DebugOn(in) && (!commandPass || s.FirstCommandEntryKnown);
+  const int catchAll =
+      commandPass && in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
+  for (;;) {
+    SkipUnmatchableEntries(in, last);
+    if (last >= maxWord) return EndScan(in);
+    const int e = run ? index.EntryAt(last + 1) : -1;
+    if (e < 0 || e == catchAll) return ReadEntry(in, table, last);
+    // Read as ReadEntry reads it.
+    const EntryIndex::Row& row = index[e];
+    s.CurrentOpcode = 0;
+    CountEntriesRead(in, 1);
+    const int qualifierEnd = LoadEntry(s, row);
+    const DecodedCondition* conditions = index.ConditionsOf(e);
+    if (!s.FirstCommandEntryKnown && row.verb != 0) {
+      s.FirstCommandEntryKnown = true;
+      s.FirstCommandEntry = {s.EntryStart - 1, s.EntryNumber - 1};
+    }
+    // Selected as SelectEntry selects it.
+    bool selected = false;
+    if (s.ContinuationMode) {
+      // A continuation entry runs, or for a chance, draws; any other ends
+      // continuation mode.
+      if (row.verb != 0 || (!commandPass && row.noun != 0)) return SelectEntry(in, qualifierEnd, conditions);
+      selected = row.noun == 0 || in.random.Percent() + 1 <= row.noun;
+    } else if (commandPass) {
+      if (row.verb != cmd.Verb) return SelectEntry(in, qualifierEnd, conditions);
+      selected = (row.noun == 0 || row.noun == cmd.Noun) &&
+                 (row.q == 0 ? cmd.Partp == 0 : QualifierMatch(in, qualifierEnd).Matches());
+    } else {
+      if (row.verb != 0 || in.Flag(FLAG_COMMAND_FAILED) != 0)
+        return SelectEntry(in, qualifierEnd, conditions);
+      selected = in.random.Percent() + 1 <= row.noun;
+    }
+    if (selected) {
+      s.TablePos = qualifierEnd;
+      in.parser.CommandRejected = false;
+      if (EvaluateConditions(in, conditions)) return RunSelected(in);
+    }
+    // Passed over, as the scan's SkipEntry step passes over it.
+    last = s.EntryLast;
+    s.TablePos = last;
+    if (last >= maxWord) return EndScan(in);
+  }
+}
+
 }  // namespace
 
 void IndexActionTable(Interpreter& in) {
@@ -484,10 +554,9 @@ void ActionScan(Interpreter& in) {
         break;
       case Step::SkipEntry: {
         // Advancing past the entry: to its last element, by its layout.
-        int last = in.scan.EntryLast;
+        const int last = in.scan.EntryLast;
         in.scan.TablePos = last;
-        if (last < in.world.db.header.MaxActionWord) SkipUnmatchableEntries(in, last);
-        step = last < in.world.db.header.MaxActionWord ? ReadEntry(in, table, last) : EndScan(in);
+        step = last < in.world.db.header.MaxActionWord ? ReadEntries(in, table, last) : EndScan(in);
         break;
       }
       case Step::EndScan:
