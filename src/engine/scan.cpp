@@ -400,14 +400,22 @@ Step ReadEntry(Interpreter& in, std::span<const int16_t> table, int last) {
 // entries after element `last` (the end of the entry just skipped) in one go,
 // leaving the scan as reading and skipping each would have; `last` becomes
 // the end of the last one stepped over.
+int StepOverRun(Interpreter& in, int first, int& last);
+
 void SkipUnmatchableEntries(Interpreter& in, int& last) {
+  const ScanState& s = in.scan;
+  if (!CommandPass(in) || s.ContinuationMode || s.LoopMarkPending || !s.FirstCommandEntryKnown) return;
+  const int first = in.entryIndex.EntryAt(last + 1);
+  if (first < 0 || in.entryIndex[first].verb == in.parser.command.Verb) return;
+  StepOverRun(in, first, last);
+}
+
+// The stepping of SkipUnmatchableEntries from entry `first` on, its guards
+// passed; returns the entry after the run.
+int StepOverRun(Interpreter& in, int first, int& last) {
   ScanState& s = in.scan;
   const EntryIndex& index = in.entryIndex;
-  if (!CommandPass(in) || s.ContinuationMode || s.LoopMarkPending || !s.FirstCommandEntryKnown) return;
-  const int first = index.EntryAt(last + 1);
-  if (first < 0) return;
   const int16_t verb = in.parser.command.Verb;
-  if (index[first].verb == verb) return;
   const int catchAll = in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
   // The bound on the entries of one scan is left to ReadEntry.
   const long room = kMaxEntriesPerScan - s.EntriesRead;
@@ -422,13 +430,14 @@ void SkipUnmatchableEntries(Interpreter& in, int& last) {
   } else {
     while (e < end && index[e].verb != verb && e != catchAll) ++e;
   }
-  if (e > first) last = index[e - 1].last;
   const int skipped = e - first;
-  if (skipped == 0) return;
+  if (skipped == 0) return e;
+  last = index[e - 1].last;
   CountEntriesRead(in, skipped);
   LoadEntry(s, index[e - 1]);
   s.TablePos = last;
   s.CurrentOpcode = 0;
+  return e;
 }
 
 // Goes on after element `last` (the end of an entry passed over, inside the
@@ -453,11 +462,20 @@ Step ReadEntries(Interpreter& in, std::span<const int16_t> table, int last) {
       index.built && !s.LoopMarkPending && !DebugOn(in) && (!commandPass || s.FirstCommandEntryKnown);
   const int catchAll =
       commandPass && in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
-  for (;;) {
+  if (!run) {
     SkipUnmatchableEntries(in, last);
-    if (last >= maxWord) return EndScan(in);
-    const int e = run ? index.EntryAt(last + 1) : -1;
+    return last < maxWord ? ReadEntry(in, table, last) : EndScan(in);
+  }
+  // The guards of SkipUnmatchableEntries but continuation mode hold.
+  const bool byVerb = commandPass && !s.ContinuationMode;
+  // Entries are indexed one after another: the entry after entry e is e + 1.
+  for (int e = index.EntryAt(last + 1);; e = e + 1 < index.count ? e + 1 : -1) {
     if (e < 0 || e == catchAll) return ReadEntry(in, table, last);
+    if (byVerb && index[e].verb != cmd.Verb) {
+      e = StepOverRun(in, e, last);
+      if (last >= maxWord) return EndScan(in);
+      if (e >= index.count || e == catchAll) return ReadEntry(in, table, last);
+    }
     // Read as ReadEntry reads it.
     const EntryIndex::Row& row = index[e];
     s.CurrentOpcode = 0;
