@@ -88,9 +88,9 @@ bool WordsMatch(Interpreter& in, const Evaluation& ev, int x, int y) {
 
 // One function per condition opcode, named as in the opcode table; a and b are
 // the first and second group's arguments, resolved by their kinds.
-using TestFunction = bool (*)(Interpreter&, Evaluation&, int16_t, int16_t);
+using TestFunction = bool (*)(Interpreter&, const Evaluation&, int16_t, int16_t);
 
-bool AlwaysTrue(Interpreter&, Evaluation&, int16_t, int16_t) {
+bool AlwaysTrue(Interpreter&, const Evaluation&, int16_t, int16_t) {
   return true;
 }
 constexpr TestFunction Test_COND_TRUE_0 = AlwaysTrue;
@@ -109,79 +109,79 @@ int16_t Counter(Interpreter& in) {
   return in.Var(VAR_COUNTER);
 }
 
-bool Test_COND_CARRIED(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+bool Test_COND_CARRIED(Interpreter& in, const Evaluation&, int16_t i, int16_t) {
   return Location(in, i) == ITEM_CARRIED;
 }
-bool Test_COND_HERE(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+bool Test_COND_HERE(Interpreter& in, const Evaluation&, int16_t i, int16_t) {
   return Location(in, i) == Room(in);
 }
-bool Test_COND_PRESENT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+bool Test_COND_PRESENT(Interpreter& in, const Evaluation&, int16_t i, int16_t) {
   int16_t loc = Location(in, i);
   return loc == Room(in) || loc == ITEM_CARRIED;
 }
-bool Test_COND_IN_ROOM(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+bool Test_COND_IN_ROOM(Interpreter& in, const Evaluation&, int16_t a, int16_t) {
   return Room(in) == a;
 }
-bool Test_COND_ROOM_TEXT(Interpreter& in, Evaluation&, int16_t var, int16_t code) {
+bool Test_COND_ROOM_TEXT(Interpreter& in, const Evaluation&, int16_t var, int16_t code) {
   return RoomCellAt(in, VarValue(in, var), ROOM_DESCRIPTION, "condition room") == code;
 }
-bool Test_COND_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) {
+bool Test_COND_FLAG(Interpreter& in, const Evaluation&, int16_t f, int16_t) {
   return FlagValue(in, f) != 0;
 }
-bool Test_COND_NOT_FLAG(Interpreter& in, Evaluation&, int16_t f, int16_t) {
+bool Test_COND_NOT_FLAG(Interpreter& in, const Evaluation&, int16_t f, int16_t) {
   return FlagValue(in, f) == 0;
 }
-bool Test_COND_ANY_AT(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+bool Test_COND_ANY_AT(Interpreter& in, const Evaluation&, int16_t i, int16_t) {
   int16_t place = i == 0 ? ITEM_CARRIED : i;
   const int last = LastIndex(in.world.db.header.MaxItem, kItemCapacity);
   for (int x = 0; x <= last; ++x)
     if (in.world.state.ItemLocation[static_cast<size_t>(x)] == place) return true;
   return false;
 }
-bool Test_COND_EXISTS(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+bool Test_COND_EXISTS(Interpreter& in, const Evaluation&, int16_t i, int16_t) {
   return Location(in, i) != ITEM_NOWHERE;
 }
-bool Test_COND_NOWHERE(Interpreter& in, Evaluation&, int16_t i, int16_t) {
+bool Test_COND_NOWHERE(Interpreter& in, const Evaluation&, int16_t i, int16_t) {
   return Location(in, i) == ITEM_NOWHERE;
 }
-bool Test_COND_COUNTER_LE(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+bool Test_COND_COUNTER_LE(Interpreter& in, const Evaluation&, int16_t a, int16_t) {
   return Counter(in) <= a;
 }
-bool Test_COND_COUNTER_GT(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+bool Test_COND_COUNTER_GT(Interpreter& in, const Evaluation&, int16_t a, int16_t) {
   return Counter(in) > a;
 }
-bool Test_COND_VARS_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t b) {
+bool Test_COND_VARS_EQ(Interpreter& in, const Evaluation&, int16_t a, int16_t b) {
   return VarValue(in, a) == VarValue(in, b);
 }
-bool Test_COND_VARS_GT(Interpreter& in, Evaluation&, int16_t a, int16_t b) {
+bool Test_COND_VARS_GT(Interpreter& in, const Evaluation&, int16_t a, int16_t b) {
   return VarValue(in, a) > VarValue(in, b);
 }
-bool Test_COND_COUNTER_EQ(Interpreter& in, Evaluation&, int16_t a, int16_t) {
+bool Test_COND_COUNTER_EQ(Interpreter& in, const Evaluation&, int16_t a, int16_t) {
   return Counter(in) == a;
 }
-bool Test_COND_VAR_EQ(Interpreter& in, Evaluation&, int16_t v, int16_t n) {
+bool Test_COND_VAR_EQ(Interpreter& in, const Evaluation&, int16_t v, int16_t n) {
   return VarValue(in, v) == n;
 }
-bool Test_COND_VAR_GE(Interpreter& in, Evaluation&, int16_t v, int16_t n) {
+bool Test_COND_VAR_GE(Interpreter& in, const Evaluation&, int16_t v, int16_t n) {
   return VarValue(in, v) >= n;
 }
-bool Test_COND_VAR_ZERO(Interpreter& in, Evaluation&, int16_t v, int16_t) {
+bool Test_COND_VAR_ZERO(Interpreter& in, const Evaluation&, int16_t v, int16_t) {
   return VarValue(in, v) == 0;
 }
-bool Test_COND_ITEM_IN_VAR_ROOM(Interpreter& in, Evaluation&, int16_t i, int16_t v) {
+bool Test_COND_ITEM_IN_VAR_ROOM(Interpreter& in, const Evaluation&, int16_t i, int16_t v) {
   return Location(in, i) == VarValue(in, v);
 }
-bool Test_COND_ITEM_AT(Interpreter& in, Evaluation&, int16_t i, int16_t place) {
+bool Test_COND_ITEM_AT(Interpreter& in, const Evaluation&, int16_t i, int16_t place) {
   return Location(in, i) == place;
 }
-bool Test_COND_WORD_IS(Interpreter& in, Evaluation& ev, int16_t w, int16_t w2) {
+bool Test_COND_WORD_IS(Interpreter& in, const Evaluation& ev, int16_t w, int16_t w2) {
   return WordsMatch(in, ev, w, w2);
 }
-bool Test_COND_ITEM_NOUN_IS(Interpreter& in, Evaluation& ev, int16_t i, int16_t w2) {
+bool Test_COND_ITEM_NOUN_IS(Interpreter& in, const Evaluation& ev, int16_t i, int16_t w2) {
   Location(in, i);  // refuses an item outside the table
   return WordsMatch(in, ev, in.world.db.ItemNoun[static_cast<size_t>(i)], w2);
 }
-bool Test_COND_ITEM_FLAGS(Interpreter& in, Evaluation&, int16_t i, int16_t mask) {
+bool Test_COND_ITEM_FLAGS(Interpreter& in, const Evaluation&, int16_t i, int16_t mask) {
   return (ItemFlagsAt(in, i, "condition item") & mask) != 0;
 }
 // The control condition is carried out by the evaluator itself.
@@ -349,7 +349,8 @@ namespace {
 // negated and none postponed: the entry fails at the first test that does not
 // hold, and the list holds when every test does.
 bool EvaluatePlainList(Interpreter& in, const DecodedCondition* c) {
-  Evaluation ev;
+  // The tests read only the word mode, which stays exact.
+  static constexpr Evaluation ev{};
   int& pos = in.scan.TablePos;
   for (;; ++c) {
     const ConditionRule& rule = kConditionRules[c->opcode];
