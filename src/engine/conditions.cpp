@@ -343,8 +343,6 @@ bool EvaluateConditions(Interpreter& in) {
   }
 }
 
-namespace {
-
 // A list without control conditions combines its tests with "and", none
 // negated and none postponed: the entry fails at the first test that does not
 // hold, and the list holds when every test does.
@@ -374,8 +372,6 @@ bool EvaluatePlainList(Interpreter& in, const DecodedCondition* c) {
     if ((c->flags & DecodedCondition::kLast) != 0) return true;
   }
 }
-
-}  // namespace
 
 bool EvaluateConditions(Interpreter& in, const DecodedCondition* list) {
   if (list == nullptr || in.settings.DebugLevel != 0) return EvaluateConditions(in);

@@ -15,6 +15,8 @@ bool EvaluateConditions(Interpreter& in);
 // at the same conditions. With the debug trace on, the list is read from the
 // table as by EvaluateConditions, which traces it.
 bool EvaluateConditions(Interpreter& in, const DecodedCondition* list);
+// The same for a decoded list marked kPlainList, with the trace off.
+bool EvaluatePlainList(Interpreter& in, const DecodedCondition* list);
 // Decodes the condition list that starts at table[first], group by group the
 // way EvaluateConditions reads it, onto the end of `out`. False, with `out`
 // as it was, when the read runs off the table or the list would take `out`

@@ -505,7 +505,11 @@ Step ReadEntries(Interpreter& in, std::span<const int16_t> table, int last) {
     if (selected) {
       s.TablePos = qualifierEnd;
       in.parser.CommandRejected = false;
-      if (EvaluateConditions(in, conditions)) return RunSelected(in);
+      // The trace is off here: a plain list goes straight to its tests.
+      const bool holds = conditions != nullptr && (conditions->flags & DecodedCondition::kPlainList) != 0
+                             ? EvaluatePlainList(in, conditions)
+                             : EvaluateConditions(in, conditions);
+      if (holds) return RunSelected(in);
     }
     // Passed over, as the scan's SkipEntry step passes over it.
     last = s.EntryLast;
