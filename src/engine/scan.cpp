@@ -571,9 +571,15 @@ void ActionScan(Interpreter& in) {
   Step step = Step::ReadEntry;
   for (;;) {
     switch (step) {
-      case Step::ReadEntry:
-        step = ReadEntry(in, table, in.scan.TablePos);
+      case Step::ReadEntry: {
+        // The loop over entries reads the next entry as ReadEntry does, and
+        // steps over a run of entries that cannot match as reading and
+        // skipping them would; it takes only a position inside the table.
+        const int last = in.scan.TablePos;
+        step = last < in.world.db.header.MaxActionWord ? ReadEntries(in, table, last)
+                                                       : ReadEntry(in, table, last);
         break;
+      }
       case Step::SkipEntry: {
         // Advancing past the entry: to its last element, by its layout.
         const int last = in.scan.EntryLast;
