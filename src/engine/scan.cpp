@@ -456,65 +456,76 @@ Step ReadEntries(Interpreter& in, std::span<const int16_t> table, int last) {
   const EntryIndex& index = in.entryIndex;
   const AnalysedCommand& cmd = in.parser.command;
   const int maxWord = in.world.db.header.MaxActionWord;
-  const bool commandPass = CommandPass(in);
-  // Only the entries' actions change these.
-  const bool run =
-      index.built && !s.LoopMarkPending && !DebugOn(in) && (!commandPass || s.FirstCommandEntryKnown);
-  const int catchAll =
-      commandPass && in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
-  if (!run) {
-    SkipUnmatchableEntries(in, last);
-    return last < maxWord ? ReadEntry(in, table, last) : EndScan(in);
-  }
-  // The guards of SkipUnmatchableEntries but continuation mode hold.
-  const bool byVerb = commandPass && !s.ContinuationMode;
-  // Entries are indexed one after another: the entry after entry e is e + 1.
-  for (int e = index.EntryAt(last + 1);; e = e + 1 < index.count ? e + 1 : -1) {
-    if (e < 0 || e == catchAll) return ReadEntry(in, table, last);
-    if (byVerb && index[e].verb != cmd.Verb) {
-      e = StepOverRun(in, e, last);
+  // After an entry that runs and lets the scan go on, the loop goes on as the
+  // SkipEntry step does, with what its actions may have changed read again.
+  for (;;) {
+    const bool commandPass = CommandPass(in);
+    // Only the entries' actions change these.
+    const bool run =
+        index.built && !s.LoopMarkPending && !DebugOn(in) && (!commandPass || s.FirstCommandEntryKnown);
+    const int catchAll =
+        commandPass && in.Flag(FLAG_CATCH_ALL) != 0 ? index.EntryAt(s.FirstCommandEntry.position + 1) : -1;
+    if (!run) {
+      SkipUnmatchableEntries(in, last);
+      return last < maxWord ? ReadEntry(in, table, last) : EndScan(in);
+    }
+    // The guards of SkipUnmatchableEntries but continuation mode hold.
+    const bool byVerb = commandPass && !s.ContinuationMode;
+    // Entries are indexed one after another: the entry after entry e is e + 1.
+    for (int e = index.EntryAt(last + 1);; e = e + 1 < index.count ? e + 1 : -1) {
+      if (e < 0 || e == catchAll) return ReadEntry(in, table, last);
+      if (byVerb && index[e].verb != cmd.Verb) {
+        e = StepOverRun(in, e, last);
+        if (last >= maxWord) return EndScan(in);
+        if (e >= index.count || e == catchAll) return ReadEntry(in, table, last);
+      }
+      // Read as ReadEntry reads it.
+      const EntryIndex::Row& row = index[e];
+      s.CurrentOpcode = 0;
+      CountEntriesRead(in, 1);
+      const int qualifierEnd = LoadEntry(s, row);
+      const DecodedCondition* conditions = index.ConditionsOf(e);
+      if (!s.FirstCommandEntryKnown && row.verb != 0) {
+        s.FirstCommandEntryKnown = true;
+        s.FirstCommandEntry = {s.EntryStart - 1, s.EntryNumber - 1};
+      }
+      // Selected as SelectEntry selects it.
+      bool selected = false;
+      if (s.ContinuationMode) {
+        // A continuation entry runs, or for a chance, draws; any other ends
+        // continuation mode.
+        if (row.verb != 0 || (!commandPass && row.noun != 0))
+          return SelectEntry(in, qualifierEnd, conditions);
+        selected = row.noun == 0 || in.random.Percent() + 1 <= row.noun;
+      } else if (commandPass) {
+        if (row.verb != cmd.Verb) return SelectEntry(in, qualifierEnd, conditions);
+        selected = (row.noun == 0 || row.noun == cmd.Noun) &&
+                   (row.q == 0 ? cmd.Partp == 0 : QualifierMatch(in, qualifierEnd).Matches());
+      } else {
+        if (row.verb != 0 || in.Flag(FLAG_COMMAND_FAILED) != 0)
+          return SelectEntry(in, qualifierEnd, conditions);
+        selected = in.random.Percent() + 1 <= row.noun;
+      }
+      bool ran = false;
+      if (selected) {
+        s.TablePos = qualifierEnd;
+        in.parser.CommandRejected = false;
+        // The trace is off here: a plain list goes straight to its tests.
+        const bool holds = conditions != nullptr && (conditions->flags & DecodedCondition::kPlainList) != 0
+                               ? EvaluatePlainList(in, conditions)
+                               : EvaluateConditions(in, conditions);
+        if (holds) {
+          const Step next = RunSelected(in);
+          if (next != Step::SkipEntry) return next;
+          ran = true;
+        }
+      }
+      // Passed over, as the scan's SkipEntry step passes over it.
+      last = s.EntryLast;
+      s.TablePos = last;
       if (last >= maxWord) return EndScan(in);
-      if (e >= index.count || e == catchAll) return ReadEntry(in, table, last);
+      if (ran) break;
     }
-    // Read as ReadEntry reads it.
-    const EntryIndex::Row& row = index[e];
-    s.CurrentOpcode = 0;
-    CountEntriesRead(in, 1);
-    const int qualifierEnd = LoadEntry(s, row);
-    const DecodedCondition* conditions = index.ConditionsOf(e);
-    if (!s.FirstCommandEntryKnown && row.verb != 0) {
-      s.FirstCommandEntryKnown = true;
-      s.FirstCommandEntry = {s.EntryStart - 1, s.EntryNumber - 1};
-    }
-    // Selected as SelectEntry selects it.
-    bool selected = false;
-    if (s.ContinuationMode) {
-      // A continuation entry runs, or for a chance, draws; any other ends
-      // continuation mode.
-      if (row.verb != 0 || (!commandPass && row.noun != 0)) return SelectEntry(in, qualifierEnd, conditions);
-      selected = row.noun == 0 || in.random.Percent() + 1 <= row.noun;
-    } else if (commandPass) {
-      if (row.verb != cmd.Verb) return SelectEntry(in, qualifierEnd, conditions);
-      selected = (row.noun == 0 || row.noun == cmd.Noun) &&
-                 (row.q == 0 ? cmd.Partp == 0 : QualifierMatch(in, qualifierEnd).Matches());
-    } else {
-      if (row.verb != 0 || in.Flag(FLAG_COMMAND_FAILED) != 0)
-        return SelectEntry(in, qualifierEnd, conditions);
-      selected = in.random.Percent() + 1 <= row.noun;
-    }
-    if (selected) {
-      s.TablePos = qualifierEnd;
-      in.parser.CommandRejected = false;
-      // The trace is off here: a plain list goes straight to its tests.
-      const bool holds = conditions != nullptr && (conditions->flags & DecodedCondition::kPlainList) != 0
-                             ? EvaluatePlainList(in, conditions)
-                             : EvaluateConditions(in, conditions);
-      if (holds) return RunSelected(in);
-    }
-    // Passed over, as the scan's SkipEntry step passes over it.
-    last = s.EntryLast;
-    s.TablePos = last;
-    if (last >= maxWord) return EndScan(in);
   }
 }
 
