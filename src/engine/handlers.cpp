@@ -37,26 +37,6 @@ Continue RunHandler(Interpreter& in, int opcode) {
   return next;
 }
 
-int16_t FetchValue(Interpreter& in) {
-  FetchArgument(in);
-  return in.scan.ArgValue;
-}
-
-int16_t FetchItem(Interpreter& in) {
-  FetchArgument(in);
-  const int16_t item = in.scan.ArgItem;
-  ItemLocationAt(in, item);  // refuses an item outside the table
-  return item;
-}
-
-int16_t& FetchVar(Interpreter& in) {
-  return VarAt(in, FetchValue(in));
-}
-
-int16_t& FetchFlag(Interpreter& in) {
-  return FlagAt(in, FetchValue(in));
-}
-
 void PrintNumber(Interpreter& in, int16_t value) {
   in.MessageOut.clear();
   AppendNumberText(in.MessageOut, value);

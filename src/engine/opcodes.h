@@ -14,6 +14,7 @@
 
 #include "core/scan_state.h"
 #include "engine/opcode_table.h"
+#include "engine/reading.h"
 #include "engine/references.h"
 
 namespace yarn {
@@ -24,10 +25,26 @@ YARN_ACTION_OPCODES(YARN_X)
 #undef YARN_X
 
 // Reads the next argument and returns the form its kind uses.
-int16_t FetchValue(Interpreter& in);  // number, room, code, function
-int16_t FetchItem(Interpreter& in);   // an item number, checked against the item table
-int16_t& FetchVar(Interpreter& in);   // the variable the argument names
-int16_t& FetchFlag(Interpreter& in);  // the flag the argument names
+// A number, room, code or function.
+inline int16_t FetchValue(Interpreter& in) {
+  ReadArgument(in);
+  return in.scan.ArgValue;
+}
+// An item number, checked against the item table.
+inline int16_t FetchItem(Interpreter& in) {
+  ReadArgument(in);
+  const int16_t item = in.scan.ArgItem;
+  ItemLocationAt(in, item);  // refuses an item outside the table
+  return item;
+}
+// The variable the argument names.
+inline int16_t& FetchVar(Interpreter& in) {
+  return VarAt(in, FetchValue(in));
+}
+// The flag the argument names.
+inline int16_t& FetchFlag(Interpreter& in) {
+  return FlagAt(in, FetchValue(in));
+}
 
 // Puts the number text of `value` in MessageOut and prints it.
 void PrintNumber(Interpreter& in, int16_t value);

@@ -15,6 +15,7 @@
 #include "engine/encoding.h"
 #include "engine/handlers.h"
 #include "engine/opcode_table.h"
+#include "engine/reading.h"
 #include "engine/trace_names.h"
 #include "text/output.h"
 #include "util/int16.h"
@@ -200,7 +201,7 @@ Step RunActions(Interpreter& in) {
   ScanState& s = in.scan;
   for (;;) {
     s.CurrentOpcode = 0;
-    int opcode = NextValue(in);
+    int opcode = ReadValue(in);
     Continue next = Continue::EndOfAction;
     if (opcode != 0) {
       s.CurrentOpcode = opcode;
