@@ -343,6 +343,22 @@ bool EvaluateConditions(Interpreter& in) {
   }
 }
 
+namespace {
+
+// The arguments of decoded condition `c` that name the command's items or
+// words, resolved where the table is read: a refusal of the first argument
+// leaves the position after the first group.
+void ResolveCommandArguments(Interpreter& in, const DecodedCondition& c, int16_t& a, int16_t& b) {
+  const ConditionRule& rule = kConditionRules[c.opcode];
+  const bool two = (c.flags & DecodedCondition::kTwoGroups) != 0;
+  in.scan.TablePos = two ? c.end - 2 : c.end;
+  a = Resolve(in, rule.kinds[0], a);
+  in.scan.TablePos = c.end;
+  if (two) b = Resolve(in, rule.kinds[1], b);
+}
+
+}  // namespace
+
 // A list without control conditions combines its tests with "and", none
 // negated and none postponed: the entry fails at the first test that does not
 // hold, and the list holds when every test does.
@@ -354,17 +370,9 @@ bool EvaluatePlainList(Interpreter& in, const DecodedCondition* c) {
     const ConditionRule& rule = kConditionRules[c->opcode];
     int16_t a = c->a;
     int16_t b = c->b;
-    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0) {
-      // Resolved where the table is read: a refusal of the first argument
-      // leaves the position after the first group.
-      const bool two = (c->flags & DecodedCondition::kTwoGroups) != 0;
-      pos = two ? c->end - 2 : c->end;
-      a = Resolve(in, rule.kinds[0], a);
-      pos = c->end;
-      if (two) b = Resolve(in, rule.kinds[1], b);
-    } else {
-      pos = c->end;
-    }
+    pos = c->end;
+    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0)
+      ResolveCommandArguments(in, *c, a, b);
     if (!rule.test(in, ev, a, b)) {
       in.Flag(FLAG_ENTRY_FAILED) = kTrue;
       return false;
@@ -383,17 +391,9 @@ bool EvaluateConditions(Interpreter& in, const DecodedCondition* list) {
     const ConditionRule& rule = kConditionRules[c->opcode];
     int16_t a = c->a;
     int16_t b = c->b;
-    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0) {
-      // Resolved where the table is read: a refusal of the first argument
-      // leaves the position after the first group.
-      const bool two = (c->flags & DecodedCondition::kTwoGroups) != 0;
-      pos = two ? c->end - 2 : c->end;
-      a = Resolve(in, rule.kinds[0], a);
-      pos = c->end;
-      if (two) b = Resolve(in, rule.kinds[1], b);
-    } else {
-      pos = c->end;
-    }
+    pos = c->end;
+    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0)
+      ResolveCommandArguments(in, *c, a, b);
     bool combine = true;
     if (c->opcode == COND_CONTROL) {
       combine = Control(in, ev, a);
