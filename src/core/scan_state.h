@@ -123,6 +123,8 @@ struct EntryIndex {
   // the verbs up to the highest listed one.
   std::vector<int16_t> byVerb;
   std::vector<int16_t> verbBegin;
+  // Per entry of a listed verb, the next entry of the same verb, or count.
+  std::vector<int16_t> nextOfVerb;
 
   int EntryAt(int element) const {
     return built && element >= 0 && element < tableSize ? entryAt[static_cast<size_t>(element)] : -1;
@@ -135,6 +137,12 @@ struct EntryIndex {
     if (static_cast<size_t>(verb) + 1 >= verbBegin.size()) return count;
     const auto begin = byVerb.begin() + verbBegin[static_cast<size_t>(verb)];
     const auto end = byVerb.begin() + verbBegin[static_cast<size_t>(verb) + 1];
+    if (begin == end) return count;
+    // The usual cases first: the verb's first entry lies ahead, or the entry
+    // just before is of the verb.
+    if (*begin >= from) return *begin;
+    if (from > 0 && from <= count && rows[static_cast<size_t>(from) - 1].verb == verb)
+      return nextOfVerb[static_cast<size_t>(from) - 1];
     const auto it = std::lower_bound(begin, end, from);
     return it == end ? count : *it;
   }

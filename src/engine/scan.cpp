@@ -541,6 +541,7 @@ void IndexActionTable(Interpreter& in) {
   index.conditions.clear();
   index.byVerb.clear();
   index.verbBegin.clear();
+  index.nextOfVerb.clear();
   std::fill_n(index.entryAt.begin(), table.size(), int16_t{-1});
   const int maxWord = in.world.db.header.MaxActionWord;
   int highestVerb = -1;
@@ -574,6 +575,11 @@ void IndexActionTable(Interpreter& in) {
   for (int e = 0; e < index.count; ++e)
     if (const int verb = index[e].verb; verb >= 0 && verb <= highestVerb)
       index.byVerb[static_cast<size_t>(placed[static_cast<size_t>(verb)]++)] = static_cast<int16_t>(e);
+  index.nextOfVerb.assign(static_cast<size_t>(index.count), static_cast<int16_t>(index.count));
+  for (size_t v = 0; v + 1 < index.verbBegin.size(); ++v)
+    for (int k = index.verbBegin[v]; k + 1 < index.verbBegin[v + 1]; ++k)
+      index.nextOfVerb[static_cast<size_t>(index.byVerb[static_cast<size_t>(k)])] =
+          index.byVerb[static_cast<size_t>(k) + 1];
   index.built = true;
 }
 
