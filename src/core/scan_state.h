@@ -105,8 +105,9 @@ struct EntryIndex {
     int16_t firstCondition = -1;
     uint8_t q = 0;
     uint8_t a = 0;
-    int32_t last = 0;
+    int16_t last = 0;  // at most 15 elements past the table's capacity
   };
+  static_assert(kActionTableCapacity + 16 <= INT16_MAX, "an entry's last element must fit a row");
   bool built = false;
   int count = 0;
   int tableSize = 0;  // the elements of the table it was built for

@@ -322,7 +322,7 @@ EntryIndex::Row RowOf(const EntryLayout& layout) {
           int16_t{-1},
           static_cast<uint8_t>(layout.header.Q),
           static_cast<uint8_t>(layout.header.A),
-          layout.last};
+          static_cast<int16_t>(layout.last)};
 }
 
 // Makes `row` the scan's current entry, its header, verb and noun read.
