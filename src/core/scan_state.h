@@ -93,16 +93,17 @@ struct EntryIndex {
   static constexpr int kListedVerbs = 1024;
   // One entry's fields: the element of its header, its verb and noun, Q and
   // A, where its qualifier area and condition list start and its last element
-  // (which may lie past the table's end), and where its decoded condition
-  // list starts in `conditions` (-1 when it is read from the table as the
-  // scan goes: a list that runs off the table).
+  // (which may lie past the table's end), and 1 + where its decoded
+  // condition list starts in `conditions` (0 when it is read from the table
+  // as the scan goes: a list that runs off the table). Every field of a
+  // fresh row is 0, so that the rows start as zeroed memory.
   struct Row {
     int16_t verb = 0;
     int16_t noun = 0;
     int16_t start = 0;
     int16_t qualifierStart = 0;
     int16_t conditionStart = 0;
-    int16_t firstCondition = -1;
+    int16_t firstCondition = 0;
     uint8_t q = 0;
     uint8_t a = 0;
     int16_t last = 0;  // at most 15 elements past the table's capacity
@@ -150,7 +151,7 @@ struct EntryIndex {
   // The decoded condition list of `entry`, or nullptr.
   const DecodedCondition* ConditionsOf(int entry) const {
     const int first = rows[static_cast<size_t>(entry)].firstCondition;
-    return first >= 0 ? conditions.data() + first : nullptr;
+    return first > 0 ? conditions.data() + (first - 1) : nullptr;
   }
 };
 

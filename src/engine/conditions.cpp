@@ -414,45 +414,39 @@ bool DecodeConditionList(std::span<const int16_t> table, int first, std::vector<
                          size_t limit) {
   const size_t begin = out.size();
   const int size = static_cast<int>(table.size());
-  int pos = first;
-  // Reads the group at pos, as ReadConditionGroup does from TablePos = pos - 1.
-  auto group = [&](ConditionGroup& g) {
-    if (pos < 0 || pos + 1 >= size) return false;
-    g = DecodeConditionGroup(table[static_cast<size_t>(pos)], table[static_cast<size_t>(pos) + 1]);
+  const int16_t* at = table.data();
+  bool plain = true;
+  // Group by group as ReadConditionGroup reads them from TablePos = pos - 1.
+  for (int pos = first;;) {
+    if (out.size() >= limit || pos < 0 || pos + 1 >= size) break;
+    const ConditionGroup g = DecodeConditionGroup(at[pos], at[pos + 1]);
     pos += 2;
-    return true;
-  };
-  for (;;) {
-    ConditionGroup g;
-    if (out.size() >= limit || !group(g)) {
-      out.resize(begin);
-      return false;
-    }
-    const ConditionRule& rule = kConditionRules[g.opcode];
     DecodedCondition c;
     c.opcode = static_cast<uint8_t>(g.opcode);
     c.a = static_cast<int16_t>(g.argument);
     if (IsCommandArgument(g.argument)) c.flags |= DecodedCondition::kCommandA;
-    if (rule.kinds.size() == 2) {
-      ConditionGroup second;
-      if (!group(second)) {
-        out.resize(begin);
-        return false;
-      }
+    bool last = g.last;
+    if (kConditionRules[g.opcode].kinds.size() == 2) {
+      if (pos + 1 >= size) break;
+      // Of the second group only the argument counts, and its last-group flag.
+      const ConditionGroup second = DecodeConditionGroup(at[pos], at[pos + 1]);
+      pos += 2;
       c.flags |= DecodedCondition::kTwoGroups;
       c.b = static_cast<int16_t>(second.argument);
       if (IsCommandArgument(second.argument)) c.flags |= DecodedCondition::kCommandB;
-      g.last = second.last;
+      last = second.last;
     }
-    if (g.last) c.flags |= DecodedCondition::kLast;
+    plain = plain && g.opcode != COND_CONTROL;
+    if (last) c.flags |= DecodedCondition::kLast;
     c.end = static_cast<int16_t>(pos - 1);
     out.push_back(c);
-    if (g.last) break;
+    if (last) {
+      if (plain) out[begin].flags |= DecodedCondition::kPlainList;
+      return true;
+    }
   }
-  bool plain = true;
-  for (size_t i = begin; i < out.size(); ++i) plain = plain && out[i].opcode != COND_CONTROL;
-  if (plain) out[begin].flags |= DecodedCondition::kPlainList;
-  return true;
+  out.resize(begin);
+  return false;
 }
 
 }  // namespace yarn

@@ -319,7 +319,7 @@ EntryIndex::Row RowOf(const EntryLayout& layout) {
           static_cast<int16_t>(layout.start),
           static_cast<int16_t>(layout.qualifierStart),
           static_cast<int16_t>(layout.conditionStart),
-          int16_t{-1},
+          int16_t{0},
           static_cast<uint8_t>(layout.header.Q),
           static_cast<uint8_t>(layout.header.A),
           static_cast<int16_t>(layout.last)};
@@ -539,6 +539,8 @@ void IndexActionTable(Interpreter& in) {
   index.count = 0;
   index.tableSize = static_cast<int>(table.size());
   index.conditions.clear();
+  // A condition takes two elements at least.
+  index.conditions.reserve(table.size() / 2 + 1);
   index.byVerb.clear();
   index.verbBegin.clear();
   index.nextOfVerb.clear();
@@ -554,7 +556,7 @@ void IndexActionTable(Interpreter& in) {
     // Every condition takes a group of its own entry at least, so the lists
     // fit in as many conditions as the table has elements; a list that runs
     // off the table is read as the scan goes, and refused where it runs off.
-    const auto first = static_cast<int16_t>(index.conditions.size());
+    const auto first = static_cast<int16_t>(index.conditions.size() + 1);
     if (DecodeConditionList(table, layout.conditionStart, index.conditions, kActionTableCapacity))
       row.firstCondition = first;
     if (layout.verb < EntryIndex::kListedVerbs) highestVerb = std::max(highestVerb, layout.verb);
