@@ -64,11 +64,13 @@ struct ScanState {
 // the scan's position.
 struct DecodedCondition {
   enum Flags : uint8_t {
-    kLast = 1,        // the list ends with this condition
-    kCommandA = 2,    // the first argument names the command's items or words (997..999)
-    kCommandB = 4,    // so does the second
-    kTwoGroups = 8,   // the condition takes two groups
-    kPlainList = 16,  // (first condition) no control condition in the list: every test must hold
+    kLast = 1,       // the list ends with this condition
+    kCommandA = 2,   // the first argument names the command's items or words (997..999)
+    kCommandB = 4,   // so does the second
+    kTwoGroups = 8,  // the condition takes two groups
+    // (first condition) no control condition in the list but "not" before a
+    // test: every test, negated where a "not" stands before it, must hold.
+    kPlainList = 16,
   };
   uint8_t opcode = 0;
   uint8_t flags = 0;

@@ -359,24 +359,33 @@ void ResolveCommandArguments(Interpreter& in, const DecodedCondition& c, int16_t
 
 }  // namespace
 
-// A list without control conditions combines its tests with "and", none
-// negated and none postponed: the entry fails at the first test that does not
-// hold, and the list holds when every test does.
+// A list whose only control conditions are "not" before a test combines its
+// tests with "and", none postponed: the entry fails at the first test that,
+// negated where a "not" stands before it, does not hold, and the list holds
+// when every test does. A "not" negates only the next test, however many
+// stand before it.
 bool EvaluatePlainList(Interpreter& in, const DecodedCondition* c) {
   // The tests read only the word mode, which stays exact.
   static constexpr Evaluation ev{};
   int& pos = in.scan.TablePos;
+  bool negate = false;
   for (;; ++c) {
+    if (c->opcode == COND_CONTROL) {
+      negate = true;
+      pos = c->end;
+      continue;
+    }
     const ConditionRule& rule = kConditionRules[c->opcode];
     int16_t a = c->a;
     int16_t b = c->b;
     pos = c->end;
     if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0)
       ResolveCommandArguments(in, *c, a, b);
-    if (!rule.test(in, ev, a, b)) {
+    if (rule.test(in, ev, a, b) == negate) {
       in.Flag(FLAG_ENTRY_FAILED) = kTrue;
       return false;
     }
+    negate = false;
     if ((c->flags & DecodedCondition::kLast) != 0) return true;
   }
 }
@@ -436,7 +445,9 @@ bool DecodeConditionList(std::span<const int16_t> table, int first, std::vector<
       if (IsCommandArgument(second.argument)) c.flags |= DecodedCondition::kCommandB;
       last = second.last;
     }
-    plain = plain && g.opcode != COND_CONTROL;
+    // A "not" (its code as it stands, no command argument) keeps a list
+    // plain, unless the list ends with it.
+    plain = plain && (g.opcode != COND_CONTROL || (g.argument == CTL_NOT_NEXT && !last));
     if (last) c.flags |= DecodedCondition::kLast;
     c.end = static_cast<int16_t>(pos - 1);
     out.push_back(c);
