@@ -154,6 +154,7 @@ void TerminalDisplay::Close() {
   if (session_ == nullptr) return;
   if (pixelsOnScreen_ && picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
   if (titleSet_) WriteAll("\x1b[23;0t");
+  picture_.ReleaseWindows();
   endwin();
   delscreen(session_);
   session_ = nullptr;
@@ -395,7 +396,11 @@ void TerminalDisplay::DrawPictureArea(const Screen& screen) {
     pixelsPending_ = true;
     return;
   }
-  picture_.DrawCells(screen, layout_.image);
+  // Unless ncurses is about to draw the whole terminal afresh, the picture's
+  // cells go out now, before ncurses' update draws whatever lies over them.
+  const bool direct = !is_cleared(curscr) && !is_cleared(stdscr);
+  picture_.DrawCells(screen, layout_.image, direct, directBytes_);
+  if (!directBytes_.empty()) WriteAll(directBytes_);
 }
 
 void TerminalDisplay::ClearBand() {

@@ -154,6 +154,8 @@ class TerminalDisplay {
   bool pixelsPending_ = false;
   bool pixelsOnScreen_ = false;
   std::string pixelSequence_;
+  // The bytes of picture cells written past ncurses.
+  std::string directBytes_;
 };
 
 }  // namespace yarn
