@@ -204,16 +204,17 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   const bool reading = scrollback_ != nullptr && reader_ != nullptr && reader_->Reading();
   const size_t top = reading ? reader_->Top() : 0;
-  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || status_ != shownStatus_ ||
-      hint_ != shownHint_) {
+  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || hint_ != shownHint_) {
     full_ = true;
     shownReading_ = reading;
     shownTop_ = top;
     shownNotice_ = notice_;
-    shownStatus_ = status_;
     shownHint_ = hint_;
   }
-  if (!full_ && screen.Version() == version_ && presence == presence_) return;
+  // A new status (at every move) is drawn over the old one's row alone.
+  const bool statusChanged = status_ != shownStatus_;
+  shownStatus_ = status_;
+  if (!full_ && !statusChanged && screen.Version() == version_ && presence == presence_) return;
 
   if (full_) {
     erase();
@@ -264,7 +265,11 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
       attron(A_REVERSE);
       for (int i = 0; i < count; ++i) centred(top + i, lines[static_cast<size_t>(i)]);
       attroff(A_REVERSE);
-    } else if (!status_.empty() && spareRows > 0) {
+    } else if (spareRows > 0) {
+      if (statusChanged) {
+        move(rows - 1, 0);
+        clrtoeol();
+      }
       attron(A_DIM);
       centred(rows - 1, status_);
       attroff(A_DIM);
