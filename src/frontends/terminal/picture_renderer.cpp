@@ -286,7 +286,7 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area, bool
   const int bottom = area.top + area.height - 1;
   const int right = area.left + area.width - 1;
   const bool fits = area.top >= 0 && area.left >= 0 && bottom < LINES && right < COLS;
-  if (!keepPairs || !fits) {
+  if (!keepPairs || !fits || (picture.pad == nullptr && !MakePad(picture))) {
     const size_t width = static_cast<size_t>(area.width);
     row_.resize(width);
     size_t i = 0;
@@ -303,21 +303,25 @@ void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area, bool
     }
     return;
   }
-  if (picture.pad == nullptr) MakePad(picture);
-  if (picture.pad == nullptr ||
-      copywin(picture.pad, stdscr, 0, 0, area.top, area.left, bottom, right, FALSE) != OK)
-    return;
+  if (copywin(picture.pad, stdscr, 0, 0, area.top, area.left, bottom, right, FALSE) != OK) return;
   // Only the quadrant cells are sure to be one terminal column each, in
   // colours of their own; the picture must not reach the terminal's last
   // cell, where writing may scroll it.
   if (!direct || !quadrants_ || !direct_.Usable() || (bottom == LINES - 1 && right == COLS - 1)) return;
+  // Where the last update left the cursor (ncurses keeps it in curscr),
+  // which is where ncurses takes it to be.
+  int cursorRow = -1;
+  int cursorColumn = -1;
+  getyx(curscr, cursorRow, cursorColumn);
+  if (cursorRow < 0 || cursorColumn < 0) return;
   if (copywin(picture.pad, curscr, 0, 0, area.top, area.left, bottom, right, FALSE) != OK) return;
   AppendDirect(picture, area, out);
+  direct_.AppendMove(out, cursorRow, cursorColumn);
 }
 
-void PictureRenderer::MakePad(CellsPicture& picture) {
+bool PictureRenderer::MakePad(CellsPicture& picture) {
   picture.pad = newpad(picture.height, picture.width);
-  if (picture.pad == nullptr) return;
+  if (picture.pad == nullptr) return false;
   const size_t width = static_cast<size_t>(picture.width);
   row_.resize(width);
   size_t i = 0;
@@ -333,6 +337,7 @@ void PictureRenderer::MakePad(CellsPicture& picture) {
     }
     mvwadd_wchnstr(picture.pad, y, 0, row_.data(), picture.width);
   }
+  return true;
 }
 
 void PictureRenderer::MakeBytes(CellsPicture& picture, const CellRect& area) {
@@ -357,12 +362,6 @@ void PictureRenderer::AppendDirect(CellsPicture& picture, const CellRect& area, 
   if (picture.bytes.empty() || picture.bytesTop != area.top || picture.bytesLeft != area.left)
     MakeBytes(picture, area);
   out += picture.bytes;
-  // Back to where the last update left the cursor (ncurses keeps it in
-  // curscr), which is where ncurses takes it to be.
-  int cursorRow = 0;
-  int cursorColumn = 0;
-  getyx(curscr, cursorRow, cursorColumn);
-  direct_.AppendMove(out, cursorRow, cursorColumn);
 }
 
 void PictureRenderer::ReleaseWindows() {

@@ -85,10 +85,10 @@ class PictureRenderer {
   static constexpr size_t kCellsPictures = 16;
   CellsPicture& Convert(const Screen& screen, const CellRect& area);
   void ConvertWithChafa(const Screen& screen, const CellRect& area, CellsPicture& picture);
-  void MakePad(CellsPicture& picture);
+  bool MakePad(CellsPicture& picture);  // false when ncurses has no room for it
   void MakeBytes(CellsPicture& picture, const CellRect& area);
-  // The cells of `picture` at `area` as bytes for the terminal, the cursor
-  // put back at the end where ncurses takes it to be.
+  // The cells of `picture` at `area` as bytes for the terminal, which they
+  // leave in its normal state.
   void AppendDirect(CellsPicture& picture, const CellRect& area, std::string& out);
   // Where the cells have colours and the font has quadrant blocks.
   bool quadrants_ = false;

@@ -410,7 +410,7 @@ void TerminalDisplay::DrawPictureArea(const Screen& screen) {
   }
   // Unless ncurses is about to draw the whole terminal afresh, the picture's
   // cells go out now, before ncurses' update draws whatever lies over them.
-  const bool direct = !is_cleared(curscr) && !is_cleared(stdscr);
+  const bool direct = !isendwin() && !is_cleared(curscr) && !is_cleared(stdscr);
   picture_.DrawCells(screen, layout_.image, direct, directBytes_);
   if (!directBytes_.empty()) WriteAll(directBytes_);
 }
