@@ -8,7 +8,8 @@
 # unsaved play, and that the terminal is given back as it was, with the last
 # screenful of text left in it, after the end of the game, a fatal error and
 # Ctrl-C, and --scroll (no key waits, the picture kept). The lines recorded
-# with --record must replay through the plain front-end.
+# with --record must replay through the plain front-end. In 256 colours,
+# the pictures as drawn look as ncurses' own repaint draws them.
 #
 # Usage: terminal_tmux_test.sh YARNSPIN GAME_DIR
 set -euo pipefail
@@ -390,4 +391,88 @@ keys C-c
 wait_file "$work/status.9"
 check_restored 9
 [ "$(grep -c . "$work/record.9")" = 8 ] || fail "--scroll recorded: $(cat "$work/record.9")"
+# Run 10: the demo in 40 columns and 256 colours, where a picture's cells are
+# written to the terminal past ncurses: the screen as drawn, with a new
+# picture, with one drawn again after another, and after reading back, looks
+# as ncurses' own repaint of everything (Ctrl-L) draws it. Compared as the
+# cells look (a blank's foreground colour does not show, nor a full block's
+# background, and blanks that end a row are left out, since ncurses may send
+# them as an erase, which tmux does not show as cells).
+cat > "$work/visible.pl" <<'PERL'
+use strict; use warnings;
+binmode(STDIN, ':encoding(UTF-8)'); binmode(STDOUT, ':encoding(UTF-8)');
+while (my $line = <STDIN>) {
+  chomp $line;
+  my ($fg, $bg, $attr) = ('d', 'd', '');
+  my @cells;
+  while (length $line) {
+    if ($line =~ s/^\e\[([0-9;]*)m//) {
+      my @p = split /;/, ($1 eq '' ? '0' : $1);
+      while (@p) {
+        my $c = shift @p;
+        if ($c == 0) { ($fg, $bg, $attr) = ('d', 'd', ''); }
+        elsif ($c == 38 || $c == 48) {
+          my $v = shift(@p) == 5 ? shift @p : join(',', splice(@p, 0, 3));
+          if ($c == 38) { $fg = $v; } else { $bg = $v; }
+        }
+        elsif ($c == 39) { $fg = 'd'; } elsif ($c == 49) { $bg = 'd'; }
+        elsif ($c >= 30 && $c <= 37) { $fg = $c - 30; } elsif ($c >= 90 && $c <= 97) { $fg = $c - 82; }
+        elsif ($c >= 40 && $c <= 47) { $bg = $c - 40; } elsif ($c >= 100 && $c <= 107) { $bg = $c - 92; }
+        elsif ($c >= 20) { my $off = $c - 20; $attr =~ s/$off//g; }
+        elsif (index($attr, $c) < 0) { $attr .= $c; }
+      }
+      next;
+    }
+    $line =~ s/^(.)//s;
+    my $ch = $1;
+    my $reverse = index($attr, '7') >= 0;
+    if (!$reverse && $ch eq ' ') { push @cells, " /$bg/$attr"; }
+    elsif (!$reverse && $ch eq "\x{2588}") { push @cells, "\x{2588}/$fg/$attr"; }
+    else { push @cells, "$ch/$fg/$bg/$attr"; }
+  }
+  pop @cells while @cells && $cells[-1] =~ m{^ /[^/]*/$};
+  print join(' ', @cells), "\n";
+}
+PERL
+visible() { tm capture-pane -p -e -t yarn | perl "$work/visible.pl"; }
+# Answers the paging keys until the prompt.
+to_prompt() {
+  for _ in $(seq 200); do
+    case "$(cursor_line)" in *"I WANT YOU TO") return 0 ;; esac
+    pane | grep -qF "▼" && keys Space
+    sleep 0.05
+  done
+  fail "no prompt: $1"
+}
+as_repainted() {
+  local drawn
+  drawn=$(visible)
+  keys C-l
+  for _ in $(seq 40); do [ "$(visible)" = "$drawn" ] && return 0; sleep 0.05; done
+  diff <(echo "$drawn") <(visible) | head -n 6
+  fail "$1: not as ncurses repaints it"
+}
+if [ -d "$demo" ]; then
+  tm resize-window -t yarn -x 100 -y 30
+  tm respawn-pane -k -t yarn "env TERM=xterm-256color bash $work/run.sh $demo 10 --columns=40"
+  wait_for "old saved game"
+  keys n Enter
+  to_prompt "the opening"
+  [ "$(block_characters)" -gt 0 ] || fail "256 colours: no picture"
+  as_repainted "the first picture"
+  keys n Enter
+  to_prompt "a move"
+  as_repainted "a new picture"
+  keys s Enter
+  to_prompt "a move back"
+  as_repainted "a picture drawn again"
+  keys PPage
+  wait_for "PgUp/PgDn: read back"
+  keys Escape
+  wait_for -n "PgUp/PgDn: read back"
+  as_repainted "the picture after reading back"
+  keys C-c
+  wait_file "$work/status.10"
+  check_restored 10
+fi
 echo "terminal front-end: all checks passed"

@@ -6,9 +6,12 @@
 # new, another, a move back to a picture shown before, and three keystrokes
 # of the line editor. The counts of a move include the key that ends its
 # pager, where the picture is drawn. Needs tmux and valgrind.
-# Usage: terminal_bench.sh BUILD_DIR
+# With KEEP_DIR, the dumps are kept there for callgrind_annotate (out.N,
+# in the order of the steps).
+# Usage: terminal_bench.sh BUILD_DIR [KEEP_DIR]
 set -uo pipefail
 build=$(cd "$1" && pwd)
+keep=${2:-}
 work=$(mktemp -d)
 socket=$work/tmux
 trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
@@ -31,6 +34,7 @@ step "move 3, the picture of move 1 again" s
 for k in 1 2 3; do tmux -S "$socket" send-keys "$(printf 'loo' | cut -c$k)"; sleep 2; dump "keystroke $k"; done
 tmux -S "$socket" kill-server 2>/dev/null
 sleep 1
+if [ -n "$keep" ]; then mkdir -p "$keep" && cp "$work"/out.* "$keep"/; fi
 # The dumps of one step add up.
 for n in $(seq 1 100); do
   [ -f "$work/out.$n" ] || break

@@ -33,14 +33,21 @@ bool PictureAreaSnapshot::Update(const Screen& screen) {
 
 bool PictureAreaHoldsPicture(const Screen& screen) {
   if (!screen.Graphics()) return false;
-  // The rows' text drawn afresh, compared with what the memory holds.
-  std::array<uint8_t, kVideoBytes> text{};
-  for (int row = 1; row <= kPictureRows; ++row)
-    for (int column = 1; column <= screen.Columns(); ++column)
-      DrawCgaCell(text, row, column, static_cast<unsigned char>(screen.At(row, column)));
+  // Row by row, the row's text drawn afresh and compared with what the
+  // memory holds: a picture shows in the first of its rows that is not
+  // blank, and the rows below it need not be drawn.
+  std::array<uint8_t, kVideoBytes> text;  // only the row just drawn is read
   const auto& video = screen.Video();
-  return std::memcmp(text.data(), video.data(), kHalfBytes) != 0 ||
-         std::memcmp(text.data() + kOddHalf, video.data() + kOddHalf, kHalfBytes) != 0;
+  const auto columns = static_cast<size_t>(std::clamp(screen.Columns(), 0, kGraphicsColumns));
+  for (int row = 1; row <= kPictureRows; ++row) {
+    BlankCgaCells(text, row, 1, kGraphicsColumns);
+    DrawCgaText(text, row, 1, screen.RowView(row).substr(0, columns));
+    for (int line = (row - 1) * kCellPixels; line < row * kCellPixels; ++line) {
+      const size_t at = ScanLineOffset(line);
+      if (std::memcmp(text.data() + at, video.data() + at, kLineBytes) != 0) return true;
+    }
+  }
+  return false;
 }
 
 void PictureAreaPixels(const Screen& screen, PictureRgba& rgba) {

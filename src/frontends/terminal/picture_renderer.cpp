@@ -222,7 +222,9 @@ PictureRenderer::CellsPicture& PictureRenderer::Convert(const Screen& screen, co
   picture.width = area.width;
   picture.height = area.height;
   picture.used = ++shown_;
-  picture.drawn.clear();
+  if (picture.pad != nullptr) delwin(picture.pad);
+  picture.pad = nullptr;
+  picture.bytes.clear();
   picture.cells.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
   if (quadrants_) {
     ConvertToQuadrants(screen, area, depth_, picture.cells);
@@ -273,36 +275,99 @@ void PictureRenderer::ConvertWithChafa(const Screen& screen, const CellRect& are
   }
 }
 
-void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area) {
+void PictureRenderer::DrawCells(const Screen& screen, const CellRect& area, bool direct, std::string& out) {
+  out.clear();
   if (area.width <= 0 || area.height <= 0) return;
   CellsPicture& picture = Convert(screen, area);
   // A pair found once is kept with the cell while ncurses has room for every
-  // pair of colours; with fewer pairs it may give one away again.
+  // pair of colours; with fewer pairs it may give one away again, and the
+  // cells are made again at each drawing.
   const bool keepPairs = COLOR_PAIRS > 256 + 64;
-  const size_t width = static_cast<size_t>(area.width);
-  if (keepPairs && picture.drawn.size() == picture.cells.size()) {
-    for (int y = 0; y < area.height; ++y)
-      mvadd_wchnstr(area.top + y, area.left, picture.drawn.data() + static_cast<size_t>(y) * width,
-                    area.width);
-    return;
-  }
-  std::vector<cchar_t>& cells = keepPairs ? picture.drawn : row_;
-  cells.resize(keepPairs ? picture.cells.size() : width);
-  size_t i = 0;
-  for (int y = 0; y < area.height; ++y) {
-    cchar_t* row = keepPairs ? cells.data() + static_cast<size_t>(y) * width : cells.data();
-    for (int x = 0; x < area.width; ++x, ++i) {
-      Cell& cell = picture.cells[i];
-      int pair = cell.pair;
-      if (pair < 0 || !keepPairs) {
-        pair = depth_ == ColourDepth::None ? 0 : alloc_pair(cell.fg, cell.bg);
+  const int bottom = area.top + area.height - 1;
+  const int right = area.left + area.width - 1;
+  const bool fits = area.top >= 0 && area.left >= 0 && bottom < LINES && right < COLS;
+  if (!keepPairs || !fits || (picture.pad == nullptr && !MakePad(picture))) {
+    const size_t width = static_cast<size_t>(area.width);
+    row_.resize(width);
+    size_t i = 0;
+    for (int y = 0; y < area.height; ++y) {
+      for (int x = 0; x < area.width; ++x, ++i) {
+        Cell& cell = picture.cells[i];
+        int pair = depth_ == ColourDepth::None ? 0 : alloc_pair(cell.fg, cell.bg);
         if (pair < 0) pair = 0;
         cell.pair = pair;
+        const wchar_t text[2] = {cell.symbol, L'\0'};
+        setcchar(&row_[static_cast<size_t>(x)], text, A_NORMAL, 0, &pair);
+      }
+      mvadd_wchnstr(area.top + y, area.left, row_.data(), area.width);
+    }
+    return;
+  }
+  if (copywin(picture.pad, stdscr, 0, 0, area.top, area.left, bottom, right, FALSE) != OK) return;
+  // Only the quadrant cells are sure to be one terminal column each, in
+  // colours of their own; the picture must not reach the terminal's last
+  // cell, where writing may scroll it.
+  if (!direct || !quadrants_ || !direct_.Usable() || (bottom == LINES - 1 && right == COLS - 1)) return;
+  // Where the last update left the cursor (ncurses keeps it in curscr),
+  // which is where ncurses takes it to be.
+  int cursorRow = -1;
+  int cursorColumn = -1;
+  getyx(curscr, cursorRow, cursorColumn);
+  if (cursorRow < 0 || cursorColumn < 0) return;
+  if (copywin(picture.pad, curscr, 0, 0, area.top, area.left, bottom, right, FALSE) != OK) return;
+  AppendDirect(picture, area, out);
+  direct_.AppendMove(out, cursorRow, cursorColumn);
+}
+
+bool PictureRenderer::MakePad(CellsPicture& picture) {
+  picture.pad = newpad(picture.height, picture.width);
+  if (picture.pad == nullptr) return false;
+  const size_t width = static_cast<size_t>(picture.width);
+  row_.resize(width);
+  size_t i = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x, ++i) {
+      Cell& cell = picture.cells[i];
+      if (cell.pair < 0) {
+        cell.pair = depth_ == ColourDepth::None ? 0 : alloc_pair(cell.fg, cell.bg);
+        if (cell.pair < 0) cell.pair = 0;
       }
       const wchar_t text[2] = {cell.symbol, L'\0'};
-      setcchar(&row[x], text, A_NORMAL, 0, &pair);
+      setcchar(&row_[static_cast<size_t>(x)], text, A_NORMAL, 0, &cell.pair);
     }
-    mvadd_wchnstr(area.top + y, area.left, row, area.width);
+    mvwadd_wchnstr(picture.pad, y, 0, row_.data(), picture.width);
+  }
+  return true;
+}
+
+void PictureRenderer::MakeBytes(CellsPicture& picture, const CellRect& area) {
+  picture.bytes.clear();
+  picture.bytesTop = area.top;
+  picture.bytesLeft = area.left;
+  size_t i = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    direct_.AppendMove(picture.bytes, area.top + y, area.left);
+    // Each row sets its colours afresh.
+    int fg = -1;
+    int bg = -1;
+    for (int x = 0; x < picture.width; ++x, ++i) {
+      const Cell& cell = picture.cells[i];
+      direct_.AppendCell(picture.bytes, cell.symbol, cell.fg, cell.bg, fg, bg);
+    }
+  }
+  direct_.AppendNormal(picture.bytes);
+}
+
+void PictureRenderer::AppendDirect(CellsPicture& picture, const CellRect& area, std::string& out) {
+  if (picture.bytes.empty() || picture.bytesTop != area.top || picture.bytesLeft != area.left)
+    MakeBytes(picture, area);
+  out += picture.bytes;
+}
+
+void PictureRenderer::ReleaseWindows() {
+  for (const std::unique_ptr<CellsPicture>& kept : converted_) {
+    if (kept->pad != nullptr) delwin(kept->pad);
+    kept->pad = nullptr;
   }
 }
 

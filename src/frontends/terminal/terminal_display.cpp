@@ -154,6 +154,7 @@ void TerminalDisplay::Close() {
   if (session_ == nullptr) return;
   if (pixelsOnScreen_ && picture_.Pixels() == PixelProtocol::Kitty) WriteAll(kKittyDeleteAll);
   if (titleSet_) WriteAll("\x1b[23;0t");
+  picture_.ReleaseWindows();
   endwin();
   delscreen(session_);
   session_ = nullptr;
@@ -203,25 +204,27 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
   }
   const bool reading = scrollback_ != nullptr && reader_ != nullptr && reader_->Reading();
   const size_t top = reading ? reader_->Top() : 0;
-  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || status_ != shownStatus_ ||
-      hint_ != shownHint_) {
+  if (reading != shownReading_ || top != shownTop_ || notice_ != shownNotice_ || hint_ != shownHint_) {
     full_ = true;
     shownReading_ = reading;
     shownTop_ = top;
     shownNotice_ = notice_;
-    shownStatus_ = status_;
     shownHint_ = hint_;
   }
-  if (!full_ && screen.Version() == version_ && presence == presence_) return;
+  // A new status (at every move) is drawn over the old one's row alone.
+  const bool statusChanged = status_ != shownStatus_;
+  shownStatus_ = status_;
+  if (!full_ && !statusChanged && screen.Version() == version_ && presence == presence_) return;
 
   if (full_) {
     erase();
     RemovePixels();
     pictureShown_ = false;
   }
-  // A cue or a bar drawn over the text goes with the next drawing of it.
-  if (full_ || presence != presence_ || presence == Presence::WaitingKey || !notice_.empty())
-    textStale_ = true;
+  // A bar, hint or status is drawn again at every drawing while it is shown
+  // (and its going draws everything again); the cue goes with the next
+  // drawing of its row (DrawTextRows).
+  if (full_) textStale_ = true;
   version_ = screen.Version();
   presence_ = presence;
 
@@ -262,7 +265,11 @@ void TerminalDisplay::Present(const Screen& screen, Presence presence) {
       attron(A_REVERSE);
       for (int i = 0; i < count; ++i) centred(top + i, lines[static_cast<size_t>(i)]);
       attroff(A_REVERSE);
-    } else if (!status_.empty() && spareRows > 0) {
+    } else if (spareRows > 0) {
+      if (statusChanged) {
+        move(rows - 1, 0);
+        clrtoeol();
+      }
       attron(A_DIM);
       centred(rows - 1, status_);
       attroff(A_DIM);
@@ -330,20 +337,26 @@ void TerminalDisplay::DrawReading(const Screen& screen) {
 
 void TerminalDisplay::DrawLine(const Screen& screen, int y, std::string_view text) {
   bool bold = false;
-  int pair = TextPair(screen, bold);
-  std::array<cchar_t, kTextColumns> cells{};
-  const size_t n = std::min(text.size(), cells.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    wchar_t glyph[2] = {L'?', L'\0'};
-    if (unicode_)
-      glyph[0] = static_cast<wchar_t>(Cp437ToUnicode(c));
-    else if (c >= ' ' && c < 127)
-      glyph[0] = static_cast<wchar_t>(c);
-    else if (c == 0)
-      glyph[0] = L' ';
-    setcchar(&cells[i], glyph, bold ? A_BOLD : A_NORMAL, 0, &pair);
+  const int pair = TextPair(screen, bold);
+  if (pair != glyphsPair_ || bold != glyphsBold_) {
+    // Every character's cell in these colours, so that a row is a copy each.
+    for (int c = 0; c < 256; ++c) {
+      wchar_t glyph[2] = {L'?', L'\0'};
+      if (unicode_)
+        glyph[0] = static_cast<wchar_t>(Cp437ToUnicode(static_cast<unsigned char>(c)));
+      else if (c >= ' ' && c < 127)
+        glyph[0] = static_cast<wchar_t>(c);
+      else if (c == 0)
+        glyph[0] = L' ';
+      int cellPair = pair;
+      setcchar(&glyphs_[static_cast<size_t>(c)], glyph, bold ? A_BOLD : A_NORMAL, 0, &cellPair);
+    }
+    glyphsPair_ = pair;
+    glyphsBold_ = bold;
   }
+  std::array<cchar_t, kTextColumns> cells;  // the first n are handed on
+  const size_t n = std::min(text.size(), cells.size());
+  for (size_t i = 0; i < n; ++i) cells[i] = glyphs_[static_cast<unsigned char>(text[i])];
   mvadd_wchnstr(y, layout_.textLeft, cells.data(), static_cast<int>(n));
 }
 
@@ -395,7 +408,11 @@ void TerminalDisplay::DrawPictureArea(const Screen& screen) {
     pixelsPending_ = true;
     return;
   }
-  picture_.DrawCells(screen, layout_.image);
+  // Unless ncurses is about to draw the whole terminal afresh, the picture's
+  // cells go out now, before ncurses' update draws whatever lies over them.
+  const bool direct = !isendwin() && !is_cleared(curscr) && !is_cleared(stdscr);
+  picture_.DrawCells(screen, layout_.image, direct, directBytes_);
+  if (!directBytes_.empty()) WriteAll(directBytes_);
 }
 
 void TerminalDisplay::ClearBand() {
@@ -435,11 +452,14 @@ void TerminalDisplay::DrawTextRows(const Screen& screen, int first) {
   const int pair = TextPair(screen, bold);
   if (pair != shownPair_) textStale_ = true;
   shownPair_ = pair;
+  // The row the cue was drawn over, drawn again whether or not it changed.
+  const int cueRow = cueRow_;
+  cueRow_ = 0;
   for (int row = first; row <= kScreenRows; ++row) {
     if (row < layout_.firstRow || row > layout_.lastRow) continue;
     const std::string_view text = screen.RowView(row);
     auto& shown = shownRows_[static_cast<size_t>(row - 1)];
-    if (!textStale_ && std::equal(text.begin(), text.end(), shown.begin())) continue;
+    if (!textStale_ && row != cueRow && std::equal(text.begin(), text.end(), shown.begin())) continue;
     std::copy(text.begin(), text.end(), shown.begin());
     DrawLine(screen, layout_.textTop + row - 1, text);
   }
@@ -456,10 +476,12 @@ void TerminalDisplay::DrawCue(const Screen& screen) {
   const wchar_t glyph[2] = {unicode_ ? L'\u25BC' : L'v', L'\0'};
   cchar_t cell;
   setcchar(&cell, glyph, A_BLINK, 0, &pair);
-  if (layout_.narrow)
+  if (layout_.narrow) {
     mvadd_wchnstr(terminalRows_ - 1, terminalColumns_ - 1, &cell, 1);  // the terminal's corner
-  else
+  } else {
     mvadd_wchnstr(layout_.textTop + row - 1, layout_.textLeft + screen.Columns() - 1, &cell, 1);
+    cueRow_ = row;
+  }
 }
 
 void TerminalDisplay::PlaceCursor(const Screen& screen, Presence presence) {

@@ -131,6 +131,11 @@ class TerminalDisplay {
   std::array<std::array<char, kTextColumns>, kScreenRows> shownRows_{};
   int shownPair_ = -1;
   bool textStale_ = true;
+  int cueRow_ = 0;  // the screen row the cue was drawn over (0 none)
+  // Each character's cell in the text's colours (of pair glyphsPair_).
+  std::array<cchar_t, 256> glyphs_{};
+  int glyphsPair_ = -1;
+  bool glyphsBold_ = false;
   bool row25HasText_ = false;
   NarrowView narrow_;
 
@@ -154,6 +159,8 @@ class TerminalDisplay {
   bool pixelsPending_ = false;
   bool pixelsOnScreen_ = false;
   std::string pixelSequence_;
+  // The bytes of picture cells written past ncurses.
+  std::string directBytes_;
 };
 
 }  // namespace yarn
