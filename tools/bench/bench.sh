@@ -5,22 +5,27 @@
 # action table padded to capacity, the capacity game per command, the skip of
 # a never-matching entry, an entry of the command's verb whose condition
 # fails, the decode of a full-area picture, and a short and a long line of
-# removed words. Prints per case
-# the instructions (callgrind, when valgrind is installed), the microseconds
+# removed words, and the terminal front-end's move to a new picture, move back
+# to a picture shown before and keystroke (in a tmux pane, with
+# terminal_bench.sh: about two minutes; --no-terminal leaves them out). Prints
+# per case the instructions (callgrind, when valgrind is installed), the microseconds
 # and the peak memory (the highest maximum resident set of five runs, when
 # /usr/bin/time is there).
 # Costs per command and per decode are differences of two runs, so that the
-# start-up drops out. Usage: bench.sh BUILD_DIR [--commands N] [--no-valgrind]
+# start-up drops out.
+# Usage: bench.sh BUILD_DIR [--commands N] [--no-valgrind] [--no-terminal]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 shift
 commands=10000
 use_valgrind=1
+use_terminal=1
 while [ $# -gt 0 ]; do
   case $1 in
     --commands) commands=$2; shift 2 ;;
     --no-valgrind) use_valgrind=0; shift ;;
+    --no-terminal) use_terminal=0; shift ;;
     *) echo "bench.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -208,7 +213,28 @@ if [ "$use_valgrind" = 1 ]; then
   row "  200 / 20 characters" "$(awk -v l="$per_ir" -v s="$short_ir" 'BEGIN { printf "%.2f", l / s }')" "" ""
 fi
 
+# The terminal front-end under callgrind in a tmux pane of 100 x 30 with 256
+# colours, 40 columns: the dearer of two moves to a room whose picture is new,
+# a move back to a picture shown before, and the dearest of three keystrokes
+# of the line editor (each move counted until its pager's key, when the picture
+# is drawn).
+terminal_note=
+if [ "$use_terminal" = 1 ]; then
+  if [ "$use_valgrind" = 1 ] && [ -x "$build/yarnspin-terminal" ] && command -v tmux > /dev/null; then
+    "$here/terminal_bench.sh" "$build" > "$work/terminal.txt"
+    step_ir() {  # PATTERN: the highest count of the steps whose names match
+      awk -F': ' -v p="$1" '$1 ~ p && $2 + 0 > m { m = $2 + 0 } END { print (m ? m : "-") }' "$work/terminal.txt"
+    }
+    row "terminal, a move to a room with a new picture" "$(step_ir '^move [12],')" "" ""
+    row "terminal, a move back to a picture shown before" "$(step_ir '^move 3,')" "" ""
+    row "terminal, a keystroke of the line editor" "$(step_ir '^keystroke')" "" ""
+  else
+    terminal_note="(the terminal rows need valgrind, tmux and yarnspin-terminal in the build)"
+  fi
+fi
+
 printf '| %-52s | %12s | %10s | %9s |\n' "case" "instructions" "µs" "peak KB"
 printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..54})" "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..11})"
 printf '%s\n' "${rows[@]}"
 [ "$use_valgrind" = 1 ] || echo "$valgrind_note"
+[ -z "$terminal_note" ] || echo "$terminal_note"

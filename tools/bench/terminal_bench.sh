@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The terminal front-end's costs, measured by hand (not part of make bench:
+# The terminal front-end's costs (make bench runs it for its terminal rows;
 # it drives a terminal and waits for it). Plays the demo in 40 columns in a
 # tmux pane of 100 x 30 with 256 colours under callgrind and dumps the count
 # after each step: the start, the opening, a move to a room whose picture is
