@@ -162,22 +162,18 @@ fails=$(( (rounds + 9) / 10 * 10 ))
 a=$(script 80 0 $'eat lantern\n') b=$(script 80 "$fails" $'eat lantern\n')
 per "$work/demo" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
 demo_fail_ir=$per_ir demo_fail_us=$per_us
-per "$work/padded" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
-if [ "$use_valgrind" = 1 ]; then
-  skip_ir=$(awk -v p="$per_ir" -v d="$demo_fail_ir" -v n="$padding" 'BEGIN { printf "%.1f", (p - d) / n }')
-else
-  skip_ir=-
-fi
-skip_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$padding" 'BEGIN { printf "%.4f", (p - d) / n }')
-row "skipping one never-matching entry" "$skip_ir" "$skip_us" ""
-per "$work/failing" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
-if [ "$use_valgrind" = 1 ]; then
-  fail_ir=$(awk -v p="$per_ir" -v d="$demo_fail_ir" -v n="$failing" 'BEGIN { printf "%.1f", (p - d) / n }')
-else
-  fail_ir=-
-fi
-fail_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$failing" 'BEGIN { printf "%.4f", (p - d) / n }')
-row "an entry of the command's verb whose condition fails" "$fail_ir" "$fail_us" ""
+# per_entry NAME DIR ENTRIES: the row of one entry's cost, the game in DIR
+# playing the same script with ENTRIES more entries than the demo.
+per_entry() {
+  local entry_ir=- entry_us
+  per "$2" "$a" "$b" "$fails" "$yarnspin" --frontend=plain .
+  [ "$use_valgrind" = 1 ] &&
+    entry_ir=$(awk -v p="$per_ir" -v d="$demo_fail_ir" -v n="$3" 'BEGIN { printf "%.1f", (p - d) / n }')
+  entry_us=$(awk -v p="$per_us" -v d="$demo_fail_us" -v n="$3" 'BEGIN { printf "%.4f", (p - d) / n }')
+  row "$1" "$entry_ir" "$entry_us" ""
+}
+per_entry "skipping one never-matching entry" "$work/padded" "$padding"
+per_entry "an entry of the command's verb whose condition fails" "$work/failing" "$failing"
 
 decodes=$(( commands >= 1000 ? 1000 : 20 ))
 for picture in R003 dense dense-doubled; do
