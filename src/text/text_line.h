@@ -15,6 +15,7 @@ class TextLine {
   static constexpr size_t kLongest = 1024;
 
   void Add(std::string_view text) {
+    if (text.empty()) return;  // an empty view may hold no pointer for memcpy
     if (text.size() > kLongest - size_) {
       fits_ = false;
       return;
