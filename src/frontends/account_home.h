@@ -3,8 +3,9 @@
 // option's value. Two ways of looking it up, one linked into each program
 // (src/frontends/CMakeLists.txt): through the C library's account lookup
 // (account_home_nss.cpp), which may load the system's name-service modules,
-// or by reading /etc/passwd (account_home_passwd.cpp), for the statically
-// linked yarnspin, which cannot load shared modules.
+// or by reading /etc/passwd and asking getent for the accounts it does not
+// hold (account_home_passwd.cpp), for the statically linked yarnspin, which
+// cannot load shared modules.
 #include <string>
 
 namespace yarn {
