@@ -44,8 +44,9 @@ bool AppendItemList(const Interpreter& in, TextLine& out, int16_t location, int 
     const auto [article, name] = WithArticle(in.world.db.ItemName[static_cast<size_t>(i)]);
     // An item printed on its own with a blank first would print that blank
     // as a word of its own; in one text it would be one blank with the one
-    // before.
-    if (article.empty() && name.starts_with(' ')) return false;
+    // before. One with a backslash first takes back cells when it is printed
+    // on its own, which inside one text it would not.
+    if (article.empty() && (name.starts_with(' ') || name.starts_with('\\'))) return false;
     out.Add(' ');
     out.Add(article);
     out.Add(name);
@@ -66,7 +67,7 @@ int ListItems(Interpreter& in, std::string_view header, int16_t location) {
   if (!in.PrinterEcho) {
     TextLine line;
     line.Add(header);
-    if (AppendItemList(in, line, location, count) && line.Fits()) {
+    if (AppendItemList(in, line, location, count) && line.Fits() && PrintsAsOneText(in, line)) {
       PrintLine(in, line);
       return count;
     }

@@ -50,7 +50,11 @@ struct TextShape {
 // The text must not end with a blank (see Words).
 TextShape ShapeOf(std::string_view text) {
   TextShape shape;
-  if (text.empty() || text.front() == ' ') return shape;
+  if (text.empty() || text.front() == ' ') {
+    // Word by word, but its grave accents are quotation marks all the same.
+    shape.graves = text.find(kGraveAccent) != std::string_view::npos;
+    return shape;
+  }
   const size_t size = text.size();
   if (size > 16) {
     // Sixteen characters and the sixteen one further at a time: a lane
@@ -254,6 +258,19 @@ void PrintLine(Interpreter& in, TextLine& line) {
     PrintRuns(in, all.substr(0, words.size()), true);
   else
     PrintWordByWord(in, all);
+}
+
+bool PrintsAsOneText(const Interpreter& in, const TextLine& line) {
+  // A word shorter than the narrowest row's limit always goes out whole on
+  // one row with its blank after it.
+  const size_t shortest = static_cast<size_t>(std::max(in.settings.ScreenColumns - 2, 1));
+  const std::string_view text = line.View();
+  size_t word = 0;
+  for (const char c : text) {
+    word = c == ' ' ? 0 : word + 1;
+    if (word >= shortest) return false;
+  }
+  return true;
 }
 
 namespace {

@@ -24,6 +24,12 @@ void PrintMessage(Interpreter& in);
 void Print(Interpreter& in, std::string_view text);
 // Prints the line as Print would, changing its buffer in place.
 void PrintLine(Interpreter& in, TextLine& line);
+// True when the line, printed in one go, shows what its parts show printed
+// one after another with the take-backs between them: none of its words is
+// so long that it may be broken over two rows (or push its blank onto the
+// next), which would leave a later part's take-back on another row than the
+// cells it means.
+bool PrintsAsOneText(const Interpreter& in, const TextLine& line);
 // Ends the current line (or pages the text window on row 24 in picture mode).
 void EndLine(Interpreter& in);
 // Waits for a key and clears the text window unless it is empty.

@@ -82,12 +82,13 @@ void DescribeRoom(Interpreter& in) {
       line.Add(listed == count ? '.' : ',');
       if (listed == count - 1) line.Add(" and");
     }
-    if (whole && line.Fits()) {
+    if (whole && line.Fits() && PrintsAsOneText(in, line)) {
       PrintLine(in, line);
       EndLine(in);
       return;
     }
-    // An item that must be printed on its own: the sentences one by one.
+    // An item that must be printed on its own, or a word that may be broken
+    // over rows: the sentences one by one.
   }
 
   std::string& out = in.MessageOut;

@@ -78,20 +78,26 @@ TEST(ListItems, OneSentenceWithArticlesCommasAndTheLastAnd) {
 // message an item. The tape and the cursor must be the same either way, from
 // every column of a middle row and of the last rows, with headers that take
 // back the full stop before them or hold odd blanks, and with item names that
-// begin with two blanks.
+// begin with blanks or with a blank and backslashes, or are words long enough
+// to be broken over rows.
 TEST(ListItems, OneTextShowsWhatTheMessagesOneByOneShow) {
   const char* const headers[] = {"I'm carrying", "\\, and I see here", "  odd  header ", ""};
   for (int columns : {40, 80}) {
     for (int row : {3, 23, 24}) {
       for (const char* header : headers) {
-        for (bool blanks : {false, true}) {
+        // The knife as it is, after blanks, after a blank and backslashes
+        // (which take back cells), and as words that may be broken over rows.
+        const std::string names[] = {"knife", "   knife", " \\\\knife",
+                                     std::string(static_cast<size_t>(columns - 3), 'k'),
+                                     std::string(static_cast<size_t>(columns), 'k')};
+        for (const std::string& name : names) {
           for (int column = 1; column <= columns; ++column) {
             std::string shown[2];
             Cursor cursor[2];
             for (int echo = 0; echo < 2; ++echo) {
               ListRig rig(columns);
               rig.Place({-1, -1, -1, -1});
-              if (blanks) rig->world.db.ItemName[2] = "   knife";
+              rig->world.db.ItemName[2] = name;
               rig.screen.MoveTo(row, column);
               rig->PrinterEcho = echo == 1;
               Print(*rig, "Here.");
@@ -101,7 +107,7 @@ TEST(ListItems, OneTextShowsWhatTheMessagesOneByOneShow) {
             }
             SCOPED_TRACE(testing::Message()
                          << columns << " columns from " << (Cursor{row, column}) << ", header \"" << header
-                         << "\"" << (blanks ? ", a name with blanks" : ""));
+                         << "\", the knife named \"" << name << "\"");
             ASSERT_EQ(shown[0], shown[1]);
             ASSERT_EQ(cursor[0], cursor[1]);
           }

@@ -99,6 +99,9 @@ TEST(PrintMessage, BlanksGraveAccentsAndInnerBackslashes) {
       {"  two spaces", " two spaces "},
       {"a  b   c", "a b c "},
       {"say `hi`", "say \"hi\" "},
+      // A text that begins with a blank goes word by word, accents and all.
+      {" `hi`", " \"hi\" "},
+      {"  say `hi` to seventeen", " say \"hi\" to seventeen "},
       {"back\\slash", "back\\slash "},
       // Longer texts are looked at sixteen characters at a time: an accent or
       // a double blank in the last characters.

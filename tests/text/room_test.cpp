@@ -98,36 +98,42 @@ TEST(DescribeRoom, RoomSentenceItemsAndExits) {
 // cursor must be the same either way, wherever the rows break: descriptions
 // of every length up to a row and a half, on a middle row and on the last
 // rows, where the limit is shorter and the screen scrolls, with item names
-// that are plain, hold two blanks, begin with blanks or are longer than a row.
+// that are plain, hold two blanks, begin with blanks or with a blank and a
+// backslash, or are longer than a row, and with descriptions of words or of
+// one word that may be broken over rows.
 TEST(DescribeRoom, OneTextShowsWhatTheMessagesOneByOneShow) {
-  const std::string names[] = {"knife", "blunt  knife", "   knife", " the `knife`", std::string(50, 'k')};
+  const std::string names[] = {"knife",        "blunt  knife", "   knife",
+                               " the `knife`", " \\knife",     std::string(50, 'k')};
   for (int columns : {40, 80}) {
     for (int row : {3, 23, 24}) {
       for (size_t variant = 0; variant < std::size(names); ++variant) {
         for (int length = 1; length <= columns * 3 / 2; ++length) {
-          std::string shown[2];
-          Cursor cursor[2];
-          for (int echo = 0; echo < 2; ++echo) {
-            RoomRig rig;
-            rig.screen.SetMode(columns);
-            rig->settings.ScreenColumns = columns;
-            rig->settings.GraphicsMode = false;
-            rig.Set(false, {1, 1, 1}, 0);
-            rig->world.db.ItemName[0] = names[variant];
-            std::string description = "room";
-            for (int i = 4; i < length; ++i) description += i % 6 == 5 ? ' ' : 'x';
-            rig->world.db.Messages[52] = description;
-            for (size_t d : {size_t{0}, size_t{2}, size_t{5}}) rig->world.state.RoomTable[1][d] = 2;
-            rig.screen.MoveTo(row, 5);
-            rig->PrinterEcho = echo == 1;
-            DescribeRoom(*rig);
-            cursor[echo] = CursorOf(rig.screen);
-            shown[echo] = rig.Finish();
+          for (bool oneWord : {false, true}) {
+            std::string shown[2];
+            Cursor cursor[2];
+            for (int echo = 0; echo < 2; ++echo) {
+              RoomRig rig;
+              rig.screen.SetMode(columns);
+              rig->settings.ScreenColumns = columns;
+              rig->settings.GraphicsMode = false;
+              rig.Set(false, {1, 1, 1}, 0);
+              rig->world.db.ItemName[0] = names[variant];
+              std::string description = "room";
+              for (int i = 4; i < length; ++i) description += i % 6 == 5 && !oneWord ? ' ' : 'x';
+              rig->world.db.Messages[52] = description;
+              for (size_t d : {size_t{0}, size_t{2}, size_t{5}}) rig->world.state.RoomTable[1][d] = 2;
+              rig.screen.MoveTo(row, 5);
+              rig->PrinterEcho = echo == 1;
+              DescribeRoom(*rig);
+              cursor[echo] = CursorOf(rig.screen);
+              shown[echo] = rig.Finish();
+            }
+            SCOPED_TRACE(testing::Message()
+                         << columns << " columns, row " << row << ", name " << variant << ", description of "
+                         << length << (oneWord ? " in one word" : ""));
+            ASSERT_EQ(shown[0], shown[1]);
+            ASSERT_EQ(cursor[0], cursor[1]);
           }
-          SCOPED_TRACE(testing::Message() << columns << " columns, row " << row << ", name " << variant
-                                          << ", description of " << length);
-          ASSERT_EQ(shown[0], shown[1]);
-          ASSERT_EQ(cursor[0], cursor[1]);
         }
       }
     }
