@@ -9,7 +9,8 @@
 # screenful of text left in it, after the end of the game, a fatal error and
 # Ctrl-C, and --scroll (no key waits, the picture kept). The lines recorded
 # with --record must replay through the plain front-end. In 256 colours,
-# the pictures as drawn look as ncurses' own repaint draws them.
+# the pictures as drawn look as ncurses' own repaint draws them, also in a
+# terminal as wide as the picture that erases in the current background.
 #
 # Usage: terminal_tmux_test.sh YARNSPIN GAME_DIR
 set -euo pipefail
@@ -401,9 +402,11 @@ check_restored 9
 cat > "$work/visible.pl" <<'PERL'
 use strict; use warnings;
 binmode(STDIN, ':encoding(UTF-8)'); binmode(STDOUT, ':encoding(UTF-8)');
+# tmux sends a change of colours once, where it happens: a row goes on in
+# the colours the row above ended in.
+my ($fg, $bg, $attr) = ('d', 'd', '');
 while (my $line = <STDIN>) {
   chomp $line;
-  my ($fg, $bg, $attr) = ('d', 'd', '');
   my @cells;
   while (length $line) {
     if ($line =~ s/^\e\[([0-9;]*)m//) {
@@ -449,7 +452,7 @@ as_repainted() {
   drawn=$(visible)
   keys C-l
   for _ in $(seq 40); do [ "$(visible)" = "$drawn" ] && return 0; sleep 0.05; done
-  diff <(echo "$drawn") <(visible) | head -n 6
+  diff <(echo "$drawn") <(visible) | head -n 6 || true
   fail "$1: not as ncurses repaints it"
 }
 if [ -d "$demo" ]; then
@@ -474,5 +477,23 @@ if [ -d "$demo" ]; then
   keys C-c
   wait_file "$work/status.10"
   check_restored 10
+  # Run 11: the same in a terminal just as wide as the picture, whose rows
+  # begin with picture cells, and which erases in the current background:
+  # ncurses sends blank runs there as erases, which the cells written past
+  # it do not.
+  tm resize-window -t yarn -x 40 -y 24
+  tm respawn-pane -k -t yarn "env TERM=screen-256color-bce bash $work/run.sh $demo 11 --columns=40"
+  wait_for "old saved game"
+  keys n Enter
+  to_prompt "the opening, 40x24"
+  as_repainted "the first picture, 40x24"
+  for move in n e w s; do
+    keys $move Enter
+    to_prompt "$move, 40x24"
+    as_repainted "after $move, 40x24"
+  done
+  keys C-c
+  wait_file "$work/status.11"
+  check_restored 11
 fi
 echo "terminal front-end: all checks passed"
