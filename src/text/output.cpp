@@ -264,11 +264,16 @@ bool PrintsAsOneText(const Interpreter& in, const TextLine& line) {
   // A word shorter than the narrowest row's limit always goes out whole on
   // one row with its blank after it.
   const size_t shortest = static_cast<size_t>(std::max(in.settings.ScreenColumns - 2, 1));
+  // A run of that many letters holds one of the places shortest - 1,
+  // 2 * shortest - 1, ...: only the words at those places are measured.
   const std::string_view text = line.View();
-  size_t word = 0;
-  for (const char c : text) {
-    word = c == ' ' ? 0 : word + 1;
-    if (word >= shortest) return false;
+  for (size_t at = shortest - 1; at < text.size(); at += shortest) {
+    if (text[at] == ' ') continue;
+    size_t start = at;
+    size_t end = at + 1;
+    while (start > 0 && text[start - 1] != ' ') --start;
+    while (end < text.size() && text[end] != ' ') ++end;
+    if (end - start >= shortest) return false;
   }
   return true;
 }

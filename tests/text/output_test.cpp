@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/transfer.h"
 #include "text/input.h"
 #include "text/text_fixture.h"
+#include "text/text_line.h"
 
 namespace yarn {
 namespace {
@@ -85,6 +89,34 @@ TEST(PrintMessage, ARowOfWordsAtATimeShowsWhatWordByWordShows) {
           ASSERT_EQ(cursor[0], cursor[1]);
           ASSERT_EQ(cursor[0], cursor[2]);
         }
+      }
+    }
+  }
+}
+
+// A sentence prints as one text unless a word of it is as long as the row's
+// limit: checked against the plain rule (the longest run of letters) on words
+// of every length around that limit, anywhere in the text.
+TEST(PrintsAsOneText, RefusesExactlyTheTextsWithAWordAsLongAsTheRowsLimit) {
+  for (int columns : {40, 80}) {
+    Rig rig(columns);
+    const size_t limit = static_cast<size_t>(columns - 2);
+    for (size_t length = limit - 3; length <= limit + 2; ++length) {
+      for (size_t before = 0; before <= 2 * limit + 1; before += 7) {
+        TextLine line;
+        for (size_t k = 0; k < before; ++k) line.Add(k % 6 == 5 ? ' ' : 'a');
+        line.Add(' ');
+        line.Add(std::string(length, 'w'));
+        line.Add(" end");
+        size_t longest = 0;
+        size_t run = 0;
+        for (char c : line.View()) {
+          run = c == ' ' ? 0 : run + 1;
+          longest = std::max(longest, run);
+        }
+        SCOPED_TRACE(testing::Message()
+                     << columns << " columns, a word of " << length << " after " << before);
+        EXPECT_EQ(PrintsAsOneText(*rig, line), longest < limit);
       }
     }
   }
