@@ -357,6 +357,16 @@ void ResolveCommandArguments(Interpreter& in, const DecodedCondition& c, int16_t
   if (two) b = Resolve(in, rule.kinds[1], b);
 }
 
+// Condition `c`'s two arguments as its test takes them, the scan's position
+// left after it (or where a refusal of a command argument leaves it).
+inline void TakeArguments(Interpreter& in, const DecodedCondition& c, int16_t& a, int16_t& b) {
+  a = c.a;
+  b = c.b;
+  in.scan.TablePos = c.end;
+  if ((c.flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0)
+    ResolveCommandArguments(in, c, a, b);
+}
+
 }  // namespace
 
 // A list whose only control conditions are "not" before a test combines its
@@ -376,11 +386,9 @@ bool EvaluatePlainList(Interpreter& in, const DecodedCondition* c) {
       continue;
     }
     const ConditionRule& rule = kConditionRules[c->opcode];
-    int16_t a = c->a;
-    int16_t b = c->b;
-    pos = c->end;
-    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0)
-      ResolveCommandArguments(in, *c, a, b);
+    int16_t a;
+    int16_t b;
+    TakeArguments(in, *c, a, b);
     if (rule.test(in, ev, a, b) == negate) {
       in.Flag(FLAG_ENTRY_FAILED) = kTrue;
       return false;
@@ -394,15 +402,12 @@ bool EvaluateConditions(Interpreter& in, const DecodedCondition* list) {
   if (list == nullptr || in.settings.DebugLevel != 0) return EvaluateConditions(in);
   if ((list->flags & DecodedCondition::kPlainList) != 0) return EvaluatePlainList(in, list);
   Evaluation ev;
-  int& pos = in.scan.TablePos;
   for (const DecodedCondition* c = list;; ++c) {
     ev.TestResult = kTrue;
     const ConditionRule& rule = kConditionRules[c->opcode];
-    int16_t a = c->a;
-    int16_t b = c->b;
-    pos = c->end;
-    if ((c->flags & (DecodedCondition::kCommandA | DecodedCondition::kCommandB)) != 0)
-      ResolveCommandArguments(in, *c, a, b);
+    int16_t a;
+    int16_t b;
+    TakeArguments(in, *c, a, b);
     bool combine = true;
     if (c->opcode == COND_CONTROL) {
       combine = Control(in, ev, a);
