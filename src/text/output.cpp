@@ -201,6 +201,17 @@ void PrintRuns(Interpreter& in, std::string_view text, bool blankAfter) {
   }
 }
 
+// `text`, whose words are its first `length` characters, printed as its shape
+// allows: a grave accent as a quotation mark, a blank after the last word.
+inline void PrintShaped(Interpreter& in, std::string& text, size_t length, TextShape shape) {
+  if (shape.graves) ReplaceGraves(text);
+  text.push_back(' ');
+  if (shape.plain)
+    PrintRuns(in, std::string_view(text.data(), length), true);
+  else
+    PrintWordByWord(in, text);
+}
+
 }  // namespace
 
 void PrintMessage(Interpreter& in) {
@@ -208,14 +219,7 @@ void PrintMessage(Interpreter& in) {
   const size_t takeBack = TakeBack(in, text);
   if (takeBack != 0) text.erase(0, takeBack);
   const std::string_view words = Words(text);
-  const TextShape shape = ShapeOf(words);
-  // A grave accent prints as a quotation mark.
-  if (shape.graves) ReplaceGraves(text);
-  text.push_back(' ');
-  if (shape.plain)
-    PrintRuns(in, std::string_view(text.data(), words.size()), true);
-  else
-    PrintWordByWord(in, text);
+  PrintShaped(in, text, words.size(), ShapeOf(words));
 }
 
 void Print(Interpreter& in, std::string_view text) {
@@ -236,12 +240,7 @@ void Print(Interpreter& in, std::string_view text) {
   }
   std::string& copy = in.MessageOut;
   copy.assign(text);
-  if (shape.graves) ReplaceGraves(copy);
-  copy.push_back(' ');
-  if (shape.plain)
-    PrintRuns(in, std::string_view(copy.data(), words.size()), true);
-  else
-    PrintWordByWord(in, copy);
+  PrintShaped(in, copy, words.size(), shape);
 }
 
 void PrintLine(Interpreter& in, TextLine& line) {
